@@ -1,0 +1,14 @@
+// Writing pictures as PNG files (screenshots, art previews).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bh {
+
+// Writes `width` × `height` pixels of 0xAARRGGBB (alpha ignored) as an 8-bit RGB
+// PNG. The file is written to a temporary name and renamed into place. Returns
+// false, with nothing left at `path`, when it cannot be written.
+bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height);
+
+}  // namespace bh

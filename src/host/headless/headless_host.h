@@ -1,0 +1,92 @@
+// A machine without a window: virtual time and scripted input.
+//
+// Each time the program waits with nothing queued, the host delivers the next
+// scripted input or, when there is none, one timer tick. Runs are therefore as
+// fast as the CPU allows and exactly repeatable.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace bh {
+
+// Thrown by `exit` when the host is set to throw (tests), so a fatal path can be
+// run without ending the test program.
+struct HostExit : std::runtime_error {
+    int status;
+    explicit HostExit(int s) : std::runtime_error("host exit"), status(s) {}
+};
+
+class HeadlessHost : public Host {
+   public:
+    HeadlessHost();
+
+    // --- Script ---
+    void push_key(std::uint16_t bios_code);
+    // A mouse event from the driver; the position is confined to the range.
+    void push_mouse(int condition, int buttons, int x, int y);
+    // Lets `n` ticks pass before the next scripted input.
+    void push_ticks(int n);
+    bool script_empty() const { return script_.empty(); }
+
+    // --- Settings ---
+    void set_exit_throws(bool on) { exit_throws_ = on; }
+    void set_free_memory(std::size_t bytes) { free_memory_ = bytes; }
+    // Written when the program exits, from the last presented frame.
+    void set_screenshot_on_exit(std::string path) { screenshot_path_ = std::move(path); }
+
+    // --- Inspection ---
+    const std::vector<std::uint32_t>& last_frame() const { return frame_; }
+    int frame_width() const { return frame_w_; }
+    int frame_height() const { return frame_h_; }
+    int frames_presented() const { return frames_; }
+    int video_mode() const { return video_mode_; }
+    bool mouse_handler_installed() const { return mouse_handler_ != nullptr; }
+
+    // --- Host ---
+    TimerHandler timer_set_handler(TimerHandler handler) override;
+    std::uint64_t ticks_elapsed() const override { return ticks_; }
+    bool mouse_reset() override;
+    void mouse_set_handler(int condition_mask, MouseHandler handler) override;
+    void mouse_get_state(int& x, int& y, int& buttons) override;
+    void mouse_set_pos(int x, int y) override;
+    void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override;
+    bool key_waiting() override;
+    std::uint16_t read_key() override;
+    int get_video_mode() override { return video_mode_; }
+    void set_video_mode(int mode) override { video_mode_ = mode; }
+    void present(const Frame& frame) override;
+    bool write_screenshot(const std::string& path) override;
+    std::size_t free_memory() override { return free_memory_; }
+    void idle() override;
+    [[noreturn]] void exit(int status) override;
+
+   private:
+    struct Step {
+        enum Kind { KEY, MOUSE, TICKS } kind;
+        int a = 0, b = 0, c = 0, d = 0;
+    };
+    void deliver_tick();
+
+    std::deque<Step> script_;
+    std::deque<std::uint16_t> keys_;
+    TimerHandler timer_ = nullptr;
+    MouseHandler mouse_handler_ = nullptr;
+    int mouse_mask_ = 0;
+    int mouse_x_ = 320, mouse_y_ = 240, buttons_ = 0;
+    int x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 479;
+    std::uint64_t ticks_ = 0;
+    int video_mode_ = 3;
+    std::size_t free_memory_ = 16u << 20;
+    bool exit_throws_ = false;
+    std::string screenshot_path_;
+    std::vector<std::uint32_t> frame_;
+    int frame_w_ = 0, frame_h_ = 0, frames_ = 0;
+};
+
+}  // namespace bh

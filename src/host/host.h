@@ -1,0 +1,97 @@
+// The one interface through which the program reaches a machine.
+//
+// The game was written for a PC with a timer interrupt, a mouse driver, a BIOS
+// keyboard buffer and a 16-colour display adapter. Here those are provided by a
+// host: a real SDL window (src/host/sdl) or a headless machine with virtual time
+// (src/host/headless). Everything else in src/ talks to the machine through this
+// header only and never includes SDL.
+//
+// Single-threaded: there are no interrupts. The "interrupt-time" routines (the
+// installed timer handler and mouse handler) are called by the host from inside
+// `idle()`, which the program calls whenever it waits with nothing queued.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace bh {
+
+// The PIT runs at 1193182 Hz and divides by 65536: about 18.2065 ticks a second.
+inline constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
+
+// The user-timer handler, called once per due tick.
+using TimerHandler = void (*)();
+// The mouse driver's event handler: condition bits (1 moved, 2 left pressed,
+// 4 left released, 8 right pressed, 16 right released, 32 middle pressed,
+// 64 middle released), buttons down, position in screen pixels, mickey counts.
+using MouseHandler = void (*)(int condition, int buttons, int x, int y, int mickey_x,
+                              int mickey_y);
+
+// A frame ready to be shown: 32-bit 0xAARRGGBB pixels, `width` × `height`.
+// `aspect` is the height the picture should have on a 4:3 screen (480 for both
+// 640 × 480 and 640 × 350 displays), used to stretch the EGA picture.
+struct Frame {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int aspect_height = 0;
+};
+
+class Host {
+   public:
+    virtual ~Host() = default;
+
+    // --- Timer (user-timer vector) ---
+    // Installs `handler` on the tick, returning the one that was there (null if none).
+    virtual TimerHandler timer_set_handler(TimerHandler handler) = 0;
+    // Ticks delivered since the host started.
+    virtual std::uint64_t ticks_elapsed() const = 0;
+
+    // --- Mouse driver ---
+    // Function 0: reset; removes any event handler. Answers whether a mouse exists.
+    virtual bool mouse_reset() = 0;
+    // Function 12: the event handler and the conditions it wants.
+    virtual void mouse_set_handler(int condition_mask, MouseHandler handler) = 0;
+    // Function 3: position and buttons down.
+    virtual void mouse_get_state(int& x, int& y, int& buttons) = 0;
+    // Function 4: move the pointer.
+    virtual void mouse_set_pos(int x, int y) = 0;
+    // Functions 7 and 8: confine the pointer.
+    virtual void mouse_set_range(int x_min, int x_max, int y_min, int y_max) = 0;
+
+    // --- BIOS keyboard ---
+    // Whether a key waits in the keyboard buffer.
+    virtual bool key_waiting() = 0;
+    // Takes the next key as scan code × 256 + character (0 when none waits).
+    virtual std::uint16_t read_key() = 0;
+
+    // --- Video ---
+    virtual int get_video_mode() = 0;
+    virtual void set_video_mode(int mode) = 0;
+    // Shows a frame; the host keeps a copy (for the screenshot key).
+    virtual void present(const Frame& frame) = 0;
+    // Writes the last presented frame as PNG; false when nothing was shown or
+    // the file could not be written.
+    virtual bool write_screenshot(const std::string& path) = 0;
+
+    // --- Memory ---
+    // Bytes of "far memory" free for the program's allocations.
+    virtual std::size_t free_memory() = 0;
+
+    // --- Waiting ---
+    // Called when the program has nothing queued: block until there is input or
+    // a tick is due, and deliver it through the installed handlers and the key
+    // buffer. Never spins.
+    virtual void idle() = 0;
+
+    // --- Exit ---
+    [[noreturn]] virtual void exit(int status) = 0;
+};
+
+// The machine the program runs on. Set once at start (main, or a test fixture).
+Host& host();
+void set_host(Host* h);
+bool has_host();
+
+}  // namespace bh

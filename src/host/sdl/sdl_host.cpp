@@ -1,0 +1,1 @@
+// The SDL window host; filled in with the start-up code.

@@ -1,0 +1,4 @@
+// barrelhaven: reads our own options, picks the host and runs the program.
+#include "shell/program.h"
+
+int main(int argc, char** argv) { return bh::program_main(argc, argv); }

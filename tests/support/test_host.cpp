@@ -1,0 +1,40 @@
+#include "support/test_host.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "ui/events.h"
+
+namespace bh::test {
+
+void HostTest::SetUp() {
+    old_dir_ = std::filesystem::current_path();
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() /
+          ("bh_test_" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    machine.set_exit_throws(true);
+    set_host(&machine);
+    events_reset();
+}
+
+void HostTest::TearDown() {
+    set_host(nullptr);
+    std::filesystem::current_path(old_dir_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace bh::test
