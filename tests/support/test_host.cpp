@@ -16,6 +16,8 @@ void HostTest::SetUp() {
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     machine.set_exit_throws(true);
+    // A test whose program waits forever fails instead of hanging.
+    machine.set_stall_limit(1'000'000);
     set_host(&machine);
     events_reset();
 }

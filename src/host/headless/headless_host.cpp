@@ -101,9 +101,11 @@ void HeadlessHost::deliver_tick() {
 
 void HeadlessHost::idle() {
     if (script_.empty()) {
+        if (stall_limit_ != 0 && ++idle_ticks_ > stall_limit_) throw HeadlessStall();
         deliver_tick();
         return;
     }
+    idle_ticks_ = 0;
     Step& s = script_.front();
     switch (s.kind) {
         case Step::TICKS:

@@ -22,6 +22,11 @@ struct HostExit : std::runtime_error {
     explicit HostExit(int s) : std::runtime_error("host exit"), status(s) {}
 };
 
+// Thrown by `idle` when a test's script ran out and the program still waits.
+struct HeadlessStall : std::runtime_error {
+    HeadlessStall() : std::runtime_error("headless host: the script is used up and the program still waits") {}
+};
+
 class HeadlessHost : public Host {
    public:
     HeadlessHost();
@@ -39,6 +44,9 @@ class HeadlessHost : public Host {
     void set_free_memory(std::size_t bytes) { free_memory_ = bytes; }
     // Written when the program exits, from the last presented frame.
     void set_screenshot_on_exit(std::string path) { screenshot_path_ = std::move(path); }
+    // Tests: after this many ticks with an empty script, `idle` throws
+    // HeadlessStall instead of ticking on forever (0 = tick forever).
+    void set_stall_limit(std::uint64_t ticks) { stall_limit_ = ticks; }
 
     // --- Inspection ---
     const std::vector<std::uint32_t>& last_frame() const { return frame_; }
@@ -81,6 +89,8 @@ class HeadlessHost : public Host {
     int mouse_x_ = 320, mouse_y_ = 240, buttons_ = 0;
     int x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 479;
     std::uint64_t ticks_ = 0;
+    std::uint64_t stall_limit_ = 0;
+    std::uint64_t idle_ticks_ = 0;  // ticks since the script ran out
     int video_mode_ = 3;
     std::size_t free_memory_ = 16u << 20;
     bool exit_throws_ = false;
