@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/fatal.h"
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
@@ -31,6 +32,8 @@ class RefineryTest : public HostTest {
     }
     void TearDown() override {
         tank_status_reset();
+        trace_close();
+        trace_disable("d");
         HostTest::TearDown();
     }
 
