@@ -1,1 +1,410 @@
-// The SDL window host; filled in with the start-up code.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/png_write.h"
+#include "host/keymap.h"
+
+namespace bh {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int LOGICAL_W = 640;
+constexpr int LOGICAL_H = 480;
+constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
+constexpr auto MIN_FRAME_GAP = std::chrono::microseconds(16667);
+constexpr std::uint16_t CTRL_X = 0x2D18;
+
+std::optional<HostKey> special_key(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: return HostKey::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return HostKey::Enter;
+        case SDLK_TAB: return HostKey::Tab;
+        case SDLK_BACKSPACE: return HostKey::Backspace;
+        case SDLK_UP: return HostKey::Up;
+        case SDLK_DOWN: return HostKey::Down;
+        case SDLK_LEFT: return HostKey::Left;
+        case SDLK_RIGHT: return HostKey::Right;
+        case SDLK_HOME: return HostKey::Home;
+        case SDLK_END: return HostKey::End;
+        case SDLK_PAGEUP: return HostKey::PageUp;
+        case SDLK_PAGEDOWN: return HostKey::PageDown;
+        case SDLK_INSERT: return HostKey::Insert;
+        case SDLK_DELETE: return HostKey::Delete;
+        case SDLK_F1: return HostKey::F1;
+        case SDLK_F2: return HostKey::F2;
+        case SDLK_F3: return HostKey::F3;
+        case SDLK_F4: return HostKey::F4;
+        case SDLK_F5: return HostKey::F5;
+        case SDLK_F6: return HostKey::F6;
+        case SDLK_F7: return HostKey::F7;
+        case SDLK_F8: return HostKey::F8;
+        case SDLK_F9: return HostKey::F9;
+        case SDLK_F10: return HostKey::F10;
+        default: return std::nullopt;
+    }
+}
+
+class SdlHost : public Host {
+   public:
+    bool open(const CommandLine& options);
+    ~SdlHost() override;
+
+    TimerHandler timer_set_handler(TimerHandler handler) override {
+        TimerHandler old = timer_;
+        timer_ = handler;
+        return old;
+    }
+    std::uint64_t ticks_elapsed() const override { return ticks_; }
+    bool mouse_reset() override {
+        handler_ = nullptr;
+        mask_ = 0;
+        x_min_ = 0;
+        x_max_ = LOGICAL_W - 1;
+        y_min_ = 0;
+        y_max_ = screen_h_ - 1;
+        return true;
+    }
+    void mouse_set_handler(int mask, MouseHandler handler) override {
+        mask_ = mask;
+        handler_ = handler;
+    }
+    void mouse_get_state(int& x, int& y, int& buttons) override {
+        x = x_;
+        y = y_;
+        buttons = buttons_;
+    }
+    void mouse_set_pos(int x, int y) override;
+    void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override {
+        x_min_ = std::min(x_min, x_max);
+        x_max_ = std::max(x_min, x_max);
+        y_min_ = std::min(y_min, y_max);
+        y_max_ = std::max(y_min, y_max);
+        x_ = std::clamp(x_, x_min_, x_max_);
+        y_ = std::clamp(y_, y_min_, y_max_);
+    }
+    bool key_waiting() override { return !keys_.empty(); }
+    std::uint16_t read_key() override {
+        if (keys_.empty()) return 0;
+        const std::uint16_t k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    int get_video_mode() override { return video_mode_; }
+    void set_video_mode(int mode) override { video_mode_ = mode; }
+    void present(const Frame& frame) override;
+    bool write_screenshot(const std::string& path) override;
+    std::size_t free_memory() override { return 16u << 20; }
+    void idle() override;
+    [[noreturn]] void exit(int status) override;
+
+   private:
+    void handle(const SDL_Event& e);
+    void push_key(std::uint16_t code);
+    void mouse_event(int condition, int wx, int wy, int rel_x, int rel_y);
+    void render();
+    void toggle_fullscreen();
+    void screenshot_key();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int tex_w_ = 0, tex_h_ = 0;
+    std::vector<std::uint32_t> frame_;
+    int frame_w_ = 0, frame_h_ = 0, aspect_h_ = LOGICAL_H;
+    bool dirty_ = false;
+    Clock::time_point last_render_{};
+
+    Clock::time_point start_ = Clock::now();
+    std::uint64_t ticks_ = 0;
+    TimerHandler timer_ = nullptr;
+
+    MouseHandler handler_ = nullptr;
+    int mask_ = 0;
+    int x_ = LOGICAL_W / 2, y_ = LOGICAL_H / 2, buttons_ = 0;
+    int x_min_ = 0, x_max_ = LOGICAL_W - 1, y_min_ = 0, y_max_ = LOGICAL_H - 1;
+    int screen_h_ = LOGICAL_H;
+
+    std::deque<std::uint16_t> keys_;
+    int video_mode_ = 3;
+};
+
+bool SdlHost::open(const CommandLine& options) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    int scale = options.scale;
+    if (scale == 0) {
+        SDL_Rect usable{0, 0, LOGICAL_W, LOGICAL_H};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        scale = std::max(1, std::min((usable.w - 32) / LOGICAL_W, (usable.h - 64) / LOGICAL_H));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Barrelhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               LOGICAL_W * scale, LOGICAL_H * scale, flags);
+    if (!window_) {
+        std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::fprintf(stderr, "barrelhaven: cannot draw in the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, LOGICAL_W, LOGICAL_H);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_SetWindowMinimumSize(window_, LOGICAL_W, LOGICAL_H);
+    SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer
+    SDL_StartTextInput();
+    // Until the program shows anything, the screen is black.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    start_ = Clock::now();
+    return true;
+}
+
+SdlHost::~SdlHost() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlHost::mouse_set_pos(int x, int y) {
+    x_ = std::clamp(x, x_min_, x_max_);
+    y_ = std::clamp(y, y_min_, y_max_);
+    // Move the system pointer too, so the next motion starts from here.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_Rect vp;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(renderer_, &vp);
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const int ly = y_ * LOGICAL_H / std::max(1, screen_h_);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(static_cast<float>(vp.x + x_) * sx),
+                          static_cast<int>(static_cast<float>(vp.y + ly) * sy));
+}
+
+void SdlHost::present(const Frame& frame) {
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
+    frame_.assign(frame.pixels,
+                  frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+    frame_w_ = frame.width;
+    frame_h_ = frame.height;
+    aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
+    screen_h_ = frame.height;
+    dirty_ = true;
+}
+
+void SdlHost::render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!frame_.empty()) {
+        if (!texture_ || tex_w_ != frame_w_ || tex_h_ != frame_h_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, frame_w_, frame_h_);
+            tex_w_ = frame_w_;
+            tex_h_ = frame_h_;
+        }
+        if (texture_) {
+            SDL_UpdateTexture(texture_, nullptr, frame_.data(),
+                              frame_w_ * static_cast<int>(sizeof(std::uint32_t)));
+            // A 350-row display is stretched to the 4:3 screen it was drawn for.
+            const SDL_Rect dest{0, 0, LOGICAL_W, aspect_h_ * LOGICAL_W / frame_w_};
+            SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+        }
+    }
+    SDL_RenderPresent(renderer_);
+    dirty_ = false;
+    last_render_ = Clock::now();
+}
+
+bool SdlHost::write_screenshot(const std::string& path) {
+    if (frame_.empty()) {
+        std::vector<std::uint32_t> black(LOGICAL_W * LOGICAL_H, 0xFF000000u);
+        return write_png(path, black.data(), LOGICAL_W, LOGICAL_H);
+    }
+    return write_png(path, frame_.data(), frame_w_, frame_h_);
+}
+
+void SdlHost::screenshot_key() {
+    for (int n = 1; n < 10000; ++n) {
+        char name[40];
+        std::snprintf(name, sizeof name, "barrelhaven-%04d.png", n);
+        if (std::filesystem::exists(name)) continue;
+        if (!write_screenshot(name))
+            std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\"\n", name);
+        return;
+    }
+}
+
+void SdlHost::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+}
+
+void SdlHost::push_key(std::uint16_t code) {
+    if (code == 0) return;
+    // A full BIOS buffer loses the key, as the PC did; Ctrl-X from closing the
+    // window must never be lost, so it makes room.
+    if (keys_.size() >= KEY_BUFFER) {
+        if (code != CTRL_X) return;
+        keys_.pop_back();
+    }
+    keys_.push_back(code);
+}
+
+void SdlHost::mouse_event(int condition, int wx, int wy, int rel_x, int rel_y) {
+    // SDL gives positions in the 640 × 480 logical screen; a 350-row display
+    // is drawn stretched, so map back to its rows.
+    x_ = std::clamp(wx, x_min_, x_max_);
+    y_ = std::clamp(wy * screen_h_ / LOGICAL_H, y_min_, y_max_);
+    if (handler_ && (condition & mask_))
+        handler_(condition & mask_, buttons_, x_, y_, rel_x, rel_y);
+}
+
+void SdlHost::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            push_key(CTRL_X);  // closing the window is Ctrl-X
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                dirty_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            mouse_event(1, e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            int bit = 0, cond = 0;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                bit = 1;
+                cond = down ? 2 : 4;
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                bit = 2;
+                cond = down ? 8 : 16;
+            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                bit = 4;
+                cond = down ? 32 : 64;
+            } else {
+                break;
+            }
+            buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+            mouse_event(cond, e.button.x, e.button.y, 0, 0);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            const SDL_Keymod mod = SDL_GetModState();
+            if (mod & (KMOD_CTRL | KMOD_ALT)) break;  // taken as key downs
+            for (const char* p = e.text.text; *p; ++p) {
+                const unsigned char c = static_cast<unsigned char>(*p);
+                if (c < 32 || c > 126) continue;  // the BIOS knows no other characters
+                push_key(bios_key_code({HostKey::Character, static_cast<char>(c)}));
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            const Uint16 mod = e.key.keysym.mod;
+            const bool alt = (mod & KMOD_ALT) != 0;
+            const bool ctrl = (mod & KMOD_CTRL) != 0;
+            const bool shift = (mod & KMOD_SHIFT) != 0;
+            if (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+                toggle_fullscreen();
+                break;
+            }
+            if (k == SDLK_F12) {
+                screenshot_key();
+                break;
+            }
+            if (auto sk = special_key(k)) {
+                push_key(bios_key_code({*sk, 0, shift, ctrl, alt}));
+                break;
+            }
+            // Letters, digits and space with Ctrl or Alt do not arrive as text.
+            if ((ctrl || alt) && k >= 32 && k < 127)
+                push_key(bios_key_code({HostKey::Character, static_cast<char>(k), shift, ctrl, alt}));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlHost::idle() {
+    const double tick_seconds = 1.0 / TICKS_PER_SECOND;
+    auto now = Clock::now();
+    if (dirty_ && now - last_render_ >= MIN_FRAME_GAP) render();
+
+    // Sleep until the next tick is due, a frame may be drawn, or input comes.
+    const auto next_tick = start_ + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(static_cast<double>(ticks_ + 1) * tick_seconds));
+    auto wake = next_tick;
+    if (dirty_) wake = std::min(wake, last_render_ + MIN_FRAME_GAP);
+    const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
+    SDL_Event e;
+    if (wait_ms > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(wait_ms)) : SDL_PollEvent(&e)) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    now = Clock::now();
+    if (dirty_ && now - last_render_ >= MIN_FRAME_GAP) render();
+    const auto due = static_cast<std::uint64_t>(
+        std::chrono::duration<double>(now - start_).count() * TICKS_PER_SECOND);
+    // After a long stall (a suspended machine) do not replay hours of ticks.
+    if (due > ticks_ + 100) ticks_ = due - 100;
+    while (ticks_ < due) {
+        ++ticks_;
+        if (timer_) timer_();
+    }
+}
+
+void SdlHost::exit(int status) {
+    std::fflush(nullptr);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+    std::exit(status);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_sdl_host(const CommandLine& options) {
+    auto h = std::make_unique<SdlHost>();
+    if (!h->open(options)) return nullptr;
+    return h;
+}
+
+}  // namespace bh

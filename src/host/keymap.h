@@ -1,0 +1,51 @@
+// Turning a host's key presses into BIOS key codes (scan code × 256 + character).
+//
+// The program reads keys as the PC BIOS delivered them. Hosts describe a key
+// press in these neutral terms and this one table makes the code, so the SDL
+// host and the tests agree.
+#pragma once
+
+#include <cstdint>
+
+namespace bh {
+
+enum class HostKey {
+    Character,  // a printable character or a letter with Ctrl/Alt; see `ch`
+    Escape,
+    Enter,
+    Tab,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+};
+
+struct KeyPress {
+    HostKey key = HostKey::Character;
+    char ch = 0;  // for Character: the character typed (shift already applied)
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// The BIOS key code for a press, or 0 when the BIOS would deliver nothing.
+std::uint16_t bios_key_code(const KeyPress& press);
+
+}  // namespace bh

@@ -1,0 +1,110 @@
+#include "shell/startup.h"
+
+#include <ctime>
+
+#include "host/host.h"
+#include "shell/fatal.h"
+#include "shell/random.h"
+#include "shell/sound.h"
+#include "ui/events.h"
+
+namespace bh {
+
+namespace {
+
+// Alt-letters that open the menus: F(ile), O(ptions), R(efinery), W(indows), P(lan).
+bool is_menu_key(int code) {
+    return code == 0x2100 || code == 0x1800 || code == 0x1300 || code == 0x1100 ||
+           code == 0x1900;
+}
+
+}  // namespace
+
+void title_wait(bool playback) {
+    const int mask = playback ? (EV_MOUSE | EV_KEY | EV_TICK) : (EV_MOUSE | EV_KEY);
+    int ticks = 0;
+    for (;;) {
+        const int kind = wait_event(mask);
+        if ((kind == EV_MOUSE || kind == EV_DOUBLE) && (mouse_events & MC_LEFT_PRESSED)) break;
+        if (kind == EV_KEY && key_count == 1) break;
+        if (kind == EV_TICK && ++ticks >= TITLE_PLAYBACK_TICKS) break;
+    }
+}
+
+void main_loop_turn() {
+    // Repaint what is pending (win_update) joins here with the window stack.
+    const int kind = wait_event(main_event_mask | EV_TICK);
+    switch (kind) {
+        case EV_MOUSE:
+        case EV_DOUBLE:
+            // The pointer image follows the top window's content rectangle, and a
+            // left press goes to dispatch_input: both join with the windows.
+            break;
+        case EV_KEY:
+            if (key_count != 1) break;
+            if (is_menu_key(key_code)) {
+                // The menu bar sees the Alt-letter first (joins with the menu bar).
+            }
+            // Then the top window gets MSG_KEY (joins with the windows).
+            break;
+        case EV_TICK:
+            // clock_tick, then anim_tick, then MSG_TICK to the top window when the
+            // main mask holds ticks: these join with the clock, the animation and
+            // the windows.
+            break;
+        default:
+            break;
+    }
+}
+
+void run_program(const StartOptions& options) {
+    // 1. Trace log, with no categories switched on.
+    trace_open();
+    trace_enable("");
+    trace('d', "----------------------------\r\n");
+
+    // 2. Enough memory, before the machine is touched.
+    if (host().free_memory() < MIN_FREE_MEMORY)
+        fatal_error("Not enough memory to run Barrelhaven.\n");
+
+    // 3. The command line was read by the caller (options.play_file_name).
+    const bool playback = !options.play_file_name.empty();
+
+    // 4-5. Configuration file and display mode: join with the screen model.
+
+    // 6-8. Timer, mouse, sound.
+    shutdown_hooks().sound_shutdown = &sound_shutdown;
+    timer_install();
+    mouse_start();
+    sound_startup();
+    if (options.tick_limit) set_tick_limit(options.tick_limit);
+
+    // 9-11. Palette and title picture (join with the screen model), title music.
+    title_music();
+
+    // 12-14. Window tiles and font, the views' tiles and map, the sprite files:
+    // join with the screen model, the views and the vehicles.
+
+    // 15. The object store and the scenario: joins with the store.
+
+    // 16. Title wait, then the screen background.
+    if (options.show_title) title_wait(playback);
+
+    // 17-19. Menu bar, background window, edit view and map view: join with
+    // the windows and the views.
+
+    // 20. Defaults, in their order.
+    random_seed(options.seed ? *options.seed
+                             : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
+    // External events off, animation on, sound on, speed Normal (9 ticks per
+    // step, 180 seconds per step, clock at 0): join with the clock and the
+    // animation.
+
+    // 21. Repaint and bring the edit view to the front: joins with the windows.
+
+    // 22. Playback of the recording: joins with recording and playback.
+
+    for (;;) main_loop_turn();
+}
+
+}  // namespace bh

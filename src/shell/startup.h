@@ -1,0 +1,33 @@
+// Start-up, the title wait and the main loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bh {
+
+inline constexpr std::size_t MIN_FREE_MEMORY = 230400;
+// With playback running the title goes away by itself at the 92nd tick (about
+// five seconds).
+inline constexpr int TITLE_PLAYBACK_TICKS = 92;
+
+struct StartOptions {
+    std::string play_file_name;  // non-empty: playback requested
+    std::optional<std::uint32_t> seed;
+    bool show_title = true;
+    std::uint64_t tick_limit = 0;  // 0: none
+};
+
+// Brings the machine into the program's state, then runs the main loop. Never
+// returns: the program ends through fatal_error.
+[[noreturn]] void run_program(const StartOptions& options);
+
+// The title wait: until a left-button press, a key, or (with playback) the
+// 92nd tick.
+void title_wait(bool playback);
+
+// One turn of the main loop (repaint, then one event).
+void main_loop_turn();
+
+}  // namespace bh
