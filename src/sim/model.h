@@ -353,7 +353,9 @@ Ref<Recipe> recipe_new(const char* name);
 // An empty list of 25 slots.
 template <typename T>
 ListRef<T> list_new() {
-    return ListRef<T>{obj_create(nullptr, 0, OBJ_LIST, LIST_ELEM_SIZE, LIST_SLOTS)};
+    const std::uint32_t list = obj_create(nullptr, 0, OBJ_LIST, LIST_ELEM_SIZE, LIST_SLOTS);
+    obj_set_count(list, 0);
+    return ListRef<T>{list};
 }
 // Appends to a list. A full list (all its slots used) is left unchanged and the
 // answer is false.

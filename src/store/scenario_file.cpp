@@ -134,15 +134,6 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
             return at_text(("bad object type " + std::to_string(h.type)).c_str(), at);
         if (std::uint64_t{at} + HEADER_SIZE + h.size > size)
             return at_text("object runs past the end of the file", at);
-        const TypeLayout& layout = layouts()[h.type];
-        if (std::uint32_t{h.count} * layout.elem_size > h.size)
-            return at_text("object count larger than its size", at);
-        const bool single = h.type != OBJ_LIST && h.type != OBJ_STRING &&
-                            h.type != OBJ_FRACTIONS && h.type != OBJ_PORTS &&
-                            h.type != OBJ_PARAMETERS;
-        // A record's reference fields are checked and converted only within
-        // its count: a record must count itself.
-        if (single && h.count == 0) return at_text("record with count 0", at);
         if (h.type == OBJ_REFINERY) {
             if (at != 0) return at_text("second root object", at);
             if (h.id != ROOT_ID) return "root object without id 11";
@@ -152,6 +143,15 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
                 return at_text(("object id " + std::to_string(h.id) + " out of range").c_str(),
                                at);
         }
+        const TypeLayout& layout = layouts()[h.type];
+        if (std::uint32_t{h.count} * layout.elem_size > h.size)
+            return at_text("object count larger than its size", at);
+        const bool single = h.type != OBJ_LIST && h.type != OBJ_STRING &&
+                            h.type != OBJ_FRACTIONS && h.type != OBJ_PORTS &&
+                            h.type != OBJ_PARAMETERS;
+        // A record's reference fields are checked and converted only within
+        // its count: a record must count itself.
+        if (single && h.count == 0) return at_text("record with count 0", at);
         if (where[h.id] != 0)
             return at_text(("duplicate object id " + std::to_string(h.id)).c_str(), at);
         const std::uint32_t data = at + HEADER_SIZE;

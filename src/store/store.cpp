@@ -55,10 +55,13 @@ std::uint32_t store_new_id() {
 std::uint32_t obj_create(std::uint32_t* id_out, std::uint32_t id, std::uint32_t type,
                          std::uint16_t elem_size, std::uint16_t count) {
     ObjectStore& s = store();
-    // Sizes are 16-bit quantities.
-    const auto size = static_cast<std::uint16_t>(elem_size * count);
+    // Sizes are 16-bit quantities; a size that does not fit in 16 bits would
+    // leave the object smaller than its elements, so it does not fit either.
+    const std::uint32_t wide = std::uint32_t{elem_size} * count;
+    const auto size = static_cast<std::uint16_t>(wide);
     // An object must end strictly before the limit.
-    assert_or_die(ASSERT_STORE_FULL, s.top_ + size + HEADER_SIZE < ObjectStore::limit());
+    assert_or_die(ASSERT_STORE_FULL,
+                  wide <= 0xFFFF && s.top_ + size + HEADER_SIZE < ObjectStore::limit());
     if (id == 0) id = store_new_id();
     const ObjectHeader h{id, type, count, size};
     std::memcpy(s.block_.data() + s.top_, &h, sizeof h);
