@@ -207,6 +207,10 @@ int run_batch(int argc, char** argv) {
     bool json = false;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
         if (std::strcmp(a, "--report") == 0) {
             report = true;
             continue;

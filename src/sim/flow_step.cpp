@@ -29,21 +29,31 @@ const char* port_material_name(const Port* port) {
     return m != nullptr ? text(m->name) : "";
 }
 
+// The elements of an array object. The step runs for every tank many times a
+// simulated day, so it reads the store directly rather than through the
+// general helpers.
+template <typename T>
+std::span<T> elements(ObjectStore& st, Ref<T> r) {
+    if (!r) return {};
+    return std::span<T>(st.get(r), st.header_of(r.off)->count);
+}
+
 // One tank's share of the step. Answers whether a flow changed.
-bool tank_step(Ref<Unit> tank, std::int16_t seconds) {
-    Unit* u = get(tank);
-    const std::span<UnitParameter> params = unit_params(tank);
+bool tank_step(ObjectStore& st, Ref<Unit> tank, std::int16_t seconds) {
+    Unit* u = st.get(tank);
+    const std::span<UnitParameter> params = elements(st, u->params);
     if (params.empty()) return false;
     UnitParameter& fill = params[0];
-    const char* name = text(u->name);
+    const TextRef name_ref = u->name;
+    const char* name = name_ref ? st.get(name_ref) : "";
     bool changed = false;
 
     double inflow = 0;
     double outflow = 0;
     Port* last_out = nullptr;
-    for (Port& port : unit_ports(tank)) {
+    for (Port& port : elements(st, u->ports)) {
         if (!port.stream) continue;
-        Stream* s = get(port.stream);
+        Stream* s = st.get(port.stream);
         if (port.flags & PF_IN) {
             inflow += s->flow;
             continue;
@@ -66,7 +76,7 @@ bool tank_step(Ref<Unit> tank, std::int16_t seconds) {
     const double next = level + delta;
     if (next > low) fill.flags = static_cast<std::uint16_t>(fill.flags | PRM_FILLED);
 
-    Stream* out = last_out != nullptr ? get(last_out->stream) : nullptr;
+    Stream* out = last_out != nullptr ? st.get(last_out->stream) : nullptr;
     if (next < 0 || ((fill.flags & PRM_FILLED) && next < low)) {
         if (high == 0) {
             // A tank without capacity is an unlimited source: it always
@@ -123,10 +133,11 @@ void refresh_unit_windows(int mode) {
 bool flow_step(std::int16_t seconds) {
     const RefineryRecord* root = the_refinery();
     if (root == nullptr) return false;
+    ObjectStore& st = store();
     bool changed = false;
-    for (Ref<Unit> unit = root->units; unit; unit = get(unit)->next) {
-        if (get(unit)->kind != KIND_TANK) continue;
-        if (tank_step(unit, seconds)) changed = true;
+    for (Ref<Unit> unit = root->units; unit; unit = st.get(unit)->next) {
+        if (st.get(unit)->kind != KIND_TANK) continue;
+        if (tank_step(st, unit, seconds)) changed = true;
     }
     if (changed) {
         network_evaluate();
