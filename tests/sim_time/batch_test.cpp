@@ -1,4 +1,5 @@
 // Batch runs: the same steps as the game's clock, and what they print.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ TEST_F(BatchTest, DaysMeanStepsAtTheChosenSpeed) {
     EXPECT_EQ(batch_steps_for_days(365, SPEED_NORMAL), 175200);
     EXPECT_EQ(batch_steps_for_days(1, SPEED_ULTRA), 60);
     EXPECT_EQ(batch_steps_for_days(0.5, SPEED_SLOW), 600);
+    EXPECT_EQ(batch_steps_for_days(1e300, SPEED_NORMAL), INT64_MAX);
 }
 
 TEST_F(BatchTest, SameBytesAsTheGamesClock) {
@@ -88,6 +90,7 @@ TEST_F(BatchTest, BadOptionsAreRefused) {
         {"--days", "ten"},
         {"--steps", "1.5"},
         {"--steps", "99999999999999"},
+        {"--days", "1e300"},
         {"--days", "1", "--steps", "2"},
         {"--speed", "warp"},
         {"--frobnicate"},
