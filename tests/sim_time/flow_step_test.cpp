@@ -129,6 +129,8 @@ TEST_F(FlowStepTest, OverflowWithAndWithoutAutosell) {
 }
 
 TEST_F(FlowStepTest, ThrottledOutputIsRestoredWhenTheTankRecovers) {
+    trace_open();
+    trace_enable("d");
     const Ref<Unit> t = unit("HCO Tank");
     set_level(t, 5000);
     set_flow(t, 0, 0);
@@ -139,6 +141,9 @@ TEST_F(FlowStepTest, ThrottledOutputIsRestoredWhenTheTankRecovers) {
     EXPECT_EQ(flow(t, 1), 700);
     EXPECT_EQ(evaluations, 1);
     EXPECT_EQ(refreshes, "3");
+    trace_close();
+    EXPECT_NE(read_file("db.log").find("set flow=dflow: unit HCO Tank, \r\nport HCO = 700\r\n"),
+              std::string::npos);
 }
 
 TEST_F(FlowStepTest, NoChangeMeansNoEvaluation) {
