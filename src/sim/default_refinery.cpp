@@ -233,6 +233,7 @@ constexpr StreamRow STREAMS[77] = {
 // The materials of the last default refinery built, by number, and the
 // store contents they belong to (a load or a new store makes them stale).
 std::array<Ref<Material>, DEFAULT_MATERIAL_COUNT + 1> g_materials{};
+std::uint32_t g_materials_generation = 0;
 
 Ref<Fraction> assay_of(const double (&shares)[8]) {
     std::pair<Ref<Material>, double> entries[8];
@@ -264,6 +265,7 @@ Ref<Fraction> recipe_components(const double (&shares)[8]) {
 
 Ref<Material> default_material(int n) {
     if (n < 1 || n > DEFAULT_MATERIAL_COUNT) return Ref<Material>::null();
+    if (store().generation() != g_materials_generation) return Ref<Material>::null();
     return g_materials[static_cast<std::size_t>(n)];
 }
 
@@ -277,6 +279,7 @@ void set_default_budget(RefineryRecord* root) {
 
 void build_default_refinery() {
     g_materials.fill(Ref<Material>::null());
+    g_materials_generation = store().generation();
     Ref<Unit> units[UNIT_TOTAL] = {};
 
     // 1. The five lists.

@@ -62,6 +62,16 @@ const std::array<TypeLayout, 11>& layouts() {
     return table;
 }
 
+struct PortsAndParams {
+    std::uint16_t ports;
+    std::uint16_t params;
+};
+// What each row of the unit-type table needs at least (tanks: their fill).
+constexpr PortsAndParams KIND_NEEDS[UNIT_TYPE_COUNT] = {
+    {0, 0}, {0, 0}, {7, 1}, {10, 4}, {9, 9}, {9, 0},  {10, 0}, {8, 0}, {5, 0}, {5, 0}, {4, 0},
+    {3, 0}, {3, 0}, {3, 0}, {4, 0},  {6, 0}, {1, 1},  {13, 0}, {2, 0}, {2, 0}, {6, 0},
+};
+
 std::uint32_t read32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
@@ -224,6 +234,15 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
         std::memcpy(&u, image.data() + data, sizeof u);
         if (u.unit_type < 0 || u.unit_type >= UNIT_TYPE_COUNT)
             return at_text("unit with an unknown unit type", data - HEADER_SIZE);
+        // The process models rely on the ports and parameters of their kind.
+        const PortsAndParams need = KIND_NEEDS[static_cast<std::size_t>(u.unit_type)];
+        const std::uint16_t n_ports =
+            u.ports.off ? header_at(image.data(), where[u.ports.off] - HEADER_SIZE).count : 0;
+        const std::uint16_t n_params =
+            u.params.off ? header_at(image.data(), where[u.params.off] - HEADER_SIZE).count : 0;
+        if (n_ports < need.ports || n_params < need.params)
+            return at_text("unit with fewer ports or parameters than its kind has",
+                           data - HEADER_SIZE);
         // A tank's level is its first parameter.
         if (u.kind == KIND_TANK &&
             (u.params.off == 0 ||
@@ -240,6 +259,18 @@ void convert_object(std::uint32_t data_off, int direction) {
         const auto slots = live_slots();
         convert_in(store().base(), data_off, 1, &slots);
     }
+}
+
+void convert_ref(std::uint32_t field_off, int direction) {
+    std::uint8_t* field = store().base() + field_off;
+    const std::uint32_t v = read32(field);
+    if (v == 0) return;
+    if (direction == 0)
+        write32(field, obj_id(v));
+    else if (store().slot(v & 0xFFFF) != FREE_SLOT)
+        write32(field, store().slot(v & 0xFFFF) + HEADER_SIZE);
+    else
+        write32(field, 0);
 }
 
 void store_convert(int direction) {
@@ -328,6 +359,13 @@ int obj_load_checked(const char* name, std::string* reason) {
     convert_image(image.data(), static_cast<std::uint32_t>(image.size()), 1, &slots);
     if (!store_replace_image(image)) return refuse("scenario too large for the store");
     store().the_refinery = Ref<RefineryRecord>{obj_find(ROOT_ID, OBJ_REFINERY)};
+    // No unit window is open after a load, whatever the file says.
+    store_for_each([](std::uint32_t data, const ObjectHeader& h) {
+        if (h.type != OBJ_UNIT) return;
+        Unit* u = get(Ref<Unit>{data});
+        u->window = 0;
+        u->window_open = 0;
+    });
     return 1;
 }
 

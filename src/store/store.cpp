@@ -40,6 +40,7 @@ void store_reindex() {
 void store_empty() {
     ObjectStore& s = store();
     s.top_ = 0;
+    ++s.generation_;
     s.the_refinery = Ref<RefineryRecord>::null();
     store_reindex();
 }
@@ -111,6 +112,7 @@ bool store_replace_image(std::span<const std::uint8_t> image) {
     if (image.size() >= ObjectStore::limit()) return false;
     std::memcpy(s.block_.data(), image.data(), image.size());
     s.top_ = static_cast<std::uint32_t>(image.size());
+    ++s.generation_;
     store_reindex();
     return true;
 }

@@ -201,6 +201,20 @@ struct UnitRow {
     double cost[6];
 };
 
+TEST_F(DefaultRefinery, MaterialNumbersAreForgottenWithTheStoreContents) {
+    new_scenario();
+    EXPECT_STREQ(text(get(default_material(38))->name), "diesel");
+    EXPECT_FALSE(default_material(0));
+    EXPECT_FALSE(default_material(53));
+    obj_save("s.dat");
+    ASSERT_EQ(obj_load("s.dat"), 1);
+    EXPECT_FALSE(default_material(38));
+    new_scenario();
+    EXPECT_TRUE(default_material(38));
+    store_empty();
+    EXPECT_FALSE(default_material(38));
+}
+
 TEST_F(DefaultRefinery, CatalogueUnits) {
     new_scenario();
     const UnitRow rows[] = {

@@ -134,6 +134,17 @@ TEST_F(ScenarioFile, ConvertRoundTripInPlace) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), store().base()));
 }
 
+TEST_F(ScenarioFile, NoUnitWindowIsOpenAfterALoad) {
+    new_scenario();
+    Unit* u = get(the_refinery()->units);
+    u->window_open = 1;
+    u->window = 77;
+    obj_save("s.dat");
+    ASSERT_EQ(obj_load("s.dat"), 1);
+    EXPECT_EQ(get(the_refinery()->units)->window_open, 0);
+    EXPECT_EQ(get(the_refinery()->units)->window, 0u);
+}
+
 TEST_F(ScenarioFile, HeaderBlockIsNotReadBack) {
     new_scenario();
     std::strcpy(the_refinery()->scenario_summary, "kept");
@@ -269,7 +280,16 @@ TEST_F(DamagedFile, EveryKindOfDamageIsRefused) {
              for (int n = 0; u16(f, tank + HEADER_SIZE) != KIND_TANK; ++n) tank = unit_at(n + 1);
              put32(f, tank + HEADER_SIZE + 20, 0);
          },
-         "fill parameter"},
+         "parameter"},
+        {"unit of a kind with more ports than it has",
+         [&](std::string& f) {
+             // The Hydrogen Plant (2 ports) claims to be a gasoline blender.
+             std::size_t at = unit_at(0);
+             for (int n = 0; u16(f, at + HEADER_SIZE + 46) != UT_HYDROGEN_PLANT; ++n)
+                 at = unit_at(n + 1);
+             put16(f, at + HEADER_SIZE + 46, UT_GASOLINE_BLENDER);
+         },
+         "fewer ports"},
     };
     for (const Damage& d : cases) {
         std::string bytes = good;
