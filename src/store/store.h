@@ -116,8 +116,8 @@ class ObjectStore {
     template <typename T>
     Ref<T> ref_of(const T* p) const {
         if (!p) return Ref<T>::null();
-        return Ref<T>{static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(p) -
-                                                 block_.data())};
+        return Ref<T>{
+            static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(p) - block_.data())};
     }
     // Header of the object whose data starts at `data_off`.
     ObjectHeader* header_of(std::uint32_t data_off) {

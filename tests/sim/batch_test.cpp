@@ -1,7 +1,8 @@
+#include "sim/batch.h"
+
 #include <string>
 #include <vector>
 
-#include "sim/batch.h"
 #include "store/scenario_file.h"
 #include "store/store_fixture.h"
 

@@ -1,3 +1,5 @@
+#include "sim/default_refinery.h"
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "sim/catalogue.h"
-#include "sim/default_refinery.h"
 #include "store/scenario_file.h"
 #include "store/store_fixture.h"
 
@@ -28,7 +29,9 @@ std::vector<std::string> chain_names() {
     return names;
 }
 
-std::string unit_name(Ref<Unit> u) { return text(get(u)->name); }
+std::string unit_name(Ref<Unit> u) {
+    return text(get(u)->name);
+}
 
 TEST_F(DefaultRefinery, HoldsEveryObjectOfANewScenario) {
     new_scenario();
@@ -82,10 +85,10 @@ TEST_F(DefaultRefinery, RootReferencesPricesAndSwitches) {
 
     std::vector<std::string> crudes;
     for (Ref<Material> m : list_items(r->crudes)) crudes.push_back(text(get(m)->name));
-    EXPECT_EQ(crudes, (std::vector<std::string>{"light", "medium", "heavy", "arabian light",
-                                                "caribbean medium", "argentina heavy",
-                                                "arabian/caribbean 50/50",
-                                                "arabian/argentina 50/50"}));
+    EXPECT_EQ(crudes,
+              (std::vector<std::string>{"light", "medium", "heavy", "arabian light",
+                                        "caribbean medium", "argentina heavy",
+                                        "arabian/caribbean 50/50", "arabian/argentina 50/50"}));
     std::vector<std::string> recipes;
     for (Ref<Recipe> x : list_items(r->gasoline_recipes)) recipes.push_back(text(get(x)->name));
     EXPECT_EQ(recipes, (std::vector<std::string>{"R117", "R32", "R121"}));
@@ -94,14 +97,13 @@ TEST_F(DefaultRefinery, RootReferencesPricesAndSwitches) {
         EXPECT_EQ(obj_size(list), 100);
     }
 
-    const char* units[11] = {"Crude Unit",       "Hydrogen Plant",      "Catalytic Reformer",
-                             "Alkylation Plant", "Hydrocracker",        "FCC Feed Hydrofiner",
-                             "FCC Unit",         "Jet Hydrofiner",      "Diesel Hydrofiner",
+    const char* units[11] = {"Crude Unit",       "Hydrogen Plant", "Catalytic Reformer",
+                             "Alkylation Plant", "Hydrocracker",   "FCC Feed Hydrofiner",
+                             "FCC Unit",         "Jet Hydrofiner", "Diesel Hydrofiner",
                              "Gasoline Blender", "Asphalt Plant"};
-    const char* tanks[11] = {"Crude Tank",    "C3 Tank",         "Prem Gaso Tank",
-                             "Reg Gaso Tank", "Jet A Tank",      "Diesel Tank",
-                             "Fuel Oil Tank", "Asphalt Storage", "Natural Gas Tank",
-                             "iC4 Tank",      "MTBE Tank"};
+    const char* tanks[11] = {"Crude Tank",       "C3 Tank",     "Prem Gaso Tank", "Reg Gaso Tank",
+                             "Jet A Tank",       "Diesel Tank", "Fuel Oil Tank",  "Asphalt Storage",
+                             "Natural Gas Tank", "iC4 Tank",    "MTBE Tank"};
     const char* materials[10] = {"C3",       "reg gaso", "prem gaso",   "jet A", "diesel",
                                  "fuel oil", "asphalt",  "natural gas", "iC4",   "MTBE"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(unit_name(r->unit_refs[i]), units[i]);
@@ -141,8 +143,8 @@ TEST_F(DefaultRefinery, R117IsSelectedAndCopiedIntoTheWorkingRecipe) {
     EXPECT_STREQ(text(w->name), "R117");
     EXPECT_EQ(obj_count(w->name), 5);
     EXPECT_EQ(obj_size(w->name), 31);
-    const char* order[8] = {"C4",          "LSR gaso",     "reformate", "alkylate",
-                            "HC lt gaso",  "FCC lt gaso",  "FCC hvy gaso", "MTBE"};
+    const char* order[8] = {"C4",         "LSR gaso",    "reformate",    "alkylate",
+                            "HC lt gaso", "FCC lt gaso", "FCC hvy gaso", "MTBE"};
     const double shares[8] = {0.15, 0.15, 0.15, 0.15, 0.1, 0.1, 0.1, 0.1};
     ASSERT_EQ(fractions_of(w->components).size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
@@ -159,8 +161,8 @@ TEST_F(DefaultRefinery, AssaysAndRecipesAddUpToOne) {
         const Material* m = get(default_material(n));
         ASSERT_TRUE(m->assay) << n;
         double sum = 0;
-        const char* cuts[8] = {"C3-C4", "LSR gaso", "HSR gaso", "jet",
-                               "diesel", "LGO", "VGO", "residuum"};
+        const char* cuts[8] = {"C3-C4",  "LSR gaso", "HSR gaso", "jet",
+                               "diesel", "LGO",      "VGO",      "residuum"};
         int i = 0;
         for (const Fraction& f : fractions_of(m->assay)) {
             EXPECT_EQ(f.material, default_material(i + 1));
@@ -218,18 +220,162 @@ TEST_F(DefaultRefinery, MaterialNumbersAreForgottenWithTheStoreContents) {
 TEST_F(DefaultRefinery, CatalogueUnits) {
     new_scenario();
     const UnitRow rows[] = {
-        {"Crude Unit", "C/U", 4, 2, 1, 13, 448, 304, 9, 9, 0.2, 0.4, {0.04, 0.03, 0.25, 0.2, 0.15, 0.2}},
-        {"FCC Unit", "FCC", 5, 2, 2, 14, 448, 272, 9, 0, 0.05, 1.5, {0.12, 0.05, 0.5, 0.45, 0.12, 0.18}},
-        {"Hydrocracker", "H/C", 6, 2, 3, 15, 528, 272, 10, 0, 0.59, 5.0, {0.4, 0.03, 0.4, 0.5, 0.1, 0.2}},
-        {"Alkylation Plant", "ALK", 7, 2, 4, 16, 448, 208, 8, 0, 0.02, 13.0, {0.45, 0.05, 0.55, 0.45, 0.12, 0.25}},
-        {"Catalytic Reformer", "REF", 2, 2, 8, 20, 448, 208, 7, 1, 1.0, 7.0, {0.35, 0.01, 0.4, 0.15, 0.08, 0.12}},
-        {"Gasoline Blender", "GBL", 3, 2, 9, 21, 496, 320, 10, 4, 0, 0.2, {0, 0.01, 0.05, 0.1, 0.1, 0.1}},
-        {"Jet Hydrofiner", "JHF", 8, 2, 5, 17, 464, 176, 5, 0, 0.12, 0.8, {0.02, 0.02, 0.05, 0.1, 0.1, 0.1}},
-        {"Diesel Hydrofiner", "DHF", 20, 2, 6, 18, 464, 176, 6, 0, 0.12, 0.8, {0.02, 0.02, 0.05, 0.1, 0.1, 0.1}},
-        {"FCC Feed Hydrofiner", "FFH", 9, 2, 7, 19, 464, 144, 5, 0, 0.15, 0.8, {0.03, 0.02, 0.05, 0.15, 0.1, 0.1}},
-        {"Sulfur Plant", "SUL", 17, 2, 10, 22, 464, 432, 13, 0, 0.01, 0.05, {0, 0.02, 0.05, 0.05, 0.05, 0.05}},
-        {"Asphalt Plant", "ASP", 19, 2, 11, 23, 464, 176, 2, 0, 0, 0.2, {0, 0.01, 0.05, 0.1, 0.1, 0.08}},
-        {"Hydrogen Plant", "H2", 18, 2, 12, 24, 464, 112, 2, 0, 0.5, 0.3, {0.03, 0.02, 0.1, 0.15, 0.1, 0.1}},
+        {"Crude Unit",
+         "C/U",
+         4,
+         2,
+         1,
+         13,
+         448,
+         304,
+         9,
+         9,
+         0.2,
+         0.4,
+         {0.04, 0.03, 0.25, 0.2, 0.15, 0.2}},
+        {"FCC Unit",
+         "FCC",
+         5,
+         2,
+         2,
+         14,
+         448,
+         272,
+         9,
+         0,
+         0.05,
+         1.5,
+         {0.12, 0.05, 0.5, 0.45, 0.12, 0.18}},
+        {"Hydrocracker",
+         "H/C",
+         6,
+         2,
+         3,
+         15,
+         528,
+         272,
+         10,
+         0,
+         0.59,
+         5.0,
+         {0.4, 0.03, 0.4, 0.5, 0.1, 0.2}},
+        {"Alkylation Plant",
+         "ALK",
+         7,
+         2,
+         4,
+         16,
+         448,
+         208,
+         8,
+         0,
+         0.02,
+         13.0,
+         {0.45, 0.05, 0.55, 0.45, 0.12, 0.25}},
+        {"Catalytic Reformer",
+         "REF",
+         2,
+         2,
+         8,
+         20,
+         448,
+         208,
+         7,
+         1,
+         1.0,
+         7.0,
+         {0.35, 0.01, 0.4, 0.15, 0.08, 0.12}},
+        {"Gasoline Blender",
+         "GBL",
+         3,
+         2,
+         9,
+         21,
+         496,
+         320,
+         10,
+         4,
+         0,
+         0.2,
+         {0, 0.01, 0.05, 0.1, 0.1, 0.1}},
+        {"Jet Hydrofiner",
+         "JHF",
+         8,
+         2,
+         5,
+         17,
+         464,
+         176,
+         5,
+         0,
+         0.12,
+         0.8,
+         {0.02, 0.02, 0.05, 0.1, 0.1, 0.1}},
+        {"Diesel Hydrofiner",
+         "DHF",
+         20,
+         2,
+         6,
+         18,
+         464,
+         176,
+         6,
+         0,
+         0.12,
+         0.8,
+         {0.02, 0.02, 0.05, 0.1, 0.1, 0.1}},
+        {"FCC Feed Hydrofiner",
+         "FFH",
+         9,
+         2,
+         7,
+         19,
+         464,
+         144,
+         5,
+         0,
+         0.15,
+         0.8,
+         {0.03, 0.02, 0.05, 0.15, 0.1, 0.1}},
+        {"Sulfur Plant",
+         "SUL",
+         17,
+         2,
+         10,
+         22,
+         464,
+         432,
+         13,
+         0,
+         0.01,
+         0.05,
+         {0, 0.02, 0.05, 0.05, 0.05, 0.05}},
+        {"Asphalt Plant",
+         "ASP",
+         19,
+         2,
+         11,
+         23,
+         464,
+         176,
+         2,
+         0,
+         0,
+         0.2,
+         {0, 0.01, 0.05, 0.1, 0.1, 0.08}},
+        {"Hydrogen Plant",
+         "H2",
+         18,
+         2,
+         12,
+         24,
+         464,
+         112,
+         2,
+         0,
+         0.5,
+         0.3,
+         {0.03, 0.02, 0.1, 0.15, 0.1, 0.1}},
         {"LCO Manifold", "LM", 10, 3, 0, 0, 400, 144, 4, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
         {"H2 Compressor", "HM", 15, 3, 126, 0, 432, 192, 6, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
         {"Residuum Manifold", "RM", 11, 3, 0, 0, 400, 112, 3, 0, 0, 0, {0, 0, 0, 0, 0, 0}},
@@ -380,8 +526,8 @@ TEST_F(DefaultRefinery, AutoRefineSwitchesTanksAndCallsAutoflowWhereOffered) {
     const UnitAutoflowRoutine note = [](Ref<Unit> u, int on) {
         calls->emplace_back(text(get(u)->name), on);
     };
-    for (const int row : {UT_TANK, UT_GASOLINE_BLENDER, UT_JET_BLENDER, UT_DIESEL_BLENDER,
-                          UT_FUEL_OIL_BLENDER})
+    for (const int row :
+         {UT_TANK, UT_GASOLINE_BLENDER, UT_JET_BLENDER, UT_DIESEL_BLENDER, UT_FUEL_OIL_BLENDER})
         register_unit_type(row, nullptr, nullptr, note);
     new_scenario();
 
@@ -415,9 +561,13 @@ TEST_F(DefaultRefinery, AutoRefineSwitchesTanksAndCallsAutoflowWhereOffered) {
 // --- The whole network with the automatic-flow rules of the tanks and blenders ---
 
 std::vector<std::string>* g_order = nullptr;
-void record(Ref<Unit> u) { g_order->push_back(text(get(u)->name)); }
+void record(Ref<Unit> u) {
+    g_order->push_back(text(get(u)->name));
+}
 
-void tank_autoflow(Ref<Unit> u, int on) { on ? unit_autoflow_on(u) : unit_autoflow_off(u); }
+void tank_autoflow(Ref<Unit> u, int on) {
+    on ? unit_autoflow_on(u) : unit_autoflow_off(u);
+}
 
 void inputs_autoflow(Ref<Unit> u, int on) {
     Unit* x = get(u);
@@ -432,7 +582,8 @@ void gasoline_autoflow(Ref<Unit> u, int on) {
     inputs_autoflow(u, on);
     if (on)
         for (const std::size_t i : {8u, 9u})
-            unit_ports(u)[i].flags = static_cast<std::uint16_t>(unit_ports(u)[i].flags & ~PF_MANUAL);
+            unit_ports(u)[i].flags =
+                static_cast<std::uint16_t>(unit_ports(u)[i].flags & ~PF_MANUAL);
 }
 
 class Network : public StoreTest {
@@ -455,29 +606,34 @@ TEST_F(Network, NewScenarioEvaluatesInDataFlowOrder) {
     order.clear();
     EXPECT_EQ(network_evaluate(), 4);
     const std::vector<std::string> expected = {
-        "FCC Unit", "Crude Unit", "Crude Tank", "HCO Tank", "FCC Hvy Gaso Tank",
-        "FCC Lt Gaso Tank", "VGO Tank", "LGO Tank", "HSR Gaso Tank", "LSR Gaso Tank",
-        "MTBE Tank", "Residuum Manifold", "LCO Manifold", "Asphalt Plant",
-        "FCC Feed Hydrofiner", "Diesel Hydrofiner", "Jet Hydrofiner", "Hydrocracker",
-        "Asphalt Storage", "LCO Tank", "HC Diesel Tank", "SR Diesel Tank", "HC Jet Tank",
-        "SR Jet Tank", "HC Lt Gaso Tank", "Residuum Tank", "Fuel Oil Blender",
-        "Diesel Blender", "Jet Blender", "Catalytic Reformer", "Alkylation Plant",
-        "Fuel Oil Tank", "Diesel Tank", "Jet A Tank", "C3 Tank", "Alkylate Tank", "C4 Tank",
-        "Reformate Tank", "iC4 Tank", "H2 Compressor", "Hydrogen Plant", "Sulfur Plant",
-        "Gasoline Blender", "Natural Gas Tank", "Sulfur Storage", "Prem Gaso Tank",
-        "Reg Gaso Tank"};
+        "FCC Unit",          "Crude Unit",        "Crude Tank",
+        "HCO Tank",          "FCC Hvy Gaso Tank", "FCC Lt Gaso Tank",
+        "VGO Tank",          "LGO Tank",          "HSR Gaso Tank",
+        "LSR Gaso Tank",     "MTBE Tank",         "Residuum Manifold",
+        "LCO Manifold",      "Asphalt Plant",     "FCC Feed Hydrofiner",
+        "Diesel Hydrofiner", "Jet Hydrofiner",    "Hydrocracker",
+        "Asphalt Storage",   "LCO Tank",          "HC Diesel Tank",
+        "SR Diesel Tank",    "HC Jet Tank",       "SR Jet Tank",
+        "HC Lt Gaso Tank",   "Residuum Tank",     "Fuel Oil Blender",
+        "Diesel Blender",    "Jet Blender",       "Catalytic Reformer",
+        "Alkylation Plant",  "Fuel Oil Tank",     "Diesel Tank",
+        "Jet A Tank",        "C3 Tank",           "Alkylate Tank",
+        "C4 Tank",           "Reformate Tank",    "iC4 Tank",
+        "H2 Compressor",     "Hydrogen Plant",    "Sulfur Plant",
+        "Gasoline Blender",  "Natural Gas Tank",  "Sulfur Storage",
+        "Prem Gaso Tank",    "Reg Gaso Tank"};
     EXPECT_EQ(order, expected);
 }
 
 TEST_F(Network, FlagsAfterANewScenario) {
     new_scenario();
     const std::set<std::string> autoflow = {
-        "Gasoline Blender", "Jet Blender", "Diesel Blender", "Fuel Oil Blender",
-        "HSR Gaso Tank", "LGO Tank", "VGO Tank",
-        "LSR Gaso Tank", "Reformate Tank", "C4 Tank", "Alkylate Tank", "HC Lt Gaso Tank",
-        "FCC Lt Gaso Tank", "FCC Hvy Gaso Tank", "MTBE Tank",
-        "SR Jet Tank", "HC Jet Tank", "SR Diesel Tank", "HC Diesel Tank", "LCO Tank",
-        "HCO Tank", "Residuum Tank"};
+        "Gasoline Blender", "Jet Blender",       "Diesel Blender", "Fuel Oil Blender",
+        "HSR Gaso Tank",    "LGO Tank",          "VGO Tank",       "LSR Gaso Tank",
+        "Reformate Tank",   "C4 Tank",           "Alkylate Tank",  "HC Lt Gaso Tank",
+        "FCC Lt Gaso Tank", "FCC Hvy Gaso Tank", "MTBE Tank",      "SR Jet Tank",
+        "HC Jet Tank",      "SR Diesel Tank",    "HC Diesel Tank", "LCO Tank",
+        "HCO Tank",         "Residuum Tank"};
     for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next) {
         const Unit* x = get(u);
         const bool on = autoflow.count(text(x->name)) > 0;
@@ -506,7 +662,9 @@ TEST_F(Network, WithAutoRefineOffTheNetworkStillFinishesInFourPasses) {
     std::set<std::string> once(order.begin(), order.end());
     EXPECT_EQ(once.size(), 47u);
     // The blenders' suppliers now follow the blenders' demand.
-    const auto pos = [&](const char* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    const auto pos = [&](const char* n) {
+        return std::find(order.begin(), order.end(), n) - order.begin();
+    };
     EXPECT_LT(pos("Gasoline Blender"), pos("LSR Gaso Tank"));
     EXPECT_LT(pos("Fuel Oil Blender"), pos("HCO Tank"));
 }

@@ -131,8 +131,8 @@ TEST_F(Model, PushThenPullLeavesTheSameFlagsWhateverCameBefore) {
     connect(CONNECT_A_SENDS, a, 1, b, 0, 1, 0);
     Port* out = &unit_ports(a)[1];
     Port* in = &unit_ports(b)[0];
-    for (const int extra : {0, int{PF_WAIT}, int{PF_PROPAGATE}, int{PF_MANUAL},
-                            PF_WAIT | PF_MANUAL | PF_PROPAGATE}) {
+    for (const int extra :
+         {0, int{PF_WAIT}, int{PF_PROPAGATE}, int{PF_MANUAL}, PF_WAIT | PF_MANUAL | PF_PROPAGATE}) {
         out->flags = static_cast<std::uint16_t>(PF_OUT | extra);
         in->flags = static_cast<std::uint16_t>(PF_IN | (extra ^ PF_WAIT));
         port_push(out);
@@ -270,7 +270,9 @@ TEST_F(Model, RecipeSelectAndStoreCopyWithinTheRoomThereIs) {
 // --- Network evaluation ---
 
 std::vector<std::string>* g_ran = nullptr;
-void record_run(Ref<Unit> unit) { g_ran->push_back(text(get(unit)->name)); }
+void record_run(Ref<Unit> unit) {
+    g_ran->push_back(text(get(unit)->name));
+}
 
 TEST_F(Model, EvaluationRunsProducersBeforeWaitingConsumers) {
     std::vector<std::string> ran;

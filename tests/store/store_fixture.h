@@ -52,8 +52,8 @@ inline std::string assertion_text(int code) {
 
 // The root of an otherwise empty store, as new_scenario makes it.
 inline void make_root() {
-    store().the_refinery = Ref<RefineryRecord>{
-        obj_create(nullptr, ROOT_ID, OBJ_REFINERY, sizeof(RefineryRecord), 1)};
+    store().the_refinery =
+        Ref<RefineryRecord>{obj_create(nullptr, ROOT_ID, OBJ_REFINERY, sizeof(RefineryRecord), 1)};
 }
 
 }  // namespace bh::test
