@@ -25,12 +25,9 @@ int run_batch(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
         const char** target = nullptr;
-        if (std::strcmp(a, "--scenario") == 0)
-            target = &scenario;
-        else if (std::strcmp(a, "--save") == 0)
-            target = &save;
-        else
-            return usage((std::string("unknown option ") + a).c_str());
+        if (std::strcmp(a, "--scenario") == 0) target = &scenario;
+        else if (std::strcmp(a, "--save") == 0) target = &save;
+        else return usage((std::string("unknown option ") + a).c_str());
         if (i + 1 >= argc) return usage((std::string(a) + " needs a file name").c_str());
         *target = argv[++i];
     }
