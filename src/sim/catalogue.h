@@ -32,7 +32,6 @@ Ref<Unit> build_fuel_oil_blender();
 
 // A tank of `material`: ports 0 .. n_in-1 inputs, then n_out outputs; one
 // parameter "Fill" (low 5 % of capacity, high = capacity, level 0).
-Ref<Unit> tank_new(Ref<Material> material, const char* name, int n_in, int n_out,
-                   double capacity);
+Ref<Unit> tank_new(Ref<Material> material, const char* name, int n_in, int n_out, double capacity);
 
 }  // namespace bh

@@ -22,27 +22,48 @@ struct MaterialRow {
 // M1..M43 in creation order. M1..M8 are the crude cuts named in the assays;
 // M9 is made and referred to by nothing.
 constexpr MaterialRow MATERIALS[43] = {
-    {"C3-C4", 1, 6, 0, 0, 0, 0},          {"LSR gaso", 1, 3, 0, 0, 0, 0},
-    {"HSR gaso", 1, 3, 0, 0, 0, 0},       {"jet", 1, 8, 0, 0, 0, 0},
-    {"diesel", 1, 6, 0, 0, 0, 0},         {"LGO", 1, 2, 0, 0, 0, 0},
-    {"VGO", 1, 2, 0, 0, 0, 0},            {"residuum", 1, 0, 0, 0, 0, 0},
-    {"sulfur", 1, 1, 0, 0, 0, 0},         {"C3-C4", 1, 6, 0, 0, 0, 0},
-    {"LSR gaso", 1, 4, 64, 11, 30, 29},   {"HSR gaso", 1, 4, 61, 1, 13, 14},
-    {"SR jet", 1, 8, 0, 0, 0, 0},         {"SR diesel", 1, 6, 0, 0, 0, 0},
-    {"LGO", 1, 2, 0, 0, 0, 0},            {"VGO", 1, 2, 0, 0, 0, 0},
-    {"residuum", 1, 0, 0, 0, 0, 0},       {"natural gas", 2, 6, 0, 0, 0, 1.5},
-    {"H2", 2, 6, 0, 0, 0, 0},             {"iC4", 1, 6, 93, 71, 5, 27},
-    {"MTBE", 1, 3, 108, 0.5, 10, 36},     {"reformate", 1, 3, 89, 3, 48, 44.5},
-    {"C4", 1, 6, 93, 52, 32, 27.1},       {"alkylate", 1, 3, 97, 5, 48, 44.5},
-    {"HC lt gaso", 1, 3, 75, 4, 44, 40.6}, {"HC hvy gaso", 1, 3, 0, 0, 0, 0},
-    {"FCC lt gaso", 1, 3, 97, 4, 48, 42.5}, {"FCC hvy gaso", 1, 3, 78, 2, 38, 34.8},
-    {"HC jet", 1, 8, 0, 0, 0, 0},         {"HC diesel", 1, 6, 0, 0, 0, 0},
-    {"LCO", 1, 6, 0, 0, 0, 0},            {"HCO", 1, 2, 0, 0, 0, 0},
-    {"FCC Feed", 1, 2, 0, 0, 0, 0},       {"C3", 1, 8, 0, 0, 3, 15},
-    {"reg gaso", 1, 4, 0, 0, 12, 28},     {"prem gaso", 1, 4, 0, 0, 24, 32},
-    {"jet A", 1, 8, 0, 0, 30, 24},        {"diesel", 1, 6, 0, 0, 20, 23},
-    {"fuel oil", 1, 0, 0, 0, 12, 19},     {"asphalt", 1, 0, 0, 0, 5, 12},
-    {"sour gas", 2, 1, 0, 0, 0, 0},       {"sour water", 3, 8, 0, 0, 0, 0},
+    {"C3-C4", 1, 6, 0, 0, 0, 0},
+    {"LSR gaso", 1, 3, 0, 0, 0, 0},
+    {"HSR gaso", 1, 3, 0, 0, 0, 0},
+    {"jet", 1, 8, 0, 0, 0, 0},
+    {"diesel", 1, 6, 0, 0, 0, 0},
+    {"LGO", 1, 2, 0, 0, 0, 0},
+    {"VGO", 1, 2, 0, 0, 0, 0},
+    {"residuum", 1, 0, 0, 0, 0, 0},
+    {"sulfur", 1, 1, 0, 0, 0, 0},
+    {"C3-C4", 1, 6, 0, 0, 0, 0},
+    {"LSR gaso", 1, 4, 64, 11, 30, 29},
+    {"HSR gaso", 1, 4, 61, 1, 13, 14},
+    {"SR jet", 1, 8, 0, 0, 0, 0},
+    {"SR diesel", 1, 6, 0, 0, 0, 0},
+    {"LGO", 1, 2, 0, 0, 0, 0},
+    {"VGO", 1, 2, 0, 0, 0, 0},
+    {"residuum", 1, 0, 0, 0, 0, 0},
+    {"natural gas", 2, 6, 0, 0, 0, 1.5},
+    {"H2", 2, 6, 0, 0, 0, 0},
+    {"iC4", 1, 6, 93, 71, 5, 27},
+    {"MTBE", 1, 3, 108, 0.5, 10, 36},
+    {"reformate", 1, 3, 89, 3, 48, 44.5},
+    {"C4", 1, 6, 93, 52, 32, 27.1},
+    {"alkylate", 1, 3, 97, 5, 48, 44.5},
+    {"HC lt gaso", 1, 3, 75, 4, 44, 40.6},
+    {"HC hvy gaso", 1, 3, 0, 0, 0, 0},
+    {"FCC lt gaso", 1, 3, 97, 4, 48, 42.5},
+    {"FCC hvy gaso", 1, 3, 78, 2, 38, 34.8},
+    {"HC jet", 1, 8, 0, 0, 0, 0},
+    {"HC diesel", 1, 6, 0, 0, 0, 0},
+    {"LCO", 1, 6, 0, 0, 0, 0},
+    {"HCO", 1, 2, 0, 0, 0, 0},
+    {"FCC Feed", 1, 2, 0, 0, 0, 0},
+    {"C3", 1, 8, 0, 0, 3, 15},
+    {"reg gaso", 1, 4, 0, 0, 12, 28},
+    {"prem gaso", 1, 4, 0, 0, 24, 32},
+    {"jet A", 1, 8, 0, 0, 30, 24},
+    {"diesel", 1, 6, 0, 0, 20, 23},
+    {"fuel oil", 1, 0, 0, 0, 12, 19},
+    {"asphalt", 1, 0, 0, 0, 5, 12},
+    {"sour gas", 2, 1, 0, 0, 0, 0},
+    {"sour water", 3, 8, 0, 0, 0, 0},
     {"sulfur", 4, 1, 0, 0, 0, 0},
 };
 
@@ -54,32 +75,28 @@ struct CrudeRow {
     double sg;
     double sulfur;
     double sulfur2;
-    double assay[8];  // shares of M1..M8
+    const double* assay;  // eight shares of M1..M8
 };
 
 constexpr double LIGHT[8] = {0.014, 0.06, 0.11, 0.276, 0.19, 0.08, 0.09, 0.18};
 constexpr double MEDIUM[8] = {0.008, 0.04, 0.09, 0.2, 0.15, 0.07, 0.1, 0.342};
 constexpr double HEAVY[8] = {0, 0, 0.01, 0.11, 0.25, 0.13, 0.17, 0.33};
-
-#define BH_ASSAY(a) {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]}
+constexpr double LIGHT_MEDIUM[8] = {0.011, 0.049, 0.101, 0.19, 0.219, 0.072, 0.091, 0.267};
+constexpr double LIGHT_HEAVY[8] = {0.014, 0.036, 0.059, 0.142, 0.262, 0.103, 0.126, 0.258};
 
 // M44..M52. M44 ("crude") is the material of the Crude Tank and the crude
 // unit's input; M45.. are the crudes offered by the crude choice.
 constexpr CrudeRow CRUDES[9] = {
-    {"crude", 70, 20, 33.1, 0.86, 0.019, 0.016, BH_ASSAY(LIGHT)},
-    {"light", 70, 20, 33.1, 0.86, 0.019, 0.016, BH_ASSAY(LIGHT)},
-    {"medium", 120, 19, 22.2, 0.92, 0.034, 0.031, BH_ASSAY(MEDIUM)},
-    {"heavy", 160, 17, 14.4, 0.97, 0.01, 0.01, BH_ASSAY(HEAVY)},
-    {"arabian light", 70, 20, 33.1, 0.86, 0.019, 0.016, BH_ASSAY(LIGHT)},
-    {"caribbean medium", 120, 19, 22.2, 0.92, 0.034, 0.031, BH_ASSAY(MEDIUM)},
-    {"argentina heavy", 160, 17, 14.4, 0.97, 0.01, 0.01, BH_ASSAY(HEAVY)},
-    {"arabian/caribbean 50/50", 190, 19.5, 28.0, 0.89, 0.027, 0.024,
-     {0.011, 0.049, 0.101, 0.19, 0.219, 0.072, 0.091, 0.267}},
-    {"arabian/argentina 50/50", 230, 18.5, 23.2, 0.91, 0.014, 0.013,
-     {0.014, 0.036, 0.059, 0.142, 0.262, 0.103, 0.126, 0.258}},
+    {"crude", 70, 20, 33.1, 0.86, 0.019, 0.016, LIGHT},
+    {"light", 70, 20, 33.1, 0.86, 0.019, 0.016, LIGHT},
+    {"medium", 120, 19, 22.2, 0.92, 0.034, 0.031, MEDIUM},
+    {"heavy", 160, 17, 14.4, 0.97, 0.01, 0.01, HEAVY},
+    {"arabian light", 70, 20, 33.1, 0.86, 0.019, 0.016, LIGHT},
+    {"caribbean medium", 120, 19, 22.2, 0.92, 0.034, 0.031, MEDIUM},
+    {"argentina heavy", 160, 17, 14.4, 0.97, 0.01, 0.01, HEAVY},
+    {"arabian/caribbean 50/50", 190, 19.5, 28.0, 0.89, 0.027, 0.024, LIGHT_MEDIUM},
+    {"arabian/argentina 50/50", 230, 18.5, 23.2, 0.91, 0.014, 0.013, LIGHT_HEAVY},
 };
-
-#undef BH_ASSAY
 
 // Recipe components, in the order of their shares.
 constexpr int RECIPE_MATERIALS[8] = {23, 11, 22, 24, 25, 27, 28, 21};
@@ -103,44 +120,84 @@ struct TankRow {
 };
 // T1..T29.
 constexpr TankRow TANKS[29] = {
-    {"iC4 Tank", 20, 1, 1, 20000},           {"MTBE Tank", 21, 1, 1, 150000},
-    {"LSR Gaso Tank", 11, 1, 1, 30000},      {"HSR Gaso Tank", 12, 1, 1, 120000},
-    {"LGO Tank", 15, 1, 1, 60000},           {"VGO Tank", 16, 1, 1, 100000},
-    {"Residuum Tank", 17, 1, 1, 150000},     {"Reformate Tank", 22, 1, 1, 75000},
-    {"C4 Tank", 23, 1, 1, 20000},            {"Alkylate Tank", 24, 1, 1, 30000},
-    {"HC Lt Gaso Tank", 25, 1, 1, 20000},    {"FCC Lt Gaso Tank", 27, 1, 1, 30000},
-    {"FCC Hvy Gaso Tank", 28, 1, 1, 20000},  {"SR Jet Tank", 13, 1, 1, 150000},
-    {"HC Jet Tank", 29, 1, 1, 30000},        {"SR Diesel Tank", 14, 1, 1, 100000},
-    {"HC Diesel Tank", 30, 1, 1, 30000},     {"LCO Tank", 31, 1, 1, 20000},
-    {"HCO Tank", 32, 1, 1, 10000},           {"C3 Tank", 34, 1, 1, 10000},
-    {"Reg Gaso Tank", 35, 1, 1, 150000},     {"Prem Gaso Tank", 36, 1, 1, 250000},
-    {"Jet A Tank", 37, 1, 1, 300000},        {"Diesel Tank", 38, 1, 1, 300000},
-    {"Fuel Oil Tank", 39, 1, 1, 200000},     {"Asphalt Storage", 40, 1, 0, 100000},
-    {"Sulfur Storage", 43, 1, 0, 1000},      {"Natural Gas Tank", 18, 1, 1, 0},
+    {"iC4 Tank", 20, 1, 1, 20000},          {"MTBE Tank", 21, 1, 1, 150000},
+    {"LSR Gaso Tank", 11, 1, 1, 30000},     {"HSR Gaso Tank", 12, 1, 1, 120000},
+    {"LGO Tank", 15, 1, 1, 60000},          {"VGO Tank", 16, 1, 1, 100000},
+    {"Residuum Tank", 17, 1, 1, 150000},    {"Reformate Tank", 22, 1, 1, 75000},
+    {"C4 Tank", 23, 1, 1, 20000},           {"Alkylate Tank", 24, 1, 1, 30000},
+    {"HC Lt Gaso Tank", 25, 1, 1, 20000},   {"FCC Lt Gaso Tank", 27, 1, 1, 30000},
+    {"FCC Hvy Gaso Tank", 28, 1, 1, 20000}, {"SR Jet Tank", 13, 1, 1, 150000},
+    {"HC Jet Tank", 29, 1, 1, 30000},       {"SR Diesel Tank", 14, 1, 1, 100000},
+    {"HC Diesel Tank", 30, 1, 1, 30000},    {"LCO Tank", 31, 1, 1, 20000},
+    {"HCO Tank", 32, 1, 1, 10000},          {"C3 Tank", 34, 1, 1, 10000},
+    {"Reg Gaso Tank", 35, 1, 1, 150000},    {"Prem Gaso Tank", 36, 1, 1, 250000},
+    {"Jet A Tank", 37, 1, 1, 300000},       {"Diesel Tank", 38, 1, 1, 300000},
+    {"Fuel Oil Tank", 39, 1, 1, 200000},    {"Asphalt Storage", 40, 1, 0, 100000},
+    {"Sulfur Storage", 43, 1, 0, 1000},     {"Natural Gas Tank", 18, 1, 1, 0},
     {"Crude Tank", 44, 1, 1, 1250000},
 };
 
 // Unit numbers: tanks T1..T29 are 1..29, then the 18 units in build order.
 enum : int {
-    CRUDE_UNIT = 30, FCC_UNIT, HYDROCRACKER, ALKYLATION, REFORMER, GASOLINE_BLENDER,
-    JET_HYDROFINER, DIESEL_HYDROFINER, FCC_FEED_HYDROFINER, SULFUR_PLANT, ASPHALT_PLANT,
-    HYDROGEN_PLANT, LCO_MANIFOLD, H2_COMPRESSOR, RESIDUUM_MANIFOLD, JET_BLENDER, DIESEL_BLENDER,
-    FUEL_OIL_BLENDER, UNIT_TOTAL,
+    CRUDE_UNIT = 30,
+    FCC_UNIT,
+    HYDROCRACKER,
+    ALKYLATION,
+    REFORMER,
+    GASOLINE_BLENDER,
+    JET_HYDROFINER,
+    DIESEL_HYDROFINER,
+    FCC_FEED_HYDROFINER,
+    SULFUR_PLANT,
+    ASPHALT_PLANT,
+    HYDROGEN_PLANT,
+    LCO_MANIFOLD,
+    H2_COMPRESSOR,
+    RESIDUUM_MANIFOLD,
+    JET_BLENDER,
+    DIESEL_BLENDER,
+    FUEL_OIL_BLENDER,
+    UNIT_TOTAL,
 };
 enum : int {
-    T_IC4 = 1, T_MTBE, T_LSR, T_HSR, T_LGO, T_VGO, T_RESIDUUM, T_REFORMATE, T_C4, T_ALKYLATE,
-    T_HC_LT, T_FCC_LT, T_FCC_HVY, T_SR_JET, T_HC_JET, T_SR_DIESEL, T_HC_DIESEL, T_LCO, T_HCO,
-    T_C3, T_REG, T_PREM, T_JET_A, T_DIESEL, T_FUEL_OIL, T_ASPHALT, T_SULFUR, T_NATURAL_GAS,
+    T_IC4 = 1,
+    T_MTBE,
+    T_LSR,
+    T_HSR,
+    T_LGO,
+    T_VGO,
+    T_RESIDUUM,
+    T_REFORMATE,
+    T_C4,
+    T_ALKYLATE,
+    T_HC_LT,
+    T_FCC_LT,
+    T_FCC_HVY,
+    T_SR_JET,
+    T_HC_JET,
+    T_SR_DIESEL,
+    T_HC_DIESEL,
+    T_LCO,
+    T_HCO,
+    T_C3,
+    T_REG,
+    T_PREM,
+    T_JET_A,
+    T_DIESEL,
+    T_FUEL_OIL,
+    T_ASPHALT,
+    T_SULFUR,
+    T_NATURAL_GAS,
     T_CRUDE,
 };
 
 Ref<Unit> (*const BUILDERS[18])() = {
-    build_crude_unit,        build_fcc_unit,           build_hydrocracker,
-    build_alkylation_plant,  build_catalytic_reformer, build_gasoline_blender,
-    build_jet_hydrofiner,    build_diesel_hydrofiner,  build_fcc_feed_hydrofiner,
-    build_sulfur_plant,      build_asphalt_plant,      build_hydrogen_plant,
-    build_lco_manifold,      build_h2_compressor,      build_residuum_manifold,
-    build_jet_blender,       build_diesel_blender,     build_fuel_oil_blender,
+    build_crude_unit,       build_fcc_unit,           build_hydrocracker,
+    build_alkylation_plant, build_catalytic_reformer, build_gasoline_blender,
+    build_jet_hydrofiner,   build_diesel_hydrofiner,  build_fcc_feed_hydrofiner,
+    build_sulfur_plant,     build_asphalt_plant,      build_hydrogen_plant,
+    build_lco_manifold,     build_h2_compressor,      build_residuum_manifold,
+    build_jet_blender,      build_diesel_blender,     build_fuel_oil_blender,
 };
 
 struct StreamRow {
@@ -233,10 +290,12 @@ constexpr StreamRow STREAMS[77] = {
 // The materials of the last default refinery built, by number, and the
 // store contents they belong to (a load or a new store makes them stale).
 std::array<Ref<Material>, DEFAULT_MATERIAL_COUNT + 1> g_materials{};
+std::uint32_t g_materials_generation = 0;
 
-Ref<Fraction> assay_of(const double (&shares)[8]) {
+Ref<Fraction> assay_of(const double* shares) {
     std::pair<Ref<Material>, double> entries[8];
-    for (int i = 0; i < 8; ++i) entries[i] = {g_materials[static_cast<std::size_t>(i + 1)], shares[i]};
+    for (int i = 0; i < 8; ++i)
+        entries[i] = {g_materials[static_cast<std::size_t>(i + 1)], shares[i]};
     return fractions_new(std::span<const std::pair<Ref<Material>, double>>(entries, 8));
 }
 
@@ -264,6 +323,7 @@ Ref<Fraction> recipe_components(const double (&shares)[8]) {
 
 Ref<Material> default_material(int n) {
     if (n < 1 || n > DEFAULT_MATERIAL_COUNT) return Ref<Material>::null();
+    if (store().generation() != g_materials_generation) return Ref<Material>::null();
     return g_materials[static_cast<std::size_t>(n)];
 }
 
@@ -277,6 +337,7 @@ void set_default_budget(RefineryRecord* root) {
 
 void build_default_refinery() {
     g_materials.fill(Ref<Material>::null());
+    g_materials_generation = store().generation();
     Ref<Unit> units[UNIT_TOTAL] = {};
 
     // 1. The five lists.
@@ -320,8 +381,8 @@ void build_default_refinery() {
     // 5. Tanks.
     for (int i = 0; i < 29; ++i) {
         const TankRow& t = TANKS[i];
-        units[i + 1] = tank_new(g_materials[static_cast<std::size_t>(t.material)], t.name,
-                                t.inputs, t.outputs, t.capacity);
+        units[i + 1] = tank_new(g_materials[static_cast<std::size_t>(t.material)], t.name, t.inputs,
+                                t.outputs, t.capacity);
     }
 
     // 6. Units.
@@ -342,13 +403,12 @@ void build_default_refinery() {
     root->crude = list_items(crudes)[0];
 
     // 10. Fixed references for planning screens and reports.
-    constexpr int unit_refs[11] = {CRUDE_UNIT,        HYDROGEN_PLANT,      REFORMER,
-                                   ALKYLATION,        HYDROCRACKER,        FCC_FEED_HYDROFINER,
-                                   FCC_UNIT,          JET_HYDROFINER,      DIESEL_HYDROFINER,
-                                   GASOLINE_BLENDER,  ASPHALT_PLANT};
-    constexpr int tank_refs[11] = {T_CRUDE,   T_C3,      T_PREM,    T_REG,
-                                   T_JET_A,   T_DIESEL,  T_FUEL_OIL, T_ASPHALT,
-                                   T_NATURAL_GAS, T_IC4, T_MTBE};
+    constexpr int unit_refs[11] = {CRUDE_UNIT,       HYDROGEN_PLANT, REFORMER,
+                                   ALKYLATION,       HYDROCRACKER,   FCC_FEED_HYDROFINER,
+                                   FCC_UNIT,         JET_HYDROFINER, DIESEL_HYDROFINER,
+                                   GASOLINE_BLENDER, ASPHALT_PLANT};
+    constexpr int tank_refs[11] = {T_CRUDE,    T_C3,      T_PREM,        T_REG, T_JET_A, T_DIESEL,
+                                   T_FUEL_OIL, T_ASPHALT, T_NATURAL_GAS, T_IC4, T_MTBE};
     constexpr int material_refs[10] = {34, 35, 36, 37, 38, 39, 40, 18, 20, 21};
     for (int i = 0; i < 11; ++i) root->unit_refs[i] = units[unit_refs[i]];
     for (int i = 0; i < 11; ++i) root->tank_refs[i] = units[tank_refs[i]];

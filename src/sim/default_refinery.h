@@ -13,7 +13,8 @@ inline constexpr int DEFAULT_MATERIAL_COUNT = 52;
 void build_default_refinery();
 
 // Material number n (1..52) of the default refinery, in creation order; null
-// before the default refinery was built in this store (or outside 1..52).
+// unless the store holds the default refinery built last (it is null after
+// the store was emptied or loaded), and outside 1..52.
 Ref<Material> default_material(int n);
 
 // The budget figures of a new scenario (requested amounts, funding levels).

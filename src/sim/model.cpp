@@ -18,17 +18,24 @@ std::array<UnitType, UNIT_TYPE_COUNT>& table() {
 
 const char* uom_word(int uom) {
     switch (uom) {
-        case UOM_BPOD: return "BPOD";
-        case UOM_MSCFD: return "MSCFD";
-        case UOM_GAL: return "GAL";
-        case UOM_TON: return "TON";
-        default: return "";
+        case UOM_BPOD:
+            return "BPOD";
+        case UOM_MSCFD:
+            return "MSCFD";
+        case UOM_GAL:
+            return "GAL";
+        case UOM_TON:
+            return "TON";
+        default:
+            return "";
     }
 }
 
 // --- Unit-type table ---
 
-std::span<UnitType, UNIT_TYPE_COUNT> unit_types() { return table(); }
+std::span<UnitType, UNIT_TYPE_COUNT> unit_types() {
+    return table();
+}
 
 void register_unit_type(int row, UnitWindowRoutine window, UnitProcessRoutine process,
                         UnitAutoflowRoutine autoflow) {
@@ -36,7 +43,9 @@ void register_unit_type(int row, UnitWindowRoutine window, UnitProcessRoutine pr
     table()[static_cast<std::size_t>(row)] = UnitType{window, process, autoflow};
 }
 
-void unit_types_clear() { table().fill(UnitType{}); }
+void unit_types_clear() {
+    table().fill(UnitType{});
+}
 
 const UnitType* unit_type_of(Ref<Unit> unit) {
     const Unit* u = get(unit);
@@ -51,9 +60,13 @@ ModelHooks& model_hooks() {
 
 // --- Access ---
 
-RefineryRecord* the_refinery() { return get(store().the_refinery); }
+RefineryRecord* the_refinery() {
+    return get(store().the_refinery);
+}
 
-const char* text(TextRef t) { return t ? get(t) : ""; }
+const char* text(TextRef t) {
+    return t ? get(t) : "";
+}
 
 std::span<Port> unit_ports(Ref<Unit> unit) {
     const Unit* u = get(unit);
@@ -105,8 +118,8 @@ void port_set(Ref<Unit> unit, int index, std::uint16_t flags, Ref<Material> mate
     p.stream = Ref<Stream>::null();
 }
 
-void param_set(Ref<Unit> unit, int index, std::uint16_t flags, const char* name, int colour,
-               int x1, int y1, int x2, int y2, double low, double high, double value) {
+void param_set(Ref<Unit> unit, int index, std::uint16_t flags, const char* name, int colour, int x1,
+               int y1, int x2, int y2, double low, double high, double value) {
     const TextRef name_text = obj_new_string(name);
     const std::span<UnitParameter> params = unit_params(unit);
     if (index < 0 || static_cast<std::size_t>(index) >= params.size()) return;
@@ -174,12 +187,12 @@ Ref<Fraction> fractions_new(std::span<const std::pair<Ref<Material>, double>> en
 }
 
 Ref<Fraction> fractions_new(std::initializer_list<std::pair<Ref<Material>, double>> entries) {
-    return fractions_new(std::span<const std::pair<Ref<Material>, double>>(entries.begin(),
-                                                                           entries.size()));
+    return fractions_new(
+        std::span<const std::pair<Ref<Material>, double>>(entries.begin(), entries.size()));
 }
 
-Ref<Stream> connect(int flags, Ref<Unit> a, int port_a, Ref<Unit> b, int port_b,
-                    double capacity, double flow) {
+Ref<Stream> connect(int flags, Ref<Unit> a, int port_a, Ref<Unit> b, int port_b, double capacity,
+                    double flow) {
     const bool a_sends = (flags & CONNECT_A_SENDS) != 0;
     const Ref<Unit> sender = a_sends ? a : b;
     const Ref<Unit> receiver = a_sends ? b : a;

@@ -68,78 +68,103 @@ inline constexpr std::uint16_t LIST_SLOTS = 25;
 #pragma pack(push, 1)
 
 struct RefineryRecord {
-    ListRef<Material> crudes;            // 0
-    ListRef<Recipe> gasoline_recipes;    // 4
-    ListRef<Recipe> jet_recipes;         // 8
-    ListRef<Recipe> diesel_recipes;      // 12
-    ListRef<Recipe> fuel_oil_recipes;    // 16
-    Ref<Recipe> working_recipe;          // 20
-    Ref<Recipe> selected_recipe;         // 24
-    Ref<Material> crude;                 // 28
-    Ref<Material> next_crude;            // 32
-    Ref<Unit> units;                     // 36
-    Ref<Stream> streams;                 // 40
-    std::int16_t auto_refine;            // 44
-    std::int32_t budget_requested[5];    // 46
-    std::int16_t budget_funding[5];      // 66
-    Ref<Unit> unit_refs[11];             // 76
-    Ref<Unit> tank_refs[11];             // 120
-    Ref<Material> material_refs[10];     // 164
-    double electricity_price;            // 204
-    double fuel_gas_price;               // 212
-    double premium_octane_spec;          // 220
-    double premium_rvp_spec;             // 228
-    double regular_octane_spec;          // 236
-    double regular_rvp_spec;             // 244
-    char forecast_comment[80];           // 252
-    std::int16_t fish_total;             // 332
-    std::int16_t fish_alive;             // 334
-    std::int16_t fish_hours;             // 336
-    char scenario_name[14];              // 338
-    char scenario_text[510];             // 352: 10 lines of 51 bytes
-    std::uint8_t reserved_862[2];        // 862
-    char scenario_summary[80];           // 864
-    std::uint8_t reserved_944[50];       // 944
-    std::uint8_t reserved_994[50];       // 994
+    ListRef<Material> crudes;          // 0
+    ListRef<Recipe> gasoline_recipes;  // 4
+    ListRef<Recipe> jet_recipes;       // 8
+    ListRef<Recipe> diesel_recipes;    // 12
+    ListRef<Recipe> fuel_oil_recipes;  // 16
+    Ref<Recipe> working_recipe;        // 20
+    Ref<Recipe> selected_recipe;       // 24
+    Ref<Material> crude;               // 28
+    Ref<Material> next_crude;          // 32
+    Ref<Unit> units;                   // 36
+    Ref<Stream> streams;               // 40
+    std::int16_t auto_refine;          // 44
+    std::int32_t budget_requested[5];  // 46
+    std::int16_t budget_funding[5];    // 66
+    Ref<Unit> unit_refs[11];           // 76
+    Ref<Unit> tank_refs[11];           // 120
+    Ref<Material> material_refs[10];   // 164
+    double electricity_price;          // 204
+    double fuel_gas_price;             // 212
+    double premium_octane_spec;        // 220
+    double premium_rvp_spec;           // 228
+    double regular_octane_spec;        // 236
+    double regular_rvp_spec;           // 244
+    char forecast_comment[80];         // 252
+    std::int16_t fish_total;           // 332
+    std::int16_t fish_alive;           // 334
+    std::int16_t fish_hours;           // 336
+    char scenario_name[14];            // 338
+    char scenario_text[510];           // 352: 10 lines of 51 bytes
+    std::uint8_t reserved_862[2];      // 862
+    char scenario_summary[80];         // 864
+    std::uint8_t reserved_944[50];     // 944
+    std::uint8_t reserved_994[50];     // 994
 };
 
 // Indices of RefineryRecord::unit_refs.
 enum UnitRefIndex : int {
-    UREF_CRUDE_UNIT, UREF_HYDROGEN_PLANT, UREF_REFORMER, UREF_ALKYLATION, UREF_HYDROCRACKER,
-    UREF_FCC_FEED_HYDROFINER, UREF_FCC_UNIT, UREF_JET_HYDROFINER, UREF_DIESEL_HYDROFINER,
-    UREF_GASOLINE_BLENDER, UREF_ASPHALT_PLANT,
+    UREF_CRUDE_UNIT,
+    UREF_HYDROGEN_PLANT,
+    UREF_REFORMER,
+    UREF_ALKYLATION,
+    UREF_HYDROCRACKER,
+    UREF_FCC_FEED_HYDROFINER,
+    UREF_FCC_UNIT,
+    UREF_JET_HYDROFINER,
+    UREF_DIESEL_HYDROFINER,
+    UREF_GASOLINE_BLENDER,
+    UREF_ASPHALT_PLANT,
 };
 // Indices of RefineryRecord::tank_refs.
 enum TankRefIndex : int {
-    TREF_CRUDE, TREF_C3, TREF_PREM_GASO, TREF_REG_GASO, TREF_JET_A, TREF_DIESEL, TREF_FUEL_OIL,
-    TREF_ASPHALT, TREF_NATURAL_GAS, TREF_IC4, TREF_MTBE,
+    TREF_CRUDE,
+    TREF_C3,
+    TREF_PREM_GASO,
+    TREF_REG_GASO,
+    TREF_JET_A,
+    TREF_DIESEL,
+    TREF_FUEL_OIL,
+    TREF_ASPHALT,
+    TREF_NATURAL_GAS,
+    TREF_IC4,
+    TREF_MTBE,
 };
 // Indices of RefineryRecord::material_refs.
 enum MaterialRefIndex : int {
-    MREF_C3, MREF_REG_GASO, MREF_PREM_GASO, MREF_JET_A, MREF_DIESEL, MREF_FUEL_OIL,
-    MREF_ASPHALT, MREF_NATURAL_GAS, MREF_IC4, MREF_MTBE,
+    MREF_C3,
+    MREF_REG_GASO,
+    MREF_PREM_GASO,
+    MREF_JET_A,
+    MREF_DIESEL,
+    MREF_FUEL_OIL,
+    MREF_ASPHALT,
+    MREF_NATURAL_GAS,
+    MREF_IC4,
+    MREF_MTBE,
 };
 
 struct Unit {
-    std::int16_t kind;                // 0: UnitKind
-    std::uint16_t flags;              // 2: UF_*
-    TextRef name;                     // 4
-    TextRef abbrev;                   // 8
-    std::int16_t picture;             // 12
-    std::int16_t picture2;            // 14
-    Ref<Port> ports;                  // 16: OBJ_PORTS
-    Ref<UnitParameter> params;        // 20: OBJ_PARAMETERS
-    std::uint32_t window;             // 24: run-time token of the open unit window; not a
-                                      //     reference, saved unchanged, ignored after a load
-    std::int16_t map_rect[4];         // 28
-    std::int16_t window_rect[4];      // 36
-    std::int16_t window_open;         // 44
-    std::int16_t unit_type;           // 46: row of the unit-type table
-    Ref<Unit> next;                   // 48
-    double throughput;                // 52
-    double fuel_rate;                 // 60
-    double power_rate;                // 68
-    double cost_rates[6];             // 76
+    std::int16_t kind;            // 0: UnitKind
+    std::uint16_t flags;          // 2: UF_*
+    TextRef name;                 // 4
+    TextRef abbrev;               // 8
+    std::int16_t picture;         // 12
+    std::int16_t picture2;        // 14
+    Ref<Port> ports;              // 16: OBJ_PORTS
+    Ref<UnitParameter> params;    // 20: OBJ_PARAMETERS
+    std::uint32_t window;         // 24: run-time token of the open unit window; not a
+                                  //     reference, saved unchanged, ignored after a load
+    std::int16_t map_rect[4];     // 28
+    std::int16_t window_rect[4];  // 36
+    std::int16_t window_open;     // 44
+    std::int16_t unit_type;       // 46: row of the unit-type table
+    Ref<Unit> next;               // 48
+    double throughput;            // 52
+    double fuel_rate;             // 60
+    double power_rate;            // 68
+    double cost_rates[6];         // 76
 };
 
 struct Port {
@@ -158,19 +183,19 @@ struct Stream {
 };
 
 struct Material {
-    TextRef name;              // 0
-    std::uint8_t colour;       // 4
-    std::uint8_t reserved_5;   // 5
-    Ref<Fraction> assay;       // 6: OBJ_FRACTIONS, crudes only
-    double rvp;                // 10
-    double octane;             // 18
-    double api_gravity;        // 26
-    double specific_gravity;   // 34
-    double sulfur;             // 42
-    double sulfur2;            // 50
-    double price;              // 58
-    std::int16_t rate;         // 66
-    std::int16_t uom;          // 68
+    TextRef name;             // 0
+    std::uint8_t colour;      // 4
+    std::uint8_t reserved_5;  // 5
+    Ref<Fraction> assay;      // 6: OBJ_FRACTIONS, crudes only
+    double rvp;               // 10
+    double octane;            // 18
+    double api_gravity;       // 26
+    double specific_gravity;  // 34
+    double sulfur;            // 42
+    double sulfur2;           // 50
+    double price;             // 58
+    std::int16_t rate;        // 66
+    std::int16_t uom;         // 68
 };
 
 struct Fraction {
@@ -192,9 +217,9 @@ struct UnitParameter {
 };
 
 struct Recipe {
-    std::int16_t grade;          // 0
-    TextRef name;                // 2: room for 30 characters
-    Ref<Fraction> components;    // 6: OBJ_FRACTIONS
+    std::int16_t grade;        // 0
+    TextRef name;              // 2: room for 30 characters
+    Ref<Fraction> components;  // 6: OBJ_FRACTIONS
 };
 
 #pragma pack(pop)
@@ -342,8 +367,8 @@ Ref<Unit> unit_new(const char* name, const char* abbrev, int n_ports, int n_para
 void port_set(Ref<Unit> unit, int index, std::uint16_t flags, Ref<Material> material);
 // Fills one parameter; the name is copied into a new string. `caption` and
 // `divisions` are left as they are.
-void param_set(Ref<Unit> unit, int index, std::uint16_t flags, const char* name, int colour,
-               int x1, int y1, int x2, int y2, double low, double high, double value);
+void param_set(Ref<Unit> unit, int index, std::uint16_t flags, const char* name, int colour, int x1,
+               int y1, int x2, int y2, double low, double high, double value);
 // A new Material (assay null, crude fields zero). `unused` is accepted and not
 // stored.
 Ref<Material> material_new(const char* name, std::uint16_t name_capacity, int uom, int colour,
@@ -375,8 +400,8 @@ inline constexpr int CONNECT_A_SENDS = 2;
 // stream chain. Assertions 3000 (materials differ and the receiver takes no
 // crude), 3001 (sender port is not an output), 3002 (receiver port is not an
 // input), 3003 (port index out of range).
-Ref<Stream> connect(int flags, Ref<Unit> a, int port_a, Ref<Unit> b, int port_b,
-                    double capacity, double flow);
+Ref<Stream> connect(int flags, Ref<Unit> a, int port_a, Ref<Unit> b, int port_b, double capacity,
+                    double flow);
 
 // --- Navigation ---
 

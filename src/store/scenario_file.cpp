@@ -62,12 +62,24 @@ const std::array<TypeLayout, 11>& layouts() {
     return table;
 }
 
+struct PortsAndParams {
+    std::uint16_t ports;
+    std::uint16_t params;
+};
+// What each row of the unit-type table needs at least (tanks: their fill).
+constexpr PortsAndParams KIND_NEEDS[UNIT_TYPE_COUNT] = {
+    {0, 0}, {0, 0}, {7, 1}, {10, 4}, {9, 9}, {9, 0}, {10, 0}, {8, 0}, {5, 0}, {5, 0}, {4, 0},
+    {3, 0}, {3, 0}, {3, 0}, {4, 0},  {6, 0}, {1, 1}, {13, 0}, {2, 0}, {2, 0}, {6, 0},
+};
+
 std::uint32_t read32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
-void write32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+void write32(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 ObjectHeader header_at(const std::uint8_t* image, std::uint32_t at) {
     ObjectHeader h;
@@ -112,7 +124,8 @@ void convert_image(std::uint8_t* image, std::uint32_t size, int direction,
 
 std::array<std::uint16_t, ID_SLOTS> live_slots() {
     std::array<std::uint16_t, ID_SLOTS> slots{};
-    for (int i = 0; i < ID_SLOTS; ++i) slots[static_cast<std::size_t>(i)] = store().slot(static_cast<std::uint32_t>(i));
+    for (int i = 0; i < ID_SLOTS; ++i)
+        slots[static_cast<std::size_t>(i)] = store().slot(static_cast<std::uint32_t>(i));
     return slots;
 }
 
@@ -140,15 +153,13 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
         } else {
             if (at == 0) return "the first object is not the root";
             if (h.id < FIRST_NEW_ID || h.id >= static_cast<std::uint32_t>(ID_SLOTS))
-                return at_text(("object id " + std::to_string(h.id) + " out of range").c_str(),
-                               at);
+                return at_text(("object id " + std::to_string(h.id) + " out of range").c_str(), at);
         }
         const TypeLayout& layout = layouts()[h.type];
         if (std::uint32_t{h.count} * layout.elem_size > h.size)
             return at_text("object count larger than its size", at);
-        const bool single = h.type != OBJ_LIST && h.type != OBJ_STRING &&
-                            h.type != OBJ_FRACTIONS && h.type != OBJ_PORTS &&
-                            h.type != OBJ_PARAMETERS;
+        const bool single = h.type != OBJ_LIST && h.type != OBJ_STRING && h.type != OBJ_FRACTIONS &&
+                            h.type != OBJ_PORTS && h.type != OBJ_PARAMETERS;
         // A record's reference fields are checked and converted only within
         // its count: a record must count itself.
         if (single && h.count == 0) return at_text("record with count 0", at);
@@ -157,8 +168,7 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
         const std::uint32_t data = at + HEADER_SIZE;
         where[h.id] = data;
         objects.push_back(data);
-        if (h.type == OBJ_STRING &&
-            std::memchr(image.data() + data, 0, h.size) == nullptr)
+        if (h.type == OBJ_STRING && std::memchr(image.data() + data, 0, h.size) == nullptr)
             return at_text("text without its terminating zero", at);
         at = data + h.size;
     }
@@ -174,18 +184,18 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
         const TypeLayout& layout = layouts()[h.type];
         for (std::uint32_t e = 0; e < h.count; ++e) {
             for (const RefField& f : layout.refs) {
-                const std::uint32_t id = read32(image.data() + data + e * layout.elem_size +
-                                                f.offset);
+                const std::uint32_t id =
+                    read32(image.data() + data + e * layout.elem_size + f.offset);
                 if (id == 0) continue;
                 const std::uint32_t t = type_of_id(id);
                 if (t == 0)
                     return at_text(("reference to missing object " + std::to_string(id)).c_str(),
                                    data - HEADER_SIZE);
                 if ((f.target == ANY && t == OBJ_REFINERY) || (f.target != ANY && t != f.target))
-                    return at_text(("reference to object " + std::to_string(id) +
-                                    " of the wrong type")
-                                       .c_str(),
-                                   data - HEADER_SIZE);
+                    return at_text(
+                        ("reference to object " + std::to_string(id) + " of the wrong type")
+                            .c_str(),
+                        data - HEADER_SIZE);
             }
         }
     }
@@ -224,6 +234,15 @@ std::string scenario_image_check(std::span<const std::uint8_t> image) {
         std::memcpy(&u, image.data() + data, sizeof u);
         if (u.unit_type < 0 || u.unit_type >= UNIT_TYPE_COUNT)
             return at_text("unit with an unknown unit type", data - HEADER_SIZE);
+        // The process models rely on the ports and parameters of their kind.
+        const PortsAndParams need = KIND_NEEDS[static_cast<std::size_t>(u.unit_type)];
+        const std::uint16_t n_ports =
+            u.ports.off ? header_at(image.data(), where[u.ports.off] - HEADER_SIZE).count : 0;
+        const std::uint16_t n_params =
+            u.params.off ? header_at(image.data(), where[u.params.off] - HEADER_SIZE).count : 0;
+        if (n_ports < need.ports || n_params < need.params)
+            return at_text("unit with fewer ports or parameters than its kind has",
+                           data - HEADER_SIZE);
         // A tank's level is its first parameter.
         if (u.kind == KIND_TANK &&
             (u.params.off == 0 ||
@@ -240,6 +259,18 @@ void convert_object(std::uint32_t data_off, int direction) {
         const auto slots = live_slots();
         convert_in(store().base(), data_off, 1, &slots);
     }
+}
+
+void convert_ref(std::uint32_t field_off, int direction) {
+    std::uint8_t* field = store().base() + field_off;
+    const std::uint32_t v = read32(field);
+    if (v == 0) return;
+    if (direction == 0)
+        write32(field, obj_id(v));
+    else if (store().slot(v & 0xFFFF) != FREE_SLOT)
+        write32(field, store().slot(v & 0xFFFF) + HEADER_SIZE);
+    else
+        write32(field, 0);
 }
 
 void store_convert(int direction) {
@@ -276,8 +307,7 @@ bool obj_save_checked(const char* name, std::string* reason) {
     const int write_errno = errno;
     ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(temp.c_str(), name) == 0) return true;
-    if (reason)
-        *reason = std::string("write error: ") + std::strerror(ok ? errno : write_errno);
+    if (reason) *reason = std::string("write error: ") + std::strerror(ok ? errno : write_errno);
     std::remove(temp.c_str());
     return false;
 }
@@ -328,9 +358,18 @@ int obj_load_checked(const char* name, std::string* reason) {
     convert_image(image.data(), static_cast<std::uint32_t>(image.size()), 1, &slots);
     if (!store_replace_image(image)) return refuse("scenario too large for the store");
     store().the_refinery = Ref<RefineryRecord>{obj_find(ROOT_ID, OBJ_REFINERY)};
+    // No unit window is open after a load, whatever the file says.
+    store_for_each([](std::uint32_t data, const ObjectHeader& h) {
+        if (h.type != OBJ_UNIT) return;
+        Unit* u = get(Ref<Unit>{data});
+        u->window = 0;
+        u->window_open = 0;
+    });
     return 1;
 }
 
-int obj_load(const char* name) { return obj_load_checked(name, nullptr); }
+int obj_load(const char* name) {
+    return obj_load_checked(name, nullptr);
+}
 
 }  // namespace bh

@@ -43,6 +43,8 @@ std::string scenario_image_check(std::span<const std::uint8_t> image);
 void store_convert(int direction);
 // Converts one object (its data handle) according to its type.
 void convert_object(std::uint32_t data_off, int direction);
+// Converts one 4-byte reference field at `field_off` in the store.
+void convert_ref(std::uint32_t field_off, int direction);
 
 // The file bytes the store would be saved as.
 std::string scenario_bytes();

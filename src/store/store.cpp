@@ -40,6 +40,7 @@ void store_reindex() {
 void store_empty() {
     ObjectStore& s = store();
     s.top_ = 0;
+    ++s.generation_;
     s.the_refinery = Ref<RefineryRecord>::null();
     store_reindex();
 }
@@ -66,7 +67,8 @@ std::uint32_t obj_create(std::uint32_t* id_out, std::uint32_t id, std::uint32_t 
     const ObjectHeader h{id, type, count, size};
     std::memcpy(s.block_.data() + s.top_, &h, sizeof h);
     std::memset(s.block_.data() + s.top_ + HEADER_SIZE, 0, size);
-    if (id < static_cast<std::uint32_t>(ID_SLOTS)) s.slots_[id] = static_cast<std::uint16_t>(s.top_);
+    if (id < static_cast<std::uint32_t>(ID_SLOTS))
+        s.slots_[id] = static_cast<std::uint16_t>(s.top_);
     const std::uint32_t data = s.top_ + HEADER_SIZE;
     s.top_ += HEADER_SIZE + size;
     if (id_out) *id_out = id;
@@ -85,16 +87,24 @@ TextRef obj_new_string(const char* text, std::uint16_t capacity) {
     return TextRef{data};
 }
 
-std::uint16_t obj_count(std::uint32_t data_off) { return store().header_of(data_off)->count; }
+std::uint16_t obj_count(std::uint32_t data_off) {
+    return store().header_of(data_off)->count;
+}
 
 std::uint16_t obj_set_count(std::uint32_t data_off, std::uint16_t n) {
     store().header_of(data_off)->count = n;
     return n;
 }
 
-std::uint32_t obj_id(std::uint32_t data_off) { return store().header_of(data_off)->id; }
-std::uint32_t obj_type(std::uint32_t data_off) { return store().header_of(data_off)->type; }
-std::uint16_t obj_size(std::uint32_t data_off) { return store().header_of(data_off)->size; }
+std::uint32_t obj_id(std::uint32_t data_off) {
+    return store().header_of(data_off)->id;
+}
+std::uint32_t obj_type(std::uint32_t data_off) {
+    return store().header_of(data_off)->type;
+}
+std::uint16_t obj_size(std::uint32_t data_off) {
+    return store().header_of(data_off)->size;
+}
 
 std::uint32_t obj_find(std::uint32_t id, std::uint32_t type) {
     const ObjectStore& s = store();
@@ -111,6 +121,7 @@ bool store_replace_image(std::span<const std::uint8_t> image) {
     if (image.size() >= ObjectStore::limit()) return false;
     std::memcpy(s.block_.data(), image.data(), image.size());
     s.top_ = static_cast<std::uint32_t>(image.size());
+    ++s.generation_;
     store_reindex();
     return true;
 }

@@ -116,8 +116,8 @@ class ObjectStore {
     template <typename T>
     Ref<T> ref_of(const T* p) const {
         if (!p) return Ref<T>::null();
-        return Ref<T>{static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(p) -
-                                                 block_.data())};
+        return Ref<T>{
+            static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(p) - block_.data())};
     }
     // Header of the object whose data starts at `data_off`.
     ObjectHeader* header_of(std::uint32_t data_off) {
@@ -128,6 +128,9 @@ class ObjectStore {
     }
 
     std::uint16_t slot(std::uint32_t id) const { return slots_[id]; }
+    // Changes whenever the block's contents are replaced as a whole (emptied
+    // or loaded), so that handles kept outside the store can tell they are stale.
+    std::uint32_t generation() const { return generation_; }
     // The root of the scenario (kept outside the block, set when the root is
     // created or loaded).
     Ref<RefineryRecord> the_refinery{0};
@@ -141,6 +144,7 @@ class ObjectStore {
 
     alignas(8) std::array<std::uint8_t, STORE_SIZE> block_;
     std::uint32_t top_ = 0;
+    std::uint32_t generation_ = 0;
     std::array<std::uint16_t, ID_SLOTS> slots_;
 };
 

@@ -1,10 +1,11 @@
+#include "store/scenario_file.h"
+
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "sim/default_refinery.h"
-#include "store/scenario_file.h"
 #include "store/store_fixture.h"
 
 namespace bh::test {
@@ -22,8 +23,12 @@ std::uint16_t u16(const std::string& s, std::size_t at) {
     std::memcpy(&v, s.data() + at, 2);
     return v;
 }
-void put32(std::string& s, std::size_t at, std::uint32_t v) { std::memcpy(s.data() + at, &v, 4); }
-void put16(std::string& s, std::size_t at, std::uint16_t v) { std::memcpy(s.data() + at, &v, 2); }
+void put32(std::string& s, std::size_t at, std::uint32_t v) {
+    std::memcpy(s.data() + at, &v, 4);
+}
+void put16(std::string& s, std::size_t at, std::uint16_t v) {
+    std::memcpy(s.data() + at, &v, 2);
+}
 
 // File offset of the header of the object with this id (npos when absent).
 std::size_t header_of_id(const std::string& file, std::uint32_t id) {
@@ -134,6 +139,17 @@ TEST_F(ScenarioFile, ConvertRoundTripInPlace) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), store().base()));
 }
 
+TEST_F(ScenarioFile, NoUnitWindowIsOpenAfterALoad) {
+    new_scenario();
+    Unit* u = get(the_refinery()->units);
+    u->window_open = 1;
+    u->window = 77;
+    obj_save("s.dat");
+    ASSERT_EQ(obj_load("s.dat"), 1);
+    EXPECT_EQ(get(the_refinery()->units)->window_open, 0);
+    EXPECT_EQ(get(the_refinery()->units)->window, 0u);
+}
+
 TEST_F(ScenarioFile, HeaderBlockIsNotReadBack) {
     new_scenario();
     std::strcpy(the_refinery()->scenario_summary, "kept");
@@ -208,30 +224,27 @@ TEST_F(DamagedFile, EveryKindOfDamageIsRefused) {
          "too large"},
         {"type 0", [&](std::string& f) { put32(f, second + 4, 0); }, "bad object type 0"},
         {"type 11", [&](std::string& f) { put32(f, second + 4, 11); }, "bad object type 11"},
-        {"size past the end", [&](std::string& f) { put16(f, last + 10, 60000); },
-         "past the end"},
+        {"size past the end", [&](std::string& f) { put16(f, last + 10, 60000); }, "past the end"},
         {"size shifts the next header",
-         [&](std::string& f) { put16(f, second + 10, static_cast<std::uint16_t>(u16(f, second + 10) + 1)); },
+         [&](std::string& f) {
+             put16(f, second + 10, static_cast<std::uint16_t>(u16(f, second + 10) + 1));
+         },
          "at image offset"},
-        {"count beyond size",
-         [&](std::string& f) { put16(f, second + 8, 26); }, "count larger than its size"},
-        {"record with count 0", [&](std::string& f) { put16(f, unit_at(0) + 8, 0); },
-         "count 0"},
+        {"count beyond size", [&](std::string& f) { put16(f, second + 8, 26); },
+         "count larger than its size"},
+        {"record with count 0", [&](std::string& f) { put16(f, unit_at(0) + 8, 0); }, "count 0"},
         {"root not first", [&](std::string& f) { put32(f, 86, 12); }, "root"},
         {"root not of type root", [&](std::string& f) { put32(f, 90, OBJ_LIST); },
          "first object is not the root"},
-        {"second root", [&](std::string& f) { put32(f, second + 4, OBJ_REFINERY); },
-         "second root"},
+        {"second root", [&](std::string& f) { put32(f, second + 4, OBJ_REFINERY); }, "second root"},
         {"id below 200", [&](std::string& f) { put32(f, second, 150); }, "out of range"},
         {"id 1000", [&](std::string& f) { put32(f, second, 1000); }, "out of range"},
         {"huge id", [&](std::string& f) { put32(f, second, 0x10000 + 200); }, "out of range"},
-        {"duplicate id",
-         [&](std::string& f) { put32(f, header_of_id(f, 201), 200); }, "duplicate object id 200"},
-        {"dangling reference",
-         [&](std::string& f) { put32(f, unit_at(3) + HEADER_SIZE + 4, 999); },
+        {"duplicate id", [&](std::string& f) { put32(f, header_of_id(f, 201), 200); },
+         "duplicate object id 200"},
+        {"dangling reference", [&](std::string& f) { put32(f, unit_at(3) + HEADER_SIZE + 4, 999); },
          "missing object 999"},
-        {"reference to the root", [&](std::string& f) { put32(f, root + 36, 11); },
-         "wrong type"},
+        {"reference to the root", [&](std::string& f) { put32(f, root + 36, 11); }, "wrong type"},
         {"mistyped reference (ports -> text)",
          [&](std::string& f) {
              put32(f, unit_at(0) + HEADER_SIZE + 16, u32(f, unit_at(0) + HEADER_SIZE + 4));
@@ -261,15 +274,24 @@ TEST_F(DamagedFile, EveryKindOfDamageIsRefused) {
              for (std::size_t i = 0; i < u16(f, s + 10); ++i) f[s + HEADER_SIZE + i] = 'x';
          },
          "terminating zero"},
-        {"unknown unit type",
-         [&](std::string& f) { put16(f, unit_at(0) + HEADER_SIZE + 46, 21); }, "unit type"},
+        {"unknown unit type", [&](std::string& f) { put16(f, unit_at(0) + HEADER_SIZE + 46, 21); },
+         "unit type"},
         {"tank without parameters",
          [&](std::string& f) {
              std::size_t tank = unit_at(0);
              for (int n = 0; u16(f, tank + HEADER_SIZE) != KIND_TANK; ++n) tank = unit_at(n + 1);
              put32(f, tank + HEADER_SIZE + 20, 0);
          },
-         "fill parameter"},
+         "parameter"},
+        {"unit of a kind with more ports than it has",
+         [&](std::string& f) {
+             // The Hydrogen Plant (2 ports) claims to be a gasoline blender.
+             std::size_t at = unit_at(0);
+             for (int n = 0; u16(f, at + HEADER_SIZE + 46) != UT_HYDROGEN_PLANT; ++n)
+                 at = unit_at(n + 1);
+             put16(f, at + HEADER_SIZE + 46, UT_GASOLINE_BLENDER);
+         },
+         "fewer ports"},
     };
     for (const Damage& d : cases) {
         std::string bytes = good;
@@ -295,7 +317,8 @@ TEST_F(DamagedFile, TruncatedAnywhereIsRefused) {
     const auto* image = reinterpret_cast<const std::uint8_t*>(good.data()) + SCENARIO_IMAGE_OFFSET;
     const std::size_t size = good.size() - SCENARIO_IMAGE_OFFSET;
     std::vector<std::size_t> cuts;
-    for (std::size_t at = 0; at < size; at += HEADER_SIZE + u16(good, SCENARIO_IMAGE_OFFSET + at + 10))
+    for (std::size_t at = 0; at < size;
+         at += HEADER_SIZE + u16(good, SCENARIO_IMAGE_OFFSET + at + 10))
         for (const std::size_t d : {0, 1, 5, 12, 13})
             if (at + d > 0 && at + d < size) cuts.push_back(at + d);
     for (std::size_t cut = 1; cut < size; cut += 7) cuts.push_back(cut);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/fatal.h"
 #include "sim/model.h"
 #include "store/store.h"
 #include "support/test_host.h"
@@ -21,7 +22,10 @@ class StoreTest : public HostTest {
         store_empty();
     }
     void TearDown() override {
+        trace_close();
+        trace_disable("d");
         unit_types_clear();
+        model_hooks() = ModelHooks{};
         store_empty();
         HostTest::TearDown();
     }
@@ -48,8 +52,8 @@ inline std::string assertion_text(int code) {
 
 // The root of an otherwise empty store, as new_scenario makes it.
 inline void make_root() {
-    store().the_refinery = Ref<RefineryRecord>{
-        obj_create(nullptr, ROOT_ID, OBJ_REFINERY, sizeof(RefineryRecord), 1)};
+    store().the_refinery =
+        Ref<RefineryRecord>{obj_create(nullptr, ROOT_ID, OBJ_REFINERY, sizeof(RefineryRecord), 1)};
 }
 
 }  // namespace bh::test

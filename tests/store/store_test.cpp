@@ -59,8 +59,7 @@ TEST_F(Store, IdsRunOutAfter999) {
     for (int i = 0; i < 800; ++i) obj_create(&id, 0, OBJ_STRING, 1, 0);
     EXPECT_EQ(id, 999u);
     EXPECT_EQ(fatal_output([] { store_new_id(); }), assertion_text(1002));
-    EXPECT_EQ(fatal_output([] { obj_create(nullptr, 0, OBJ_STRING, 1, 1); }),
-              assertion_text(1002));
+    EXPECT_EQ(fatal_output([] { obj_create(nullptr, 0, OBJ_STRING, 1, 1); }), assertion_text(1002));
 }
 
 TEST_F(Store, LowestFreeIdIsHandedOut) {
