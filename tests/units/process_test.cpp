@@ -422,8 +422,11 @@ TEST_F(UnitsTest, GradeSwitchMovesTheOutput) {
 TEST_F(UnitsTest, GasolineAutoflowSwitchesUpstreamTanks) {
     const Ref<Unit> gbl = unit("Gasoline Blender");
     const Ref<Unit> mtbe = unit("MTBE Tank");
+    set_flow(gbl, 8, 4321);
+    set_demand(gbl, 8, 0);
     gasoline_blender_autoflow(gbl, 0);
     EXPECT_FALSE(get(gbl)->flags & UF_AUTOFLOW);
+    EXPECT_EQ(demand(gbl, 8), 4321);  // the player's demand starts from what flows
     EXPECT_FALSE(get(mtbe)->flags & UF_AUTOFLOW);
     EXPECT_TRUE(unit_ports(gbl)[7].flags & PF_MANUAL);
     EXPECT_TRUE(unit_ports(gbl)[8].flags & PF_MANUAL);  // regular is active
