@@ -1,9 +1,12 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "host/headless/headless_host.h"
 #include "shell/startup.h"
+#include "sim/batch.h"
 
 namespace bh {
 
@@ -20,9 +23,12 @@ int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
             std::fprintf(stderr, "barrelhaven: %s\n%s", cl.error.c_str(),
                          cl.show_usage ? usage_text() : "");
             return 2;
-        case CommandLine::Action::Batch:
-            std::fputs("barrelhaven: batch mode is not available in this build\n", stderr);
-            return 2;
+        case CommandLine::Action::Batch: {
+            std::vector<std::string> args = cl.batch_args;
+            std::vector<char*> batch_argv;
+            for (std::string& a : args) batch_argv.push_back(a.data());
+            return run_batch(static_cast<int>(batch_argv.size()), batch_argv.data());
+        }
         case CommandLine::Action::Run:
             break;
     }

@@ -1,0 +1,284 @@
+#include "sim/batch.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "sim/clock.h"
+#include "sim/model.h"
+#include "sim/tanks.h"
+#include "store/scenario_file.h"
+#include "store/store.h"
+#include "units/unit_routines.h"
+
+namespace bh {
+
+namespace {
+
+const char* const USAGE =
+    "usage: barrelhaven --batch [--scenario FILE] [--days D | --steps N]\n"
+    "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n";
+
+// No run is longer than this many steps (about 570 simulated years at
+// Normal speed); a larger count is a typing error, not a plan.
+constexpr std::int64_t MAX_STEPS = 100000000;
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "barrelhaven --batch: %s\n", why.c_str());
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+bool parse_count(const char* s, std::int64_t& out) {
+    if (s == nullptr || *s < '0' || *s > '9') return false;
+    char* end = nullptr;
+    const long long v = std::strtoll(s, &end, 10);
+    if (*end != '\0' || v < 0 || v > MAX_STEPS) return false;
+    out = v;
+    return true;
+}
+
+bool parse_days(const char* s, double& out) {
+    if (s == nullptr || ((*s < '0' || *s > '9') && *s != '.')) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (*end != '\0' || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool parse_speed(const char* s, std::int16_t& out) {
+    struct Speed {
+        const char* name;
+        std::int16_t seconds;
+    };
+    static constexpr Speed speeds[] = {{"normal", SPEED_NORMAL},
+                                       {"ultra", SPEED_ULTRA},
+                                       {"fast", SPEED_FAST},
+                                       {"slow", SPEED_SLOW}};
+    for (const Speed& sp : speeds) {
+        if (std::strcmp(s, sp.name) == 0) {
+            out = sp.seconds;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The date and time as the menu bar shows them, e.g. "Jan  1, 1992   12:03am".
+std::string clock_text() {
+    const SimClock& c = sim_clock();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%s%d, %d%s%d:%02d%s", MONTHS[c.clock_month % 12],
+                  c.clock_day >= 10 ? " " : "  ", c.clock_day, c.clock_year,
+                  c.clock_hour >= 10 ? "  " : "   ", c.clock_hour, c.clock_minute,
+                  c.clock_am ? "am" : "pm");
+    return buf;
+}
+
+const char* status_word(Ref<Unit> tank) {
+    const TankStatusList& list = tank_status_list();
+    for (int i = 0; i < list.count; ++i) {
+        if (list.entries[i].tank == tank)
+            return list.entries[i].status == TANK_OVERFLOW ? "overflow" : "empty";
+    }
+    return "normal";
+}
+
+std::string json_string(const char* s) {
+    std::string out = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
+        if (*p == '"' || *p == '\\') {
+            out += '\\';
+            out += static_cast<char>(*p);
+        } else if (*p < 0x20 || *p >= 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", *p);
+            out += esc;
+        } else {
+            out += static_cast<char>(*p);
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_number(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+struct TankLine {
+    Ref<Unit> unit;
+    double level, low, capacity;
+};
+
+TankLine tank_line(Ref<Unit> u) {
+    TankLine t{u, 0, 0, 0};
+    const std::span<UnitParameter> params = unit_params(u);
+    if (!params.empty()) {
+        t.level = params[0].value;
+        t.low = params[0].low;
+        t.capacity = params[0].high;
+    }
+    return t;
+}
+
+void print_report(std::int64_t steps) {
+    const RefineryRecord* root = the_refinery();
+    std::printf("Simulated time: %s (%lld steps)\n", clock_text().c_str(),
+                static_cast<long long>(steps));
+    std::printf("\nTanks%24s %14s %14s  %s\n", "", "level", "capacity", "status");
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind != KIND_TANK) continue;
+        const TankLine t = tank_line(u);
+        std::printf("  %-27s %14.1f %14.1f  %s\n", text(get(u)->name), t.level, t.capacity,
+                    status_word(u));
+    }
+    std::printf("\nUnits%24s %14s\n", "", "throughput");
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind == KIND_TANK) continue;
+        std::printf("  %-27s %14.1f\n", text(get(u)->name), static_cast<double>(get(u)->throughput));
+    }
+}
+
+void print_json(std::int64_t steps) {
+    const RefineryRecord* root = the_refinery();
+    const SimClock& c = sim_clock();
+    const UtcTime t = utc_from_seconds(c.sim_seconds + calendar_base);
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month + 1, t.day,
+                  t.hour, t.minute, t.second);
+    std::string out = "{\n";
+    out += "  \"time\": " + json_string(when) + ",\n";
+    out += "  \"clock_text\": " + json_string(clock_text().c_str()) + ",\n";
+    out += "  \"sim_seconds\": " + std::to_string(c.sim_seconds) + ",\n";
+    out += "  \"steps\": " + std::to_string(steps) + ",\n";
+    out += "  \"seconds_per_step\": " + std::to_string(c.seconds_per_step) + ",\n";
+    out += "  \"tanks\": [";
+    bool first = true;
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind != KIND_TANK) continue;
+        const TankLine tl = tank_line(u);
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "    {\"name\": " + json_string(text(get(u)->name)) +
+               ", \"level\": " + json_number(tl.level) + ", \"low\": " + json_number(tl.low) +
+               ", \"capacity\": " + json_number(tl.capacity) +
+               ", \"status\": " + json_string(status_word(u)) + "}";
+    }
+    out += "\n  ],\n  \"units\": [";
+    first = true;
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind == KIND_TANK) continue;
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "    {\"name\": " + json_string(text(get(u)->name)) +
+               ", \"throughput\": " + json_number(get(u)->throughput) + "}";
+    }
+    out += "\n  ]\n}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+std::int64_t batch_steps_for_days(double days, std::int16_t seconds_per_step) {
+    if (seconds_per_step <= 0 || !(days > 0)) return 0;
+    const double steps = std::floor(days * 86400.0 / seconds_per_step);
+    // Beyond what a 64-bit count holds the answer is only "too many".
+    if (!(steps < 9.0e18)) return INT64_MAX;
+    return static_cast<std::int64_t>(steps);
+}
+
+void batch_run_steps(std::int64_t steps) {
+    for (std::int64_t i = 0; i < steps; ++i) clock_step();
+}
+
+int run_batch(int argc, char** argv) {
+    const char* scenario = nullptr;
+    const char* save = nullptr;
+    const char* days_arg = nullptr;
+    const char* steps_arg = nullptr;
+    const char* speed_arg = nullptr;
+    bool report = false;
+    bool json = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (std::strcmp(a, "--report") == 0) {
+            report = true;
+            continue;
+        }
+        if (std::strcmp(a, "--json") == 0) {
+            json = true;
+            continue;
+        }
+        const char** target = nullptr;
+        if (std::strcmp(a, "--scenario") == 0) target = &scenario;
+        else if (std::strcmp(a, "--save") == 0) target = &save;
+        else if (std::strcmp(a, "--days") == 0) target = &days_arg;
+        else if (std::strcmp(a, "--steps") == 0) target = &steps_arg;
+        else if (std::strcmp(a, "--speed") == 0) target = &speed_arg;
+        else return usage(std::string("unknown option ") + a);
+        if (i + 1 >= argc) return usage(std::string(a) + " needs a value");
+        *target = argv[++i];
+    }
+    if (days_arg && steps_arg) return usage("--days and --steps exclude each other");
+
+    std::int16_t seconds_per_step = SPEED_NORMAL;
+    if (speed_arg && !parse_speed(speed_arg, seconds_per_step))
+        return usage(std::string("unknown speed ") + speed_arg);
+    std::int64_t steps = 0;
+    if (steps_arg && !parse_count(steps_arg, steps))
+        return usage(std::string("--steps wants a whole number from 0 to ") +
+                     std::to_string(MAX_STEPS) + ", not " + steps_arg);
+    if (days_arg) {
+        double days = 0;
+        if (!parse_days(days_arg, days)) return usage(std::string("--days wants a number of days, not ") + days_arg);
+        steps = batch_steps_for_days(days, seconds_per_step);
+        if (steps > MAX_STEPS) return usage(std::string("--days ") + days_arg + " is too long a run");
+    }
+
+    // The game's start-up: routines in the unit-type table, the clock at its
+    // start-up values with the chosen speed, an empty tank status list.
+    register_unit_routines();
+    clock_reset();
+    sim_clock().seconds_per_step = seconds_per_step;
+    tank_status_reset();
+
+    if (scenario) {
+        std::string reason;
+        if (!obj_load_checked(scenario, &reason)) {
+            std::fprintf(stderr, "barrelhaven: cannot load %s: %s\n", scenario, reason.c_str());
+            return 2;
+        }
+    } else {
+        new_scenario();
+    }
+
+    batch_run_steps(steps);
+
+    if (save) {
+        std::string reason;
+        if (!obj_save_checked(save, &reason)) {
+            std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n", save, reason.c_str());
+            return 2;
+        }
+    }
+    if (report) print_report(steps);
+    if (json) print_json(steps);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace bh

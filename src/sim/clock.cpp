@@ -1,0 +1,80 @@
+#include "sim/clock.h"
+
+#include "sim/flow_step.h"
+#include "sim/sim_hooks.h"
+
+namespace bh {
+
+namespace {
+SimClock g_clock;
+}
+
+SimClock& sim_clock() { return g_clock; }
+
+void clock_reset() { g_clock = SimClock{}; }
+
+UtcTime utc_from_seconds(std::int64_t seconds) {
+    // Whole days and the second of the day, rounding towards minus infinity.
+    std::int64_t days = seconds / 86400;
+    std::int64_t rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    // Civil date from a day count (1970-01-01 = day 0), counting in 400-year
+    // eras that start on 1 March so that the leap day ends each year.
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;                                // 0..146096
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0..399
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);        // 0..365
+    const std::int64_t mp = (5 * doy + 2) / 153;                              // 0..11, March first
+    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;                     // 1..12
+    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    UtcTime t{};
+    t.year = static_cast<int>(year);
+    t.month = static_cast<int>(month - 1);
+    t.day = static_cast<int>(day);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    return t;
+}
+
+void clock_update_calendar() {
+    const UtcTime t = utc_from_seconds(g_clock.sim_seconds + calendar_base);
+    g_clock.clock_month = static_cast<std::int16_t>(t.month);
+    g_clock.clock_day = static_cast<std::int16_t>(t.day);
+    g_clock.clock_year = static_cast<std::int16_t>(t.year);
+    g_clock.clock_minute = static_cast<std::int16_t>(t.minute);
+    int hour = t.hour;
+    if (hour >= 12) {
+        g_clock.clock_am = 0;
+        if (hour != 12) hour -= 12;
+    } else {
+        g_clock.clock_am = 1;
+        if (hour == 0) hour = 12;
+    }
+    g_clock.clock_hour = static_cast<std::int16_t>(hour);
+}
+
+void clock_step() {
+    g_clock.sim_seconds += g_clock.seconds_per_step;
+    clock_update_calendar();
+    flow_step(g_clock.seconds_per_step);
+    if (sim_hooks().clock_changed) sim_hooks().clock_changed();
+}
+
+void clock_tick() {
+    if (g_clock.clock_paused != 0) return;
+    if (--g_clock.tick_countdown != 0) return;
+    g_clock.tick_countdown = g_clock.ticks_per_step;
+    if (--g_clock.step_subcount == 0) {
+        g_clock.step_subcount = 9;
+        ++g_clock.tick_countdown;
+    }
+    clock_step();
+}
+
+}  // namespace bh

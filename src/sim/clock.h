@@ -1,0 +1,68 @@
+// The simulation clock: timer ticks become simulation steps, and steps move
+// the simulated calendar forward from 1 January 1992, 00:00 UTC.
+//
+// The clock lives outside the scenario: it is set once at start-up, is not
+// saved, and loading or replacing a scenario leaves it where it stands.
+#pragma once
+
+#include <cstdint>
+
+namespace bh {
+
+// Seconds from 1 January 1970 to 1 January 1992, 00:00 UTC.
+inline constexpr std::int64_t calendar_base = 694224000;
+
+// Seconds per step of the Options menu's four speeds.
+inline constexpr std::int16_t SPEED_NORMAL = 180;
+inline constexpr std::int16_t SPEED_ULTRA = 1440;
+inline constexpr std::int16_t SPEED_FAST = 720;
+inline constexpr std::int16_t SPEED_SLOW = 72;
+
+struct SimClock {
+    std::int16_t ticks_per_step = 9;   // timer ticks between two steps
+    std::int16_t tick_countdown = 9;   // ticks left until the next step
+    std::int16_t step_subcount = 9;    // steps left until one step is a tick longer
+    // Simulated seconds since the start of the calendar. Kept in 64 bits so the
+    // calendar neither wraps after 68 simulated years nor stops in 2038.
+    std::int64_t sim_seconds = 0;
+    std::int16_t seconds_per_step = SPEED_NORMAL;
+    std::int16_t clock_paused = 0;     // non-zero while the simulation is paused
+    std::int16_t clock_month = 0;      // 0 = January
+    std::int16_t clock_day = 1;
+    std::int16_t clock_year = 1992;
+    std::int16_t clock_hour = 12;      // 1..12
+    std::int16_t clock_minute = 0;
+    std::int16_t clock_am = 1;         // 1 before noon, 0 from noon
+};
+
+// The one clock of the program.
+SimClock& sim_clock();
+
+// Puts the clock back to its start-up values (start-up and tests).
+void clock_reset();
+
+// Called by the main loop for every timer event: counts ticks and, when a
+// step is due, advances the calendar and runs the flow step.
+void clock_tick();
+
+// Advances the calendar by one step without waiting for ticks: what
+// `clock_tick` does when its countdown runs out (steps 4 to 8). Batch runs
+// use it to run the simulation exactly as the timer would.
+void clock_step();
+
+// Recomputes the calendar fields from `sim_seconds`.
+void clock_update_calendar();
+
+// A UTC calendar date from seconds since 1 January 1970 (proleptic Gregorian,
+// any 64-bit value).
+struct UtcTime {
+    int year;    // e.g. 1992
+    int month;   // 0..11
+    int day;     // 1..31
+    int hour;    // 0..23
+    int minute;  // 0..59
+    int second;  // 0..59
+};
+UtcTime utc_from_seconds(std::int64_t seconds);
+
+}  // namespace bh

@@ -1,0 +1,67 @@
+#include "sim/tanks.h"
+
+#include "sim/sim_hooks.h"
+
+namespace bh {
+
+namespace {
+
+TankStatusList g_list;
+
+UnitParameter* fill_param(Ref<Unit> tank) {
+    const std::span<UnitParameter> params = unit_params(tank);
+    return params.empty() ? nullptr : &params[0];
+}
+
+void window_show() {
+    if (sim_hooks().tank_status_show) sim_hooks().tank_status_show();
+}
+
+void window_update() {
+    if (sim_hooks().tank_status_update) sim_hooks().tank_status_update();
+}
+
+}  // namespace
+
+void tank_buy(Ref<Unit> tank) {
+    if (RefineryRecord* root = the_refinery(); root && tank == root->tank_refs[TREF_CRUDE])
+        root->crude = root->next_crude;
+    if (UnitParameter* fill = fill_param(tank)) fill->value = fill->high;
+}
+
+void tank_sell(Ref<Unit> tank) {
+    if (UnitParameter* fill = fill_param(tank)) fill->value = fill->low;
+}
+
+const TankStatusList& tank_status_list() { return g_list; }
+
+void tank_status_reset() {
+    const bool had_entries = g_list.count > 0;
+    g_list = TankStatusList{};
+    if (had_entries) window_update();
+}
+
+void tank_status_set(Ref<Unit> tank, int status) {
+    for (int i = 0; i < g_list.count; ++i) {
+        TankStatusEntry& e = g_list.entries[i];
+        if (!(e.tank == tank)) continue;
+        if (e.status == status) return;
+        if (status == TANK_NORMAL) {
+            for (int j = i + 1; j < g_list.count; ++j) g_list.entries[j - 1] = g_list.entries[j];
+            --g_list.count;
+            g_list.entries[g_list.count] = TankStatusEntry{};
+            window_update();
+        } else {
+            e.status = static_cast<std::int16_t>(status);
+            window_show();
+        }
+        return;
+    }
+    if (status == TANK_NORMAL) return;
+    // A full list takes no more: the tank is reported again at the next step.
+    if (g_list.count >= TANK_STATUS_PLACES) return;
+    g_list.entries[g_list.count++] = TankStatusEntry{static_cast<std::int16_t>(status), tank};
+    window_show();
+}
+
+}  // namespace bh

@@ -1,0 +1,83 @@
+// The process and autoflow routines of every kind of unit, and the few
+// blender rules that the unit windows call when the player changes something.
+//
+// `register_unit_routines` fills the process and autoflow slots of the
+// `UnitType` table with these routines.
+#pragma once
+
+#include "sim/model.h"
+
+namespace bh {
+
+void register_unit_routines();
+
+// --- Crude unit ---
+void crude_unit_process(Ref<Unit> u);
+
+// --- Conversion units ---
+void fcc_unit_process(Ref<Unit> u);
+void hydrocracker_process(Ref<Unit> u);
+void alkylation_plant_process(Ref<Unit> u);
+void catalytic_reformer_process(Ref<Unit> u);
+
+// Reformer yields in percent of feed (reformate, hydrogen, light ends) at
+// severity `s` (the octane number of the reformate).
+struct ReformerYields {
+    double reformate;
+    double hydrogen;
+    double light_ends;
+};
+ReformerYields reformer_yields(double s);
+
+// --- Treating and utility units ---
+void jet_hydrofiner_process(Ref<Unit> u);
+void diesel_hydrofiner_process(Ref<Unit> u);
+void fcc_feed_hydrofiner_process(Ref<Unit> u);
+void sulfur_plant_process(Ref<Unit> u);
+void asphalt_plant_process(Ref<Unit> u);
+void hydrogen_plant_process(Ref<Unit> u);
+void h2_compressor_process(Ref<Unit> u);
+void lco_manifold_process(Ref<Unit> u);
+void residuum_manifold_process(Ref<Unit> u);
+void tank_process(Ref<Unit> u);
+void tank_autoflow(Ref<Unit> u, int on);
+
+// Short tons of sulfur a day from `crude_feed` barrels a day of a crude of the
+// given API gravity and sulfur weight fraction.
+double sulfur_tons_per_day(double crude_feed, double api_gravity, double sulfur_fraction);
+
+// --- Blenders ---
+void gasoline_blender_process(Ref<Unit> u);
+void gasoline_blender_autoflow(Ref<Unit> u, int on);
+void jet_blender_process(Ref<Unit> u);
+void jet_blender_autoflow(Ref<Unit> u, int on);
+void diesel_blender_process(Ref<Unit> u);
+void diesel_blender_autoflow(Ref<Unit> u, int on);
+void fuel_oil_blender_process(Ref<Unit> u);
+void fuel_oil_blender_autoflow(Ref<Unit> u, int on);
+
+// The gasoline blender's active output: port 8 (regular) or 9 (premium), by
+// the grade in its parameter 3.
+int gasoline_active_output(Ref<Unit> u);
+// The working recipe's entry that belongs to input port 0..7.
+int gasoline_recipe_entry(int port);
+
+// After the player dragged the demand of one of the gasoline blender's
+// inputs: the working recipe becomes the inputs' shares of their total
+// demand, and the active output is asked for that total.
+void gasoline_recipe_from_demands(Ref<Unit> u);
+
+// "New Recipe": a Recipe named "new name" (grade 0), appended to the
+// gasoline recipes, whose components are those of the selected recipe with
+// the current blend's shares (all 0 while the blender has no throughput).
+// Returns null, changing nothing, when the list already holds
+// MAX_GASOLINE_RECIPES recipes.
+Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u);
+inline constexpr int MAX_GASOLINE_RECIPES = 24;
+
+// The REG and PREM buttons: switches the grade (0 regular, else premium),
+// moving the output's flow and demand to the other output port. Switching
+// to the grade already in force does nothing.
+void gasoline_set_grade(Ref<Unit> u, int premium);
+
+}  // namespace bh

@@ -1,0 +1,123 @@
+// The simulation clock: the tick rhythm, the calendar and pausing.
+#include <vector>
+
+#include "sim_time/refinery_fixture.h"
+
+namespace bh::test {
+namespace {
+
+using ClockTest = RefineryTest;
+
+int g_steps = 0;
+void count_step() { ++g_steps; }
+
+TEST_F(ClockTest, FirstStepAfterNineTicks) {
+    for (int i = 0; i < 8; ++i) clock_tick();
+    EXPECT_EQ(sim_clock().sim_seconds, 0);
+    clock_tick();
+    const SimClock& c = sim_clock();
+    EXPECT_EQ(c.sim_seconds, 180);
+    EXPECT_EQ(c.clock_year, 1992);
+    EXPECT_EQ(c.clock_month, 0);
+    EXPECT_EQ(c.clock_day, 1);
+    EXPECT_EQ(c.clock_hour, 12);
+    EXPECT_EQ(c.clock_minute, 3);
+    EXPECT_EQ(c.clock_am, 1);
+}
+
+TEST_F(ClockTest, EveryNinthIntervalIsTenTicks) {
+    sim_hooks().clock_changed = count_step;
+    g_steps = 0;
+    std::vector<int> step_ticks;
+    for (int tick = 1; tick <= 173; ++tick) {
+        const int before = g_steps;
+        clock_tick();
+        if (g_steps != before) step_ticks.push_back(tick);
+    }
+    const std::vector<int> expected = {9,   18,  27,  36,  45,  54,  63,  72,  81, 91,
+                                       100, 109, 118, 127, 136, 145, 154, 163, 173};
+    EXPECT_EQ(step_ticks, expected);
+}
+
+TEST_F(ClockTest, PauseStopsBeforeAnyCount) {
+    for (int i = 0; i < 5; ++i) clock_tick();
+    sim_clock().clock_paused = 1;
+    for (int i = 0; i < 100; ++i) clock_tick();
+    EXPECT_EQ(sim_clock().tick_countdown, 4);
+    EXPECT_EQ(sim_clock().sim_seconds, 0);
+    sim_clock().clock_paused = 0;
+    for (int i = 0; i < 4; ++i) clock_tick();
+    EXPECT_EQ(sim_clock().sim_seconds, 180);  // resumes where it stood
+}
+
+TEST_F(ClockTest, SpeedSetsSecondsPerStep) {
+    sim_clock().seconds_per_step = SPEED_ULTRA;
+    for (int i = 0; i < 9; ++i) clock_tick();
+    EXPECT_EQ(sim_clock().sim_seconds, 1440);
+    EXPECT_EQ(sim_clock().clock_minute, 24);
+}
+
+TEST_F(ClockTest, TwelveHourFields) {
+    struct Case {
+        std::int64_t seconds;  // since the start of the calendar
+        int month, day, year, hour, minute, am;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 1992, 12, 0, 1},                        // midnight
+        {9 * 3600 + 5 * 60, 0, 1, 1992, 9, 5, 1},         // 9:05am
+        {12 * 3600, 0, 1, 1992, 12, 0, 0},                // noon
+        {13 * 3600 + 59 * 60, 0, 1, 1992, 1, 59, 0},      // 1:59pm
+        {23 * 3600 + 59 * 60, 0, 1, 1992, 11, 59, 0},     // 11:59pm
+        {59LL * 86400, 1, 29, 1992, 12, 0, 1},            // 1992 is a leap year
+        {60LL * 86400, 2, 1, 1992, 12, 0, 1},
+        {366LL * 86400 - 60, 11, 31, 1992, 11, 59, 0},
+        {366LL * 86400, 0, 1, 1993, 12, 0, 1},
+        {(2038LL - 1992) * 365 * 86400 + 12 * 86400, 0, 1, 2038, 12, 0, 1},  // past 2038
+    };
+    for (const Case& c : cases) {
+        sim_clock().sim_seconds = c.seconds;
+        clock_update_calendar();
+        const SimClock& k = sim_clock();
+        EXPECT_EQ(k.clock_month, c.month) << c.seconds;
+        EXPECT_EQ(k.clock_day, c.day) << c.seconds;
+        EXPECT_EQ(k.clock_year, c.year) << c.seconds;
+        EXPECT_EQ(k.clock_hour, c.hour) << c.seconds;
+        EXPECT_EQ(k.clock_minute, c.minute) << c.seconds;
+        EXPECT_EQ(k.clock_am, c.am) << c.seconds;
+    }
+}
+
+TEST_F(ClockTest, UtcConversionAgreesWithKnownDates) {
+    const UtcTime epoch = utc_from_seconds(0);
+    EXPECT_EQ(epoch.year, 1970);
+    EXPECT_EQ(epoch.month, 0);
+    EXPECT_EQ(epoch.day, 1);
+    const UtcTime base = utc_from_seconds(calendar_base);
+    EXPECT_EQ(base.year, 1992);
+    EXPECT_EQ(base.month, 0);
+    EXPECT_EQ(base.day, 1);
+    EXPECT_EQ(base.hour, 0);
+    const UtcTime y2k = utc_from_seconds(951782400);  // 29 February 2000
+    EXPECT_EQ(y2k.year, 2000);
+    EXPECT_EQ(y2k.month, 1);
+    EXPECT_EQ(y2k.day, 29);
+    const UtcTime before = utc_from_seconds(-1);
+    EXPECT_EQ(before.year, 1969);
+    EXPECT_EQ(before.month, 11);
+    EXPECT_EQ(before.day, 31);
+    EXPECT_EQ(before.second, 59);
+}
+
+TEST_F(ClockTest, StepRunsTheFlowStepAndTellsTheMenuBar) {
+    sim_hooks().clock_changed = count_step;
+    g_steps = 0;
+    const Ref<Unit> crude_tank = unit("Crude Tank");
+    set_demand(crude_tank, 1, 8640);
+    for (int i = 0; i < 9; ++i) clock_tick();
+    EXPECT_EQ(g_steps, 1);
+    // The empty tank bought its fill and delivered 180 s of its demand.
+    EXPECT_DOUBLE_EQ(level(crude_tank), 1250000 - 18);
+}
+
+}  // namespace
+}  // namespace bh::test

@@ -1,0 +1,61 @@
+// A fresh default refinery with every process routine registered, a clock at
+// its start-up values and no screen hooks. Shared by the simulation tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "shell/fatal.h"
+#include "sim/clock.h"
+#include "sim/model.h"
+#include "sim/sim_hooks.h"
+#include "sim/tanks.h"
+#include "store/store.h"
+#include "support/test_host.h"
+#include "units/unit_routines.h"
+
+namespace bh::test {
+
+class RefineryTest : public HostTest {
+   protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        unit_types_clear();
+        register_unit_routines();
+        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
+        clock_reset();
+        tank_status_reset();
+        new_scenario();
+    }
+    void TearDown() override {
+        tank_status_reset();
+        trace_close();
+        trace_disable("d");
+        HostTest::TearDown();
+    }
+
+    static Ref<Unit> unit(const char* name) {
+        for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next)
+            if (std::strcmp(text(get(u)->name), name) == 0) return u;
+        ADD_FAILURE() << "no unit named " << name;
+        return Ref<Unit>::null();
+    }
+    static Stream* stream_on(Ref<Unit> u, int port) {
+        return get(unit_ports(u)[static_cast<std::size_t>(port)].stream);
+    }
+    static double flow(Ref<Unit> u, int port) { return stream_on(u, port)->flow; }
+    static double demand(Ref<Unit> u, int port) { return stream_on(u, port)->dflow; }
+    static void set_flow(Ref<Unit> u, int port, double v) { stream_on(u, port)->flow = v; }
+    static void set_demand(Ref<Unit> u, int port, double v) { stream_on(u, port)->dflow = v; }
+    static UnitParameter& param(Ref<Unit> u, int i) {
+        return unit_params(u)[static_cast<std::size_t>(i)];
+    }
+    // A tank's level, low level and capacity (its parameter 0).
+    static double level(Ref<Unit> tank) { return param(tank, 0).value; }
+    static void set_level(Ref<Unit> tank, double v) { param(tank, 0).value = v; }
+};
+
+}  // namespace bh::test
