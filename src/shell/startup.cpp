@@ -6,6 +6,9 @@
 #include "shell/fatal.h"
 #include "shell/random.h"
 #include "shell/sound.h"
+#include "sim/clock.h"
+#include "store/store.h"
+#include "units/unit_routines.h"
 #include "ui/events.h"
 
 namespace bh {
@@ -48,9 +51,9 @@ void main_loop_turn() {
             // Then the top window gets MSG_KEY (joins with the windows).
             break;
         case EV_TICK:
-            // clock_tick, then anim_tick, then MSG_TICK to the top window when the
-            // main mask holds ticks: these join with the clock, the animation and
-            // the windows.
+            clock_tick();
+            // Then anim_tick, and MSG_TICK to the top window when the main mask
+            // holds ticks: these join with the animation and the windows.
             break;
         default:
             break;
@@ -85,7 +88,11 @@ void run_program(const StartOptions& options) {
     // 12-14. Window tiles and font, the views' tiles and map, the sprite files:
     // join with the screen model, the views and the vehicles.
 
-    // 15. The object store and the scenario: joins with the store.
+    // 15. The object store and the scenario ("barhav.dat", or the default
+    // refinery). The units' routines go into the unit-type table first, since
+    // building the refinery reads their automatic-flow flags.
+    register_unit_routines();
+    store_init();
 
     // 16. Title wait, then the screen background.
     if (options.show_title) title_wait(playback);
@@ -96,9 +103,10 @@ void run_program(const StartOptions& options) {
     // 20. Defaults, in their order.
     random_seed(options.seed ? *options.seed
                              : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
-    // External events off, animation on, sound on, speed Normal (9 ticks per
-    // step, 180 seconds per step, clock at 0): join with the clock and the
-    // animation.
+    // External events off, animation on, sound on: join with the menus and
+    // the animation. Speed Normal: 9 ticks per step, 180 seconds a step, the
+    // clock at 0.
+    clock_reset();
 
     // 21. Repaint and bring the edit view to the front: joins with the windows.
 
