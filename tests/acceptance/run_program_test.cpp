@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,8 +17,7 @@ struct RunResult {
     std::string out;
 };
 
-RunResult run(const std::string& args) {
-    const std::string cmd = std::string("'") + BH_GAME_EXE + "' " + args + " 2>&1";
+RunResult capture(const std::string& cmd) {
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -28,6 +28,12 @@ RunResult run(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
+
+RunResult run(const std::string& args) { return capture(kGame + " " + args + " 2>&1"); }
+
+bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 class Program : public bh::test::HostTest {};
 
@@ -55,6 +61,24 @@ TEST_F(Program, MistakesGetAMessageAndStatusTwo) {
     const RunResult long_name = run("--headless --ticks 5 -P an_overly_long_recording.rec");
     EXPECT_EQ(long_name.status, 2);
     EXPECT_NE(long_name.out.find("longer than 19 characters"), std::string::npos);
+}
+
+// The windowed program under a virtual X server. Closing the window (SDL
+// reports SIGTERM as a close request) ends it as Ctrl-X does.
+TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult r = capture("xvfb-run -a sh -c \"" + kGame +
+                                " --no-title & p=\\$!; sleep 2; kill -0 \\$p || exit 9;"
+                                " kill -TERM \\$p; wait \\$p\" 2>/dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+}
+
+TEST_F(Program, WindowedProgramHonoursTheTickLimit) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const RunResult r = capture("xvfb-run -a " + kGame + " --no-title --ticks 20 2>/dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
 }
 
 }  // namespace
