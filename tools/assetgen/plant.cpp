@@ -114,6 +114,8 @@ SiteMap read_site_map(const std::string& art_dir) {
 }
 
 bool is_road(char ch) { return ch == '#' || ch == '%'; }
+// Water, and what stands in it (a jetty), as far as the river banks go.
+bool is_water(char ch) { return ch == '~' || ch == 'j'; }
 
 // Exits of a road, track or pipe cell: neighbours that continue it.
 int exits_of(const SiteMap& m, int c, int r, bool (*joins)(char)) {
@@ -167,7 +169,7 @@ struct Water {
     double cell(int c, int r) const {
         c = std::clamp(c, 0, MAP_COLUMNS - 1);
         r = std::clamp(r, 0, MAP_ROWS - 1);
-        return m.at(c, r) == '~' ? 1.0 : 0.0;
+        return is_water(m.at(c, r)) ? 1.0 : 0.0;
     }
     double field(int px, int py) const {
         double u = (px + 0.5) / 16 - 0.5, v = (py + 0.5) / 16 - 0.5;
@@ -228,7 +230,7 @@ Plant build_plant(const std::string& art_dir, const Font& font) {
         int n = (p.height / p.size) * (p.width / p.size);
         for (int i = 0; i < n; ++i) bank.reserved.insert(p.first_tile + i);
     }
-    for (int t : {0, 3, 4, 10, 11, 12, 16, 17, 18}) bank.reserved.insert(t);
+    for (int t : {0, 3, 4, 10, 11, 12, 16, 17, 18, TILE_ROAD_BRIDGE_NS, TILE_ROAD_BRIDGE_EW}) bank.reserved.insert(t);
     for (int t = TILE_JUNCTION_FIRST; t <= TILE_JUNCTION_LAST; ++t) bank.reserved.insert(t);
     for (int t = 0; t < FLAME_FRAMES; ++t) bank.reserved.insert(TILE_FLAME_FIRST + t);
     for (int t = 0; t < FLICKER_FRAMES; ++t) bank.reserved.insert(TILE_FLICKER_A_FIRST + t);
@@ -280,6 +282,8 @@ Plant build_plant(const std::string& art_dir, const Font& font) {
         bank.put(g, t);
     }
     for (int k = 0; k < JUNCTION_CLASSES; ++k) bank.put(TILE_JUNCTION_FIRST + k, draw_road(junction_exits[k]));
+    bank.put(TILE_ROAD_BRIDGE_NS, draw_road_bridge(true));
+    bank.put(TILE_ROAD_BRIDGE_EW, draw_road_bridge(false));
     bank.put(TILE_TRACK_NS, draw_track(0x5));
     bank.put(TILE_TRACK_EW, draw_track(0xA));
     bank.put(TILE_TRACK_CORNER, draw_track(0x3));
@@ -311,7 +315,7 @@ Plant build_plant(const std::string& art_dir, const Font& font) {
                 for (int dr = -1; dr <= 1; ++dr)
                     for (int dc = -1; dc <= 1; ++dc) {
                         char n = m.at(c + dc, r + dr);
-                        if (n != '\0' && (n == '~') != (ch == '~')) near_other = true;
+                        if (n != '\0' && is_water(n) != (ch == '~')) near_other = true;
                     }
                 int tile = ch == '~' ? TILE_WATER : g;
                 if (near_other && ch != 'x') {
@@ -339,7 +343,7 @@ Plant build_plant(const std::string& art_dir, const Font& font) {
             if (ch == '%') {
                 int e = exits_of(m, c, r, [](char n) { return is_road(n) || n == 'x'; });
                 if (e != 0x5 && e != 0xA) throw std::runtime_error("site_map.txt: pipe bridge off a straight road" + where());
-                set_cell(c, r, bank.intern(draw_road_bridge(e == 0x5)));
+                set_cell(c, r, e == 0x5 ? TILE_ROAD_BRIDGE_NS : TILE_ROAD_BRIDGE_EW);
                 continue;
             }
             if (ch == 'r') {

@@ -180,6 +180,10 @@ inline constexpr std::uint8_t junction_exits[JUNCTION_CLASSES] = {
     0xF,  // 30: all four
 };
 
+// Straight roads under a pipe bridge: not junctions, the truck drives straight on.
+inline constexpr int TILE_ROAD_BRIDGE_NS = 19;
+inline constexpr int TILE_ROAD_BRIDGE_EW = 31;
+
 struct Point {
     int x;
     int y;

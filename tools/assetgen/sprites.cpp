@@ -13,19 +13,18 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Covered pixels get a black outline so the vehicle reads on any ground.
 void outline(Canvas& img, Canvas& mask) {
-    Canvas out = img;
+    Canvas grown = mask;
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
             if (mask.at(x, y)) continue;
-            bool edge = false;
             for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                if (img.inside(x + dx, y + dy) && mask.at(x + dx, y + dy) == 1) edge = true;
-            if (edge) out.set(x, y, BLACK);
+                if (img.inside(x + dx, y + dy) && mask.at(x + dx, y + dy)) {
+                    img.set(x, y, BLACK);
+                    grown.set(x, y, 1);
+                    break;
+                }
         }
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x)
-            if (out.at(x, y) == BLACK && !mask.at(x, y)) mask.set(x, y, 2);
-    img = out;
+    mask = grown;
 }
 
 Canvas rotate_cw(const Canvas& src) {

@@ -78,9 +78,9 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
     for (int y = 0; y < horizon; ++y)
         for (int x = 0; x < W; ++x) c.set(x, y, sky_colour(x, y, horizon));
     // The setting sun, half behind the plant.
-    c.disc(420, horizon - 4, 46, ORANGE);
-    c.disc(420, horizon - 4, 40, YELLOW);
-    c.disc(420, horizon - 4, 28, WHITE);
+    c.disc(520, horizon - 34, 34, ORANGE);
+    c.disc(520, horizon - 34, 29, YELLOW);
+    c.disc(520, horizon - 34, 20, WHITE);
     // A few stars in the dark part of the sky.
     unsigned seed = 12345;
     for (int i = 0; i < 90; ++i) {

@@ -128,18 +128,15 @@ Canvas draw_map_button(int index, bool pressed, const Font& f) {
     static const char* const labels[18] = {"Units", "Tanks", "Streams", "C2-gas", "C3-C4", "Lt Gaso",
                                            "Hvy Gaso", "Jet", "Diesel", "LGO", "HCO", "Alkylate",
                                            "Reformate", "Residuum", "H2", "iC4", "Sulfur", "Legend"};
-    // A colour chip for the product groups, in the colour of their materials.
+    // A colour bar for the product groups, in the colour of their materials.
     static const int chip[18] = {-1, -1, -1, GREY, ORANGE, BLUE, BLUE, GREY, ORANGE, DARK_GREEN,
                                  DARK_GREEN, BLUE, BLUE, BLACK, ORANGE, ORANGE, YELLOW, -1};
     Canvas c(80, 16);
     button_face(c, pressed);
     std::string l = labels[index];
-    int x = 6 + pressed;
-    if (chip[index] >= 0) {
-        c.fill(x - 2, 5 + pressed, 5, 6, chip[index]);
-        c.frame(x - 3, 4 + pressed, 7, 8, BLACK);
-    }
-    draw_text(c, f, x + 5, 4 + pressed, l, pressed ? WHITE : BLACK);
+    if (chip[index] >= 0) c.fill(2 + pressed, 2 + pressed, 3, 12 - pressed, chip[index]);
+    int x = 6 + (72 - 8 * static_cast<int>(l.size())) / 2 + pressed;
+    draw_text(c, f, x, 4 + pressed, l, pressed ? WHITE : BLACK);
     return c;
 }
 
