@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <set>
+
+#include <unistd.h>
 
 #include "asset_reader.h"
 #include "support/test_host.h"
@@ -162,7 +165,7 @@ TEST(AssetFiles, SpritesFaceTheirHeadingsAndAreMasked) {
     for (int h = 0; h < 8; ++h) {
         auto fr = sprite_frame(chop, h, 32, 4, 4096);
         auto [dx, dy] = centroid_of(fr, 11);
-        double fx = std::sin(h * M_PI / 4), fy = -std::cos(h * M_PI / 4);
+        double fx = std::sin(h * std::numbers::pi / 4), fy = -std::cos(h * std::numbers::pi / 4);
         EXPECT_GT(dx * fx + dy * fy, 2.0) << "heading " << h;
     }
     auto truck = load(plant::SPRITE_TRUCK.file);

@@ -72,7 +72,8 @@ struct ObjectKind {
 const ObjectKind kObjects[] = {
     {'g', 2, 2}, {'p', 2, 2}, {'c', 3, 3}, {'s', 2, 2}, {'h', 2, 2}, {'l', 3, 3}, {'f', 1, 4},
     {'q', 2, 3}, {'k', 1, 4}, {'z', 2, 1}, {'v', 1, 1}, {'b', 3, 2}, {'o', 4, 3}, {'w', 4, 3},
-    {'e', 3, 3}, {'n', 4, 2}, {'y', 2, 2}, {'j', 1, 1},
+    {'e', 3, 3}, {'n', 4, 2}, {'y', 2, 2}, {'j', 1, 1}, {'a', 2, 1}, {'d', 2, 1}, {'m', 2, 1},
+    {'u', 2, 2}, {'i', 3, 3}, {'t', 3, 2},
 };
 
 const ObjectKind* object_kind(char ch) {
@@ -407,6 +408,7 @@ Plant build_plant(const std::string& art_dir, const Font& font) {
                 case 'z': obj = draw_catalyst_hoppers(); break;
                 case 'v': obj = draw_tree(static_cast<int>(hash2(c, r, 1) % 6)); break;
                 case 'j': obj = draw_jetty(); break;
+                case 'a': case 'd': case 'm': case 'u': case 'i': case 't': obj = draw_equipment(ch); break;
                 default: obj = draw_building(ch, font); break;
             }
             Canvas full = on_ground(obj, ground);

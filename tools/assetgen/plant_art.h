@@ -33,6 +33,7 @@ Canvas draw_catalyst_hoppers();
 Canvas draw_tree(int variant);
 Canvas draw_building(char kind, const Font& f);
 Canvas draw_jetty();
+Canvas draw_equipment(char kind);  // a air coolers, d drum, m pumps, u switch house, i clarifier, t truck bay
 
 // Roads, track and pipes, by their exits (bit 1 north, 2 east, 4 south, 8 west).
 Canvas draw_road(int exits);

@@ -242,7 +242,7 @@ Canvas draw_building(char kind, const Font& f) {
             c.frame(2, 30, 60, 15, BLACK);
             for (int x = 6; x < 58; x += 8) c.fill(x, 33, 5, 5, CYAN);
             c.fill(28, 38, 8, 6, BROWN);
-            sign(c, f, 20, 12, "LAB");
+            sign(c, f, 14, 12, "OFFICE");
             return c;
         }
         case 'w': {  // warehouse
@@ -304,6 +304,81 @@ Canvas draw_building(char kind, const Font& f) {
             c.frame(3, 17, 16, 7, BLACK);
             for (int x = 20; x < 32; ++x) c.set(x, 10, (x / 3) % 2 ? RED : WHITE);
             c.fill(19, 9, 2, 4, DARK_GREY);
+            return c;
+        }
+        default:
+            return Canvas(16, 16, T);
+    }
+}
+
+Canvas draw_equipment(char kind) {
+    switch (kind) {
+        case 'a': {  // air-cooler bank on legs
+            Canvas c(32, 16, T);
+            c.fill(2, 12, 28, 2, DARK_GREY);
+            box(c, 2, 2, 28, 10, GREY, LIGHT_GREY, DARK_GREY);
+            for (int fx : {9, 23}) {
+                c.disc(fx, 7, 4.2, BLACK);
+                c.disc(fx, 7, 3.4, DARK_GREY);
+                c.line(fx - 3, 7, fx + 3, 7, LIGHT_GREY);
+                c.line(fx, 4, fx, 10, LIGHT_GREY);
+            }
+            return c;
+        }
+        case 'd': {  // a horizontal drum on saddles
+            Canvas c(32, 16, T);
+            c.fill(7, 12, 3, 3, DARK_GREY);
+            c.fill(22, 12, 3, 3, DARK_GREY);
+            drum(c, 2, 3, 28, 9);
+            return c;
+        }
+        case 'm': {  // pumps on a plinth under a rain shelter
+            Canvas c(32, 16, T);
+            c.fill(1, 3, 30, 11, GREY);
+            c.frame(0, 2, 32, 13, BLACK);
+            for (int i = 0; i < 3; ++i) {
+                box(c, 3 + i * 10, 6, 5, 5, BLUE, CYAN, NAVY);
+                c.disc(10 + i * 10, 8.5, 1.8, RED);
+            }
+            return c;
+        }
+        case 'u': {  // switch house
+            Canvas c(32, 32, T);
+            box(c, 3, 3, 26, 18, LIGHT_GREY, WHITE, GREY);
+            c.fill(4, 21, 24, 8, GREY);
+            c.frame(3, 21, 26, 9, BLACK);
+            c.fill(13, 23, 6, 6, DARK_GREY);
+            c.fill(6, 8, 8, 6, YELLOW);
+            c.line(8, 13, 11, 9, BLACK);
+            c.line(11, 9, 10, 12, BLACK);
+            return c;
+        }
+        case 'i': {  // water treatment clarifier
+            Canvas c(48, 48, T);
+            c.disc(24, 24, 22, BLACK);
+            c.disc(24, 24, 21, LIGHT_GREY);
+            c.disc(24, 24, 18, BLUE);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    double dx = x + 0.5 - 24, dy = y + 0.5 - 24, d = std::sqrt(dx * dx + dy * dy);
+                    if (d < 18 && static_cast<int>(d) % 5 == 0) c.set(x, y, CYAN);
+                }
+            c.fill(4, 23, 40, 3, DARK_GREY);
+            c.hline(4, 43, 23, GREY);
+            c.disc(24, 24, 3, GREY);
+            return c;
+        }
+        case 't': {  // truck loading bay with a tanker at the arms
+            Canvas c(48, 32, T);
+            c.fill(0, 0, 48, 32, DARK_GREY);
+            c.frame(0, 0, 48, 32, GREY);
+            box(c, 2, 2, 44, 6, LIGHT_GREY, WHITE, GREY);
+            for (int x : {12, 24, 36}) c.vline(x, 8, 14, ORANGE);
+            c.fill(6, 14, 36, 12, BLACK);
+            c.fill(7, 15, 26, 10, LIGHT_GREY);
+            c.hline(7, 32, 15, WHITE);
+            c.fill(34, 15, 7, 10, RED);
+            c.fill(35, 17, 5, 3, CYAN);
             return c;
         }
         default:
@@ -408,19 +483,33 @@ Canvas draw_track(int exits) {
 
 Canvas draw_pipes(int exits) {
     Canvas c = gravel(16, 16);
+    // Three pipes side by side (steam in orange lagging, product in steel,
+    // cooling water in green) from the centre to the north edge, turned for
+    // each exit; where arms meet, the pipes bend round the corner.
     Canvas arm(16, 16, T);
-    // One arm: two pipes on sleepers from the centre to the north edge.
-    arm.fill(3, 0, 10, 9, T);
-    for (int y = 2; y < 9; y += 6) arm.hline(3, 12, y, DARK_GREY);
-    pipe_v(arm, 4, 0, 10, LIGHT_GREY);
-    pipe_v(arm, 9, 0, 10, ORANGE);
+    static const int colours[3] = {LIGHT_GREY, ORANGE, GREEN};
+    for (int i = 0; i < 3; ++i) {
+        int x = 4 + i * 3;
+        int lit = colours[i] == LIGHT_GREY ? WHITE : colours[i] == ORANGE ? YELLOW : GREEN;
+        int mid = colours[i] == LIGHT_GREY ? LIGHT_GREY : colours[i] == ORANGE ? ORANGE : DARK_GREEN;
+        arm.vline(x, 0, 10, lit);
+        arm.vline(x + 1, 0, 10, mid);
+        arm.vline(x + 2, 0, 10, BLACK);
+    }
+    arm.set(3, 3, DARK_GREY);
+    arm.set(13, 3, DARK_GREY);
     Canvas a = arm;
     for (int dir = 0; dir < 4; ++dir) {
         if (exits >> dir & 1) c.blit(a, 0, 0, T);
         a = rotate_cw(a);
     }
-    // A bend or a tee: a junction box where the arms meet.
-    if (exits != 5 && exits != 10) box(c, 4, 4, 8, 8, LIGHT_GREY, WHITE, GREY);
+    // Where more than a straight run meets, a small manifold joins the pipes.
+    if (exits != 5 && exits != 10) {
+        c.fill(4, 4, 9, 9, GREY);
+        c.frame(4, 4, 9, 9, BLACK);
+        c.hline(5, 11, 5, LIGHT_GREY);
+        c.vline(5, 5, 11, LIGHT_GREY);
+    }
     return c;
 }
 
