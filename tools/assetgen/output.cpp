@@ -96,7 +96,7 @@ bool write_sheet(const std::string& art_dir, const std::string& png) {
     try {
         auto font = build_font(art_dir);
         Plant plant = build_plant(art_dir, font);
-        Canvas sheet(640, 720, SLATE);
+        Canvas sheet(640, 1000, SLATE);
         // Font, twice: on the dialog fill and enlarged.
         sheet.fill(0, 0, 640, 60, LIGHT_GREY);
         for (int row = 0; row < 3; ++row) {

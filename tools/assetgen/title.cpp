@@ -104,6 +104,27 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
     }
     for (int y = horizon - 140; y < horizon - 8; y += 16) c.hline(254, 276, y, DARK_GREY);
     for (int y = horizon - 110; y < horizon - 8; y += 14) c.hline(196, 214, y, DARK_GREY);
+    // A cooling tower on the right with its plume, and smoke from the furnace stack.
+    for (int y = horizon - 54; y < horizon; ++y) {
+        double t = (y - (horizon - 54)) / 54.0;
+        int half = static_cast<int>(15 + 6 * (2 * (t - 0.4)) * (2 * (t - 0.4)));
+        c.hline(600 - half, 600 + half, y, BLACK);
+    }
+    for (int i = 0; i < 22; ++i) {
+        double px = 600 - i * 3.5 - i * i * 0.35, py = horizon - 58 - i * 4.5;
+        double r = 7 + i * 1.1;
+        for (int y = static_cast<int>(py - r); y <= static_cast<int>(py + r); ++y)
+            for (int x = static_cast<int>(px - r); x <= static_cast<int>(px + r); ++x) {
+                double dx = (x - px) / r, dy = (y - py) / r;
+                double ragged = 0.75 + 0.25 * std::sin(x * 0.9 + y * 1.7 + i);
+                if (dx * dx + dy * dy > ragged || !c.inside(x, y) || c.at(x, y) == BLACK) continue;
+                // Lit from the sunset below; the plume thins out as it rises.
+                double shade = 0.35 + 0.45 * dy - 0.2 * dx + i * 0.02;
+                c.set(x, y, i > 16 && (x + y) % 2 ? c.at(x, y) : dither(LIGHT_GREY, GREY, std::clamp(shade, 0.0, 1.0), x, y));
+            }
+    }
+    for (int i = 0; i < 6; ++i)
+        c.disc(227 + i * 6 + i * i, horizon - 102 - i * 8, 3 + i, dither(DARK_GREY, GREY, 0.3, i, i));
     // The flare on its stack.
     c.ellipse(304, horizon - 184, 5, 9, RED);
     c.ellipse(304, horizon - 182, 4, 7, ORANGE);
