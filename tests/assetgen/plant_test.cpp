@@ -136,6 +136,18 @@ TEST_F(PlantTest, TravellerPathIsWaterAllTheWay) {
             }
 }
 
+TEST_F(PlantTest, TravellerAndConvoyCarsShowTheirGroundAroundThem) {
+    // The traveller's tiles keep the river's water round the boat, and the cars
+    // keep the track's ballast, so that nothing looks cut out as they move.
+    auto shared_with = [&](int tile, int ground) { return agreeing_pixels(big(tile), big(ground)); };
+    for (int i = 0; i < TRAVELLER_COLUMNS * TRAVELLER_ROWS; ++i)
+        EXPECT_GT(shared_with(TILE_TRAVELLER_FIRST + i, TILE_WATER), 24) << "traveller tile " << i;
+    for (int t : {TILE_CONVOY_A_NS, TILE_CONVOY_A_NS + 1, TILE_CONVOY_B_NS, TILE_CONVOY_B_NS + 1})
+        EXPECT_GT(shared_with(t, TILE_TRACK_NS), 48) << "car tile " << t;
+    for (int t : {TILE_CONVOY_A_EW, TILE_CONVOY_A_EW + 1, TILE_CONVOY_B_EW, TILE_CONVOY_B_EW + 1})
+        EXPECT_GT(shared_with(t, TILE_TRACK_EW), 48) << "car tile " << t;
+}
+
 TEST_F(PlantTest, ConvoyRunsOnItsTrack) {
     // Where the convoy's stop routine puts the track back, the track is already.
     for (int n = 1; n <= CONVOY_RESTORE_ENTRIES; ++n) {

@@ -215,7 +215,6 @@ Canvas draw_tree(int variant) {
     c.disc(x, y, r + 0.8, BLACK);
     c.disc(x, y, r, DARK_GREEN);
     c.disc(x - 1, y - 1, r - 1.5, GREEN);
-    c.disc(x - 2, y - 2, r / 3, YELLOW == 1 ? GREEN : GREEN);
     c.set(static_cast<int>(x - 2), static_cast<int>(y - 3), KHAKI);
     return c;
 }

@@ -24,7 +24,6 @@ void button_face(Canvas& c, bool pressed) {
 
 // Icons for the ten square tools, 22 x 22, drawn at (ox, oy).
 void tool_icon(Canvas& c, int index, int ox, int oy, const Font& f) {
-    auto at = [&](int x, int y) { return std::pair{ox + x, oy + y}; };
     switch (index) {
         case 0: {  // pipe: an elbow with a flange
             for (int k = 0; k < 4; ++k) {
@@ -103,7 +102,6 @@ void tool_icon(Canvas& c, int index, int ox, int oy, const Font& f) {
         default:
             break;
     }
-    (void)at;
 }
 
 }  // namespace

@@ -37,16 +37,14 @@ Canvas arrow_button(int dir) {  // 0 up, 1 right, 2 down, 3 left
     t.vline(14, 1, 14, DARK_GREY);
     t.hline(2, 13, 13, GREY);
     t.vline(13, 2, 13, GREY);
-    // A solid triangle pointing `dir`, 9 wide and 5 deep, centred.
+    // A solid triangle pointing `dir`: a base 8 pixels wide, a tip 2 wide, 5 deep.
     for (int i = 0; i < 5; ++i) {
-        int a = 4 + i, b = 11 - i;  // span across
-        int d = 5 + i;              // depth from the tip side
-        if (dir == 0) t.hline(a - 0, b, 10 - i, BLACK), (void)d;
+        int a = 4 + i, b = 11 - i;  // its extent across
+        if (dir == 0) t.hline(a, b, 10 - i, BLACK);
         if (dir == 2) t.hline(a, b, 5 + i, BLACK);
         if (dir == 3) t.vline(10 - i, a, b, BLACK);
         if (dir == 1) t.vline(5 + i, a, b, BLACK);
     }
-    // The triangles above are drawn base-first; flip so the tip points outward.
     return t;
 }
 
