@@ -295,6 +295,27 @@ Canvas draw_building(char kind, const Font& f) {
             }
             return c;
         }
+        case 'M': {  // fire station, its engines ready in front of the doors
+            Canvas c(64, 48, T);
+            box(c, 2, 2, 60, 18, LIGHT_GREY, WHITE, GREY);
+            c.fill(3, 20, 58, 12, WHITE);
+            c.frame(2, 20, 60, 13, BLACK);
+            for (int d = 0; d < 3; ++d) {
+                c.fill(6 + d * 19, 22, 14, 10, RED);
+                for (int y = 24; y < 32; y += 2) c.hline(6 + d * 19, 19 + d * 19, y, BROWN);
+            }
+            sign(c, f, 20, 6, "FIRE");
+            for (int k = 0; k < 2; ++k) {  // two engines on the apron, facing out
+                int x = 8 + k * 24;
+                c.fill(x, 35, 16, 10, BLACK);
+                c.fill(x + 1, 36, 14, 8, RED);
+                c.fill(x + 1, 36, 4, 8, ORANGE);
+                c.fill(x + 2, 37, 2, 6, CYAN);
+                c.hline(x + 6, x + 14, 40, LIGHT_GREY);
+                c.set(x + 9, 36, WHITE);
+            }
+            return c;
+        }
         case 'y': {  // gatehouse with its barrier
             Canvas c(32, 32, T);
             box(c, 3, 3, 16, 14, LIGHT_GREY, WHITE, GREY);
