@@ -1,4 +1,5 @@
 // The binary layouts of the data files: planar tiles, glyphs, rows and sprites.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
