@@ -156,6 +156,25 @@ int ground_around(const SiteMap& m, int c0, int r0, int w, int h) {
     return best;
 }
 
+// Tank bunds are walled: earth cells on the bund's edge show the wall on the
+// sides that face the ground outside. The bund floor inside stays plain earth.
+int bund_edge(Bank& bank, const SiteMap& m, int c, int r) {
+    static const int dc[4] = {0, 1, 0, -1}, dr[4] = {-1, 0, 1, 0};
+    int sides = 0;
+    for (int d = 0; d < 4; ++d) {
+        char n = m.at(c + dc[d], r + dr[d]);
+        if (n == '\0' || (ground_of(n) >= 0 && n != ';') || is_road(n) || n == '~') sides |= 1 << d;
+    }
+    if (!sides) return 12;
+    Canvas t(16, 16);
+    ground_texture(t, 12, 0, 0);
+    if (sides & 1) t.hline(0, 15, 0, KHAKI), t.hline(0, 15, 1, KHAKI), t.hline(0, 15, 2, DARK_GREY);
+    if (sides & 4) t.hline(0, 15, 15, DARK_GREY), t.hline(0, 15, 14, KHAKI), t.hline(0, 15, 13, KHAKI);
+    if (sides & 8) t.vline(0, 0, 15, KHAKI), t.vline(1, 0, 15, KHAKI), t.vline(2, 0, 15, DARK_GREY);
+    if (sides & 2) t.vline(15, 0, 15, DARK_GREY), t.vline(14, 0, 15, KHAKI), t.vline(13, 0, 15, KHAKI);
+    return bank.intern(t);
+}
+
 Canvas on_ground(const Canvas& pic, int ground) {
     Canvas c(pic.w, pic.h);
     ground_texture(c, ground, 0, 0);
@@ -332,6 +351,7 @@ Plant build_plant(const std::string& art_dir, const Font& font) {
                     if (has_water && has_land) tile = bank.intern(t);
                     else tile = has_water ? TILE_WATER : land;
                 }
+                if (ch == ';' && tile == 12) tile = bund_edge(bank, m, c, r);
                 set_cell(c, r, tile);
                 continue;
             }
