@@ -211,6 +211,13 @@ void tile4_at(int off, int row_step, bool right_half, const std::uint8_t* tile) 
     }
 }
 
+// At exit the last picture is shown before the video mode goes back, so that
+// a screenshot taken as the program ends holds what display memory held.
+void present_then_restore_video_mode() {
+    present_display();
+    restore_video_mode();
+}
+
 }  // namespace
 
 // --- Set-up ---
@@ -244,7 +251,10 @@ void init_screen() {
     }
 
     // Setting a mode clears display memory and loads the default colours.
-    if (has_host()) set_video_mode(t.bios_mode);
+    if (has_host()) {
+        set_video_mode(t.bios_mode);
+        shutdown_hooks().restore_video_mode = &present_then_restore_video_mode;
+    }
     std::memset(&display_memory, 0, sizeof display_memory);
     std::memcpy(palette, default_palette, sizeof palette);
     build_argb();

@@ -155,6 +155,16 @@ TEST_F(GfxTest, The350RowDisplayPresents350Rows) {
     EXPECT_EQ(machine.last_frame()[349 * 640 + 3], argb(63, 63, 63));
 }
 
+TEST_F(GfxTest, ThePointerIsConfinedToThe350RowScreen) {
+    display_type = DISPLAY_EGAHI;
+    init_screen();
+    mouse_install();
+    machine.push_mouse(MC_MOVED, 0, 700, 400);
+    ASSERT_EQ(wait_event(EV_MOUSE), EV_MOUSE);
+    EXPECT_EQ(mouse_x, 630);
+    EXPECT_EQ(mouse_y, 342);
+}
+
 TEST_F(GfxTest, PaletteValuesKeepTheirSixBits) {
     std::vector<std::uint8_t> pal(48, 0xFF);
     set_palette(pal.data());
@@ -183,6 +193,21 @@ TEST_F(GfxTest, ScreenshotAtExitHoldsThePresentedDisplay) {
     display_to_argb(expect.data());
     EXPECT_TRUE(png.pixels == expect);
     EXPECT_EQ(png.pixels[100 * 640 + 45], argb(4, 62, 0));
+}
+
+TEST_F(GfxTest, ScreenshotAtExitIncludesDrawingSinceTheLastWait) {
+    control_hooks().before_idle = &present_display;
+    machine.set_screenshot_on_exit("end.png");
+    present_display();
+    scr_fill(15, 0, 0, 8, 1);  // drawn, then the program ends without waiting
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(fatal_error("\nEnd Barrelhaven\n"), HostExit);
+    testing::internal::GetCapturedStdout();
+    const Png png = read_png(read_file("end.png"));
+    ASSERT_EQ(png.pixels.size(), 640u * 480u);
+    EXPECT_EQ(png.pixels[7], 0xFFFFFFFFu);
+    EXPECT_EQ(png.pixels[8], 0xFF000000u);
+    EXPECT_EQ(machine.video_mode(), 3);  // the mode found at start is back
 }
 
 }  // namespace
