@@ -53,6 +53,16 @@ void draw_tile(Window* w, int x, int y, const std::uint8_t* tile, int size,
     if (drawing() && tile) each_visible(w, [&] { blit(x, y, tile); });
 }
 
+// Whether a frame and its masks lie within the loaded file.
+bool sprite_in_file(const SpriteHeader& h, const std::uint8_t* frame) {
+    if (!h.data) return true;  // a caller-made sprite: nothing to check against
+    if (frame < h.data) return false;
+    const std::uint64_t plane = std::uint64_t{h.width} * h.height;
+    const std::uint64_t end =
+        static_cast<std::uint64_t>(frame - h.data) + 3 * plane + h.mask_offset + plane;
+    return end <= h.size;
+}
+
 }  // namespace
 
 int take_hit() {
@@ -142,7 +152,7 @@ void draw_sprite(Window* w, int x, int y, const SpriteHeader* header, const std:
     x += w->origin_x;
     y += w->origin_y;
     test_hit(x, y, 8 * header->width, header->height);
-    if (drawing() && data)
+    if (drawing() && data && sprite_in_file(*header, data))
         each_visible(w, [&] {
             scr_sprite(x, y, header->height, header->width, header->mask_offset,
                        header->last_mask, header->flag, data);

@@ -28,7 +28,8 @@ struct SpriteHeader {
     std::uint16_t mask_offset = 0;  // from a plane's rows to that plane's mask rows
     std::uint8_t last_mask = 0xFF;  // valid pixels of the last byte of every row
     std::uint8_t flag = 1;          // passed to the blit, not used
-    const std::uint8_t* data = nullptr;
+    const std::uint8_t* data = nullptr;  // the loaded sprite file
+    std::uint32_t size = 0;              // its length in bytes
 };
 
 // 1 (and clears hit_flag) when it is set, else 0.
@@ -44,6 +45,8 @@ void draw_textn(Window* w, int x, int y, const char* text, int n, int colour);
 void draw_tile4(Window* w, int x, int y, unsigned number, const TileSet& tiles);
 void draw_tile8(Window* w, int x, int y, unsigned number, const TileSet& tiles);
 void draw_tile16(Window* w, int x, int y, unsigned number, const TileSet& tiles);
+// `data` is the frame to draw. When the header holds its file, a frame (with
+// its masks) that does not lie wholly in the file's bytes draws nothing.
 void draw_sprite(Window* w, int x, int y, const SpriteHeader* header, const std::uint8_t* data);
 void draw_copy(Window* w, int x1, int y1, int x2, int y2, int to_x, int to_y);
 void draw_frame(Window* w, int x1, int y1, int x2, int y2, int colour);

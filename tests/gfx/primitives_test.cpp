@@ -53,7 +53,7 @@ TEST_F(PrimitivesTest, HitTestModeDrawsNothingExceptCopies) {
     std::vector<std::uint8_t> t16(128 * 4, 0xFF);
     const TileSet tiles{t16.data(), static_cast<std::uint32_t>(t16.size())};
     std::vector<std::uint8_t> spr(64, 0xFF);
-    SpriteHeader sh{4, 1, 16, 0xFF, 1, spr.data()};
+    SpriteHeader sh{4, 1, 16, 0xFF, 1, spr.data(), 64};
     scribble();
     const auto before = snapshot();
     paint_mode = PAINT_HIT_TEST;
@@ -320,7 +320,7 @@ TEST_F(PrimitivesTest, SpriteThroughTheWindow) {
     std::vector<std::uint8_t> s(16, 0);
     for (int i = 0; i < 8; ++i) s[static_cast<std::size_t>(i)] = 0xFF;
     for (int i = 8; i < 16; ++i) s[static_cast<std::size_t>(i)] = 0x3C;
-    SpriteHeader h{2, 1, 8, 0xFF, 1, s.data()};
+    SpriteHeader h{2, 1, 8, 0xFF, 1, s.data(), 16};
     draw_sprite(w, 5, 0, &h, s.data());
     EXPECT_EQ(row(16, 0, 16), "0000000ffff00000");
     EXPECT_EQ(row(17, 0, 16), "0000000ffff00000");
@@ -331,6 +331,21 @@ TEST_F(PrimitivesTest, SpriteThroughTheWindow) {
     mouse_at(13, 17);
     draw_sprite(w, 5, 0, &h, s.data());
     EXPECT_EQ(take_hit(), 0);
+}
+
+TEST_F(PrimitivesTest, SpriteFramesPastTheEndOfTheirFileDrawNothing) {
+    Window* w = window(0, 16, 320, 240);
+    // Two frames of one byte by two rows; the masks follow 16 bytes on.
+    std::vector<std::uint8_t> file(16 + 8 + 7, 0xFF);  // the last mask byte is missing
+    SpriteHeader h{2, 1, 16, 0xFF, 1, file.data(), static_cast<std::uint32_t>(file.size())};
+    draw_sprite(w, 0, 0, &h, file.data());  // frame 0: data 0..7, masks 16..23
+    EXPECT_EQ(pixel(0, 16), 15);
+    draw_sprite(w, 16, 0, &h, file.data() + 8);  // frame 1: masks 24..31, one short
+    EXPECT_EQ(pixel(16, 16), 0);
+    paint_mode = PAINT_HIT_TEST;
+    mouse_at(17, 17);
+    draw_sprite(w, 16, 0, &h, file.data() + 8);  // still answers a click
+    EXPECT_EQ(take_hit(), 1);
 }
 
 }  // namespace
