@@ -342,6 +342,11 @@ int g_saved_video_mode = -1;
 
 void mouse_full_range() { mouse_set_range(1, g_screen_width - 10, 1, g_screen_height - 8); }
 
+void mouse_set_screen_size(int width, int height) {
+    g_screen_width = width;
+    g_screen_height = height;
+}
+
 void set_video_mode(int mode) {
     if (g_saved_video_mode < 0) {
         g_saved_video_mode = host().get_video_mode();
@@ -401,6 +406,8 @@ void events_reset() {
     g_ticks_seen = 0;
     g_tick_limit = 0;
     g_saved_video_mode = -1;
+    g_screen_width = 640;
+    g_screen_height = 480;
     control_hooks() = ControlHooks{};
     pointer_painter() = PointerPainter{};
 }

@@ -76,6 +76,8 @@ void mouse_shutdown();
 void mouse_set_pos(int x, int y);
 void mouse_set_range(int x_min, int x_max, int y_min, int y_max);
 void mouse_full_range();
+// The screen the pointer is confined to by mouse_full_range (set by init_screen).
+void mouse_set_screen_size(int width, int height);
 void set_video_mode(int mode);
 void restore_video_mode();
 

@@ -1,0 +1,165 @@
+#include "gfx/assets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "gfx/display.h"
+#include "shell/fatal.h"
+
+namespace bh {
+
+std::uint8_t config_buffer[4];
+std::uint8_t* font = nullptr;
+TileSet window_tiles;
+void (*readblock_chunk_observer)(std::uint32_t chunk) = nullptr;
+
+namespace {
+
+// Only plain files count: a directory of the same name is no asset.
+std::FILE* open_for_reading(const char* name) {
+    std::error_code ec;
+    if (!name || !std::filesystem::is_regular_file(name, ec)) return nullptr;
+    return std::fopen(name, "rb");
+}
+
+}  // namespace
+
+void* eamalloc(std::uint32_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) fatal_error("eamalloc error\r\n");
+    return block;
+}
+
+void far_free(void* block) { std::free(block); }
+
+std::int32_t readblock(const char* name, void* dest, std::int32_t offset, std::int32_t count,
+                       bool fatal) {
+    std::int64_t wanted = std::max<std::int32_t>(count, 0);
+    if (std::FILE* f = open_for_reading(name)) {
+        if (std::fseek(f, offset, SEEK_SET) == 0) {
+            auto* at = static_cast<std::uint8_t*>(dest);
+            while (wanted > 0) {
+                const auto chunk =
+                    static_cast<std::size_t>(std::min<std::int64_t>(wanted, READ_CHUNK));
+                if (readblock_chunk_observer)
+                    readblock_chunk_observer(static_cast<std::uint32_t>(chunk));
+                const std::size_t got = std::fread(at, 1, chunk, f);
+                at += got;
+                wanted -= static_cast<std::int64_t>(got);
+                if (got != chunk) break;  // end of file or a read error
+            }
+        }
+        std::fclose(f);
+    }
+    const auto result = static_cast<std::int32_t>(std::max<std::int32_t>(count, 0) - wanted);
+    if (result != count && fatal) fatal_error("Error in readblock filename=%s\n", name);
+    return result;
+}
+
+std::int32_t file_length(const char* name) {
+    std::error_code ec;
+    if (!name || !std::filesystem::is_regular_file(name, ec)) return -1;
+    const auto size = std::filesystem::file_size(name, ec);
+    if (ec) return -1;
+    return static_cast<std::int32_t>(std::min<std::uintmax_t>(size, 0x7FFFFFFF));
+}
+
+std::int32_t read_file(const char* name, void* dest, std::int32_t count, bool fatal) {
+    return readblock(name, dest, 0, count, fatal);
+}
+
+std::uint8_t* load_file_sized(const char* name, std::uint32_t* length) {
+    const std::int32_t n = file_length(name);
+    if (n <= 0) return nullptr;
+    auto* block = static_cast<std::uint8_t*>(eamalloc(static_cast<std::uint32_t>(n)));
+    read_file(name, block, n, true);
+    if (length) *length = static_cast<std::uint32_t>(n);
+    return block;
+}
+
+std::uint8_t* load_file(const char* name) { return load_file_sized(name, nullptr); }
+
+TileSet load_tile_set(const char* name) {
+    TileSet set;
+    set.data = load_file_sized(name, &set.size);
+    return set;
+}
+
+void read_config() {
+    std::FILE* f = open_for_reading(CONFIG_FILE);
+    if (!f) fatal_error("Error in opening barhav.cfg\n");
+    std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
+    const std::size_t got = std::fread(config_buffer, 1, sizeof config_buffer, f);
+    (void)got;  // a short or empty file leaves the buffer zero
+    std::fclose(f);
+    switch (config_buffer[0]) {
+        case 'e':
+            display_type = DISPLAY_EGAHI;
+            break;
+        case 't':
+            display_type = DISPLAY_TANDY;
+            break;
+        case 'v':
+            display_type = DISPLAY_VGA;
+            break;
+        default:
+            std::printf("Error unrecognized display type in barhav.cfg file\n");
+            std::fflush(stdout);
+            break;
+    }
+}
+
+void load_palette(const char* name) {
+    auto* block = static_cast<std::uint8_t*>(eamalloc(48));
+    // A missing or short file would give colours from whatever the block held:
+    // keep the display's own colours instead and say so.
+    if (readblock(name, block, 0, 48, false) == 48) {
+        set_palette(block);
+    } else {
+        std::printf("Palette %s missing or shorter than 48 bytes: default colours used\n", name);
+        std::fflush(stdout);
+    }
+    far_free(block);
+}
+
+void load_font() {
+    if (display_type != DISPLAY_EGAHI && display_type != DISPLAY_VGA) return;
+    if (font) far_free(font);
+    font = static_cast<std::uint8_t*>(eamalloc(FONT_BYTES));
+    read_file(FONT_FILE, font, FONT_BYTES, true);
+}
+
+void load_window_tiles() {
+    if (display_type != DISPLAY_EGAHI && display_type != DISPLAY_VGA) return;
+    if (window_tiles.data) far_free(const_cast<std::uint8_t*>(window_tiles.data));
+    window_tiles = load_tile_set(WINDOW_TILES_FILE);
+}
+
+void show_title_picture() {
+    std::uint32_t length = 0;
+    std::uint8_t* title = load_file_sized(TITLE_FILE, &length);
+    if (!title) return;
+    // Three bands of 160 rows; a short file shows only the whole rows it holds.
+    constexpr std::uint32_t BAND_BYTES = 51200;
+    for (int band = 0; band < 3; ++band) {
+        const std::uint32_t start = BAND_BYTES * static_cast<std::uint32_t>(band);
+        if (start >= length) break;
+        const std::uint32_t rows = std::min<std::uint32_t>((length - start) / 320, 160);
+        if (rows > 0) scr_put_rows(title + start, static_cast<int>(rows), 160 * band);
+    }
+    far_free(title);
+}
+
+void assets_reset() {
+    if (font) far_free(font);
+    font = nullptr;
+    if (window_tiles.data) far_free(const_cast<std::uint8_t*>(window_tiles.data));
+    window_tiles = TileSet{};
+    std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
+    display_type = DISPLAY_VGA;
+    readblock_chunk_observer = nullptr;
+}
+
+}  // namespace bh

@@ -1,0 +1,72 @@
+// Configuration and asset files, and far memory.
+//
+// Everything is read from fixed names in the current directory at start-up.
+// `readblock` reads a byte range of a file in chunks; `eamalloc` ends the program
+// when memory runs out, so no loader has to check for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace bh {
+
+inline constexpr std::uint32_t READ_CHUNK = 31744;  // bytes per read
+inline constexpr std::uint32_t FONT_BYTES = 5120;   // 160 glyphs of 32 bytes
+inline constexpr std::uint32_t TITLE_BYTES = 153600;
+inline constexpr const char* CONFIG_FILE = "barhav.cfg";
+inline constexpr const char* PALETTE_FILE = "barhav.pal";
+inline constexpr const char* TITLE_FILE = "barhav.ttl";
+inline constexpr const char* WINDOW_TILES_FILE = "barhav.til";
+inline constexpr const char* FONT_FILE = "barhav.fnt";
+
+// A loaded set of tiles of one size: tile n starts at byte n × tile bytes.
+// `size` is the number of bytes loaded, so a tile number past the end of a short
+// file draws nothing instead of reading past the block.
+struct TileSet {
+    const std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    // The tile's bytes, or null when the set does not hold all of them.
+    const std::uint8_t* tile(unsigned number, unsigned tile_bytes) const {
+        const std::uint64_t start = std::uint64_t{number} * tile_bytes;
+        return data && start + tile_bytes <= size ? data + start : nullptr;
+    }
+};
+
+extern std::uint8_t config_buffer[4];
+extern std::uint8_t* font;      // 160 glyphs; null when no font is loaded
+extern TileSet window_tiles;    // 16 × 16 frame tiles of "barhav.til"
+
+// Far memory. `eamalloc` never returns null: it ends the program instead.
+void* eamalloc(std::uint32_t size);
+void far_free(void* block);
+
+// Reads `count` bytes from `offset` of the file into `dest`, in chunks of
+// READ_CHUNK bytes; answers the bytes read. With `fatal` set, a short read ends
+// the program with "Error in readblock filename=...".
+std::int32_t readblock(const char* name, void* dest, std::int32_t offset, std::int32_t count,
+                       bool fatal);
+// The file's length, or a negative value when it cannot be opened.
+std::int32_t file_length(const char* name);
+std::int32_t read_file(const char* name, void* dest, std::int32_t count, bool fatal);
+// The whole file in a new block, or null when it is missing or empty.
+std::uint8_t* load_file(const char* name);
+std::uint8_t* load_file_sized(const char* name, std::uint32_t* length);
+// A whole file of tiles (an empty set when the file is missing or empty).
+TileSet load_tile_set(const char* name);
+
+void read_config();
+void load_palette(const char* name = PALETTE_FILE);
+void load_font();
+void load_window_tiles();
+// Loads "barhav.ttl" and shows it in three bands of 160 rows; a missing or
+// empty file shows nothing. The file is freed again.
+void show_title_picture();
+
+// Frees the font and window tiles and puts the configuration back to its
+// defaults (tests).
+void assets_reset();
+
+// Sees every chunk that readblock asks for (tests).
+extern void (*readblock_chunk_observer)(std::uint32_t chunk);
+
+}  // namespace bh
