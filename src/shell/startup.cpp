@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "gfx/screen.h"
 #include "host/host.h"
 #include "shell/fatal.h"
 #include "shell/random.h"
@@ -73,7 +74,11 @@ void run_program(const StartOptions& options) {
     // 3. The command line was read by the caller (options.play_file_name).
     const bool playback = !options.play_file_name.empty();
 
-    // 4-5. Configuration file and display mode: join with the screen model.
+    // 4-5. Configuration file and display mode. Whenever the program waits,
+    // the screen is shown if it changed.
+    read_config();
+    init_screen();
+    control_hooks().before_idle = &present_display;
 
     // 6-8. Timer, mouse, sound.
     shutdown_hooks().sound_shutdown = &sound_shutdown;
@@ -82,11 +87,15 @@ void run_program(const StartOptions& options) {
     sound_startup();
     if (options.tick_limit) set_tick_limit(options.tick_limit);
 
-    // 9-11. Palette and title picture (join with the screen model), title music.
+    // 9-11. Palette, title picture, title music.
+    load_palette();
+    if (options.show_title) show_title_picture();
     title_music();
 
-    // 12-14. Window tiles and font, the views' tiles and map, the sprite files:
-    // join with the screen model, the views and the vehicles.
+    // 12-14. Window tiles and font; the views' tiles and map and the sprite
+    // files join with the views and the vehicles.
+    load_window_tiles();
+    load_font();
 
     // 15. The object store and the scenario ("barhav.dat", or the default
     // refinery). The units' routines go into the unit-type table first, since
@@ -96,6 +105,7 @@ void run_program(const StartOptions& options) {
 
     // 16. Title wait, then the screen background.
     if (options.show_title) title_wait(playback);
+    clear_screen();
 
     // 17-19. Menu bar, background window, edit view and map view: join with
     // the windows and the views.
