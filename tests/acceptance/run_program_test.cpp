@@ -35,13 +35,47 @@ RunResult run(const std::string& args) { return capture(kGame + " " + args + " 2
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-class Program : public bh::test::HostTest {};
+// Each run happens in a fresh folder holding the data files the build wrote.
+class Program : public bh::test::HostTest {
+   protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
+                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
+                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
+            std::filesystem::copy_file(std::filesystem::path(BH_RUN_DIR) / f, dir / f);
+    }
+};
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at]) << 24 |
+                                      static_cast<unsigned char>(s[at + 1]) << 16 |
+                                      static_cast<unsigned char>(s[at + 2]) << 8 |
+                                      static_cast<unsigned char>(s[at + 3]));
+}
 
 TEST_F(Program, HeadlessRunEndsAfterItsTicksLikeQuit) {
     const RunResult r = run("--headless --ticks 100");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "db.log"));
+}
+
+TEST_F(Program, HeadlessScreenshotIsTheWholeScreen) {
+    const RunResult r = run("--headless --ticks 5 --screenshot t.png");
+    EXPECT_EQ(r.status, 1);
+    const std::string png = bh::test::read_file(dir / "t.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(be32(png, 16), 640u);
+    EXPECT_EQ(be32(png, 20), 480u);
+}
+
+TEST_F(Program, WithoutItsConfigurationFileTheProgramStops) {
+    std::filesystem::remove(dir / "barhav.cfg");
+    const RunResult r = run("--headless --ticks 5");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Error in opening barhav.cfg\n");
 }
 
 TEST_F(Program, HelpAndVersionSucceed) {
