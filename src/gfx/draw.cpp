@@ -261,7 +261,7 @@ void draw_tile_map(Window* w, const std::uint16_t* map, const TileSet& tiles, in
 
 void scr_textn(int x, int y, const char* text, int n, int colour) {
     if (!text) return;
-    for (int i = 0; text[i] != 0 && i < n; ++i, x += 8) {
+    for (int i = 0; i < n && text[i] != 0; ++i, x += 8) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c > 127 || !font) continue;
         scr_glyph(x, y, font + 32 * (c - 32), colour);
