@@ -38,8 +38,8 @@ TEST_F(DefaultRefinery, HoldsEveryObjectOfANewScenario) {
     std::map<std::uint32_t, int> by_type;
     std::vector<std::uint32_t> ids;
     store_for_each([&](std::uint32_t, const ObjectHeader& h) {
-        ++by_type[h.type];
-        ids.push_back(h.id);
+        ++by_type[std::uint32_t{h.type}];
+        ids.push_back(std::uint32_t{h.id});
     });
     EXPECT_EQ(by_type[OBJ_REFINERY], 1);
     EXPECT_EQ(by_type[OBJ_LIST], 5);
@@ -73,7 +73,7 @@ TEST_F(DefaultRefinery, ChainsRunFromTheLastMadeToTheFirst) {
     const Stream* first = get(the_refinery()->streams);
     EXPECT_EQ(unit_name(first->source), "Fuel Oil Blender");
     EXPECT_EQ(unit_name(first->dest), "Fuel Oil Tank");
-    EXPECT_EQ(first->capacity, 50000);
+    EXPECT_EQ(double{first->capacity}, 50000);
 }
 
 TEST_F(DefaultRefinery, RootReferencesPricesAndSwitches) {
@@ -111,22 +111,22 @@ TEST_F(DefaultRefinery, RootReferencesPricesAndSwitches) {
     for (int i = 0; i < 10; ++i) EXPECT_STREQ(text(get(r->material_refs[i])->name), materials[i]);
     // The product diesel (M38), not the crude cut of the same name.
     EXPECT_EQ(r->material_refs[MREF_DIESEL], default_material(38));
-    EXPECT_EQ(get(r->material_refs[MREF_DIESEL])->price, 23);
+    EXPECT_EQ(double{get(r->material_refs[MREF_DIESEL])->price}, 23);
 
-    EXPECT_EQ(r->electricity_price, 0.08);
-    EXPECT_EQ(r->fuel_gas_price, 0.5);
-    EXPECT_EQ(r->premium_octane_spec, 91);
-    EXPECT_EQ(r->premium_rvp_spec, 11);
-    EXPECT_EQ(r->regular_octane_spec, 87);
-    EXPECT_EQ(r->regular_rvp_spec, 11);
-    EXPECT_EQ(r->fish_total, 40);
-    EXPECT_EQ(r->fish_alive, 40);
-    EXPECT_EQ(r->fish_hours, 78);
-    EXPECT_EQ(r->auto_refine, 1);
+    EXPECT_EQ(double{r->electricity_price}, 0.08);
+    EXPECT_EQ(double{r->fuel_gas_price}, 0.5);
+    EXPECT_EQ(double{r->premium_octane_spec}, 91);
+    EXPECT_EQ(double{r->premium_rvp_spec}, 11);
+    EXPECT_EQ(double{r->regular_octane_spec}, 87);
+    EXPECT_EQ(double{r->regular_rvp_spec}, 11);
+    EXPECT_EQ(std::int16_t{r->fish_total}, 40);
+    EXPECT_EQ(std::int16_t{r->fish_alive}, 40);
+    EXPECT_EQ(std::int16_t{r->fish_hours}, 78);
+    EXPECT_EQ(std::int16_t{r->auto_refine}, 1);
     const std::int32_t budget[5] = {17263, 8000, 15602, 6000, 35000};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(r->budget_requested[i], budget[i]);
-        EXPECT_EQ(r->budget_funding[i], 100);
+        EXPECT_EQ(std::int32_t{r->budget_requested[i]}, budget[i]);
+        EXPECT_EQ(std::int16_t{r->budget_funding[i]}, 100);
     }
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(r->reserved_944[i], 255);
@@ -149,7 +149,7 @@ TEST_F(DefaultRefinery, R117IsSelectedAndCopiedIntoTheWorkingRecipe) {
     ASSERT_EQ(fractions_of(w->components).size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_STREQ(text(get(fractions_of(w->components)[i].material)->name), order[i]);
-        EXPECT_EQ(fractions_of(w->components)[i].fraction, shares[i]);
+        EXPECT_EQ(double{fractions_of(w->components)[i].fraction}, shares[i]);
     }
     // The working copy has its own objects.
     EXPECT_NE(w->components, get(r->selected_recipe)->components);
@@ -182,9 +182,9 @@ TEST_F(DefaultRefinery, AssaysAndRecipesAddUpToOne) {
     // M44 carries the light crude's figures.
     const Material* crude = get(default_material(44));
     const Material* light = get(default_material(45));
-    EXPECT_EQ(crude->api_gravity, light->api_gravity);
-    EXPECT_EQ(crude->sulfur2, 0.016);
-    EXPECT_EQ(get(default_material(51))->api_gravity, 28.0);
+    EXPECT_EQ(double{crude->api_gravity}, double{light->api_gravity});
+    EXPECT_EQ(double{crude->sulfur2}, 0.016);
+    EXPECT_EQ(double{get(default_material(51))->api_gravity}, 28.0);
 }
 
 struct UnitRow {
@@ -388,22 +388,22 @@ TEST_F(DefaultRefinery, CatalogueUnits) {
         const Unit* u = get(ref);
         ASSERT_NE(u, nullptr);
         EXPECT_STREQ(text(u->abbrev), row.abbrev) << row.name;
-        EXPECT_EQ(u->unit_type, row.type) << row.name;
-        EXPECT_EQ(u->kind, row.kind) << row.name;
-        EXPECT_EQ(u->picture, row.picture) << row.name;
-        EXPECT_EQ(u->picture2, row.picture2) << row.name;
-        EXPECT_EQ(u->window_rect[0], 0);
-        EXPECT_EQ(u->window_rect[1], 0);
-        EXPECT_EQ(u->window_rect[2], row.width) << row.name;
-        EXPECT_EQ(u->window_rect[3], row.height) << row.name;
+        EXPECT_EQ(std::int16_t{u->unit_type}, row.type) << row.name;
+        EXPECT_EQ(std::int16_t{u->kind}, row.kind) << row.name;
+        EXPECT_EQ(std::int16_t{u->picture}, row.picture) << row.name;
+        EXPECT_EQ(std::int16_t{u->picture2}, row.picture2) << row.name;
+        EXPECT_EQ(std::int16_t{u->window_rect[0]}, 0);
+        EXPECT_EQ(std::int16_t{u->window_rect[1]}, 0);
+        EXPECT_EQ(std::int16_t{u->window_rect[2]}, row.width) << row.name;
+        EXPECT_EQ(std::int16_t{u->window_rect[3]}, row.height) << row.name;
         EXPECT_EQ(unit_ports(ref).size(), static_cast<std::size_t>(row.ports)) << row.name;
         EXPECT_EQ(unit_params(ref).size(), static_cast<std::size_t>(row.params)) << row.name;
-        EXPECT_EQ(u->fuel_rate, row.fuel) << row.name;
-        EXPECT_EQ(u->power_rate, row.power) << row.name;
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(u->cost_rates[i], row.cost[i]) << row.name;
+        EXPECT_EQ(double{u->fuel_rate}, row.fuel) << row.name;
+        EXPECT_EQ(double{u->power_rate}, row.power) << row.name;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(double{u->cost_rates[i]}, row.cost[i]) << row.name;
         // No tile map is loaded here: nothing is placed.
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(u->map_rect[i], 0);
-        EXPECT_EQ(u->window_open, 0);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(std::int16_t{u->map_rect[i]}, 0);
+        EXPECT_EQ(std::int16_t{u->window_open}, 0);
     }
 }
 
@@ -437,25 +437,25 @@ TEST_F(DefaultRefinery, EveryStreamJoinsPortsOfOneMaterialAndEveryUnitPortIsConn
 TEST_F(DefaultRefinery, ParametersOfTheCatalogue) {
     new_scenario();
     const UnitParameter& sev = unit_params(unit_named("Catalytic Reformer"))[0];
-    EXPECT_EQ(sev.flags, PRM_SHOWN | PRM_EDITABLE);
+    EXPECT_EQ(std::uint16_t{sev.flags}, PRM_SHOWN | PRM_EDITABLE);
     EXPECT_STREQ(text(sev.name), "Severity (Octane)");
     EXPECT_EQ(sev.colour, 6);
-    EXPECT_EQ(sev.bar_rect[0], 16);
-    EXPECT_EQ(sev.bar_rect[3], 208);
-    EXPECT_EQ(sev.low, 90);
-    EXPECT_EQ(sev.high, 100);
-    EXPECT_EQ(sev.value, 92);
-    EXPECT_EQ(sev.divisions, 10);
+    EXPECT_EQ(std::int16_t{sev.bar_rect[0]}, 16);
+    EXPECT_EQ(std::int16_t{sev.bar_rect[3]}, 208);
+    EXPECT_EQ(double{sev.low}, 90);
+    EXPECT_EQ(double{sev.high}, 100);
+    EXPECT_EQ(double{sev.value}, 92);
+    EXPECT_EQ(std::int16_t{sev.divisions}, 10);
     EXPECT_FALSE(sev.caption);
 
     const std::span<UnitParameter> gb = unit_params(unit_named("Gasoline Blender"));
     EXPECT_STREQ(text(gb[1].name), "RVP");
-    EXPECT_EQ(gb[1].value, 10);
-    EXPECT_EQ(gb[2].flags, 0);
+    EXPECT_EQ(double{gb[1].value}, 10);
+    EXPECT_EQ(std::uint16_t{gb[2].flags}, 0);
     EXPECT_STREQ(text(gb[2].name), "Cost($)");
-    EXPECT_EQ(gb[2].divisions, 10);
+    EXPECT_EQ(std::int16_t{gb[2].divisions}, 10);
     EXPECT_STREQ(text(gb[3].name), "");
-    EXPECT_EQ(gb[3].value, 0);
+    EXPECT_EQ(double{gb[3].value}, 0);
 
     const std::span<UnitParameter> cu = unit_params(unit_named("Crude Unit"));
     const char* cuts[5] = {"LSR gaso", "HSR gaso", "jet", "diesel", "LGO"};
@@ -475,21 +475,21 @@ TEST_F(DefaultRefinery, Tanks) {
         ++tanks;
         const UnitParameter& fill = unit_params(u)[0];
         EXPECT_STREQ(text(fill.name), "Fill");
-        EXPECT_EQ(fill.value, 0) << unit_name(u);
+        EXPECT_EQ(double{fill.value}, 0) << unit_name(u);
         EXPECT_DOUBLE_EQ(fill.low, fill.high * 0.05) << unit_name(u);
-        EXPECT_EQ(get(u)->unit_type, UT_TANK);
+        EXPECT_EQ(std::int16_t{get(u)->unit_type}, UT_TANK);
         EXPECT_STREQ(text(get(u)->abbrev), "");
         EXPECT_EQ(unit_ports(u)[0].flags & ~PF_READY, PF_IN | PF_WAIT) << unit_name(u);
-        EXPECT_EQ(get(u)->window_rect[2], 432);
-        EXPECT_EQ(get(u)->window_rect[3], 96) << unit_name(u);
+        EXPECT_EQ(std::int16_t{get(u)->window_rect[2]}, 432);
+        EXPECT_EQ(std::int16_t{get(u)->window_rect[3]}, 96) << unit_name(u);
     }
     EXPECT_EQ(tanks, 29);
     const Ref<Unit> gas = unit_named("Natural Gas Tank");
-    EXPECT_EQ(unit_params(gas)[0].low, 0);
-    EXPECT_EQ(unit_params(gas)[0].high, 0);
+    EXPECT_EQ(double{unit_params(gas)[0].low}, 0);
+    EXPECT_EQ(double{unit_params(gas)[0].high}, 0);
     EXPECT_EQ(unit_ports(unit_named("Asphalt Storage")).size(), 1u);
-    EXPECT_EQ(unit_params(unit_named("Crude Tank"))[0].high, 1250000);
-    EXPECT_EQ(unit_params(unit_named("Crude Tank"))[0].low, 62500);
+    EXPECT_EQ(double{unit_params(unit_named("Crude Tank"))[0].high}, 1250000);
+    EXPECT_EQ(double{unit_params(unit_named("Crude Tank"))[0].low}, 62500);
     EXPECT_EQ(get(unit_named("iC4 Tank"))->flags & ~UF_EVALUATED, UF_AUTOBUY | UF_AUTOSELL);
 }
 
@@ -497,11 +497,11 @@ TEST_F(DefaultRefinery, TankWindowGrowsWithItsPorts) {
     make_root();
     const Ref<Material> m = material_new("m", 0, 1, 3, 0, 0, 0, 0, 0);
     const Ref<Unit> t = tank_new(m, "Big", 2, 3, 100);
-    EXPECT_EQ(get(t)->window_rect[3], 32 * 3 + 64);
-    EXPECT_EQ(unit_ports(t)[1].flags, PF_IN | PF_WAIT);
-    EXPECT_EQ(unit_ports(t)[2].flags, PF_OUT | PF_WAIT);
+    EXPECT_EQ(std::int16_t{get(t)->window_rect[3]}, 32 * 3 + 64);
+    EXPECT_EQ(std::uint16_t{unit_ports(t)[1].flags}, PF_IN | PF_WAIT);
+    EXPECT_EQ(std::uint16_t{unit_ports(t)[2].flags}, PF_OUT | PF_WAIT);
     EXPECT_EQ(unit_params(t)[0].colour, 3);
-    EXPECT_EQ(get(t)->flags, UF_AUTOBUY | UF_AUTOSELL);
+    EXPECT_EQ(std::uint16_t{get(t)->flags}, UF_AUTOBUY | UF_AUTOSELL);
 }
 
 TEST_F(DefaultRefinery, PlacementAsksTheMapForUnitsOnTheMapOnly) {
@@ -515,8 +515,8 @@ TEST_F(DefaultRefinery, PlacementAsksTheMapForUnitsOnTheMapOnly) {
     };
     new_scenario();
     EXPECT_EQ(pictures, (std::vector<int>{1, 2, 3, 4, 8, 9, 5, 6, 7, 10, 11, 12}));
-    EXPECT_EQ(get(unit_named("FCC Unit"))->map_rect[2], 64);
-    EXPECT_EQ(get(unit_named("Jet Blender"))->map_rect[2], 0);
+    EXPECT_EQ(std::int16_t{get(unit_named("FCC Unit"))->map_rect[2]}, 64);
+    EXPECT_EQ(std::int16_t{get(unit_named("Jet Blender"))->map_rect[2]}, 0);
 }
 
 TEST_F(DefaultRefinery, AutoRefineSwitchesTanksAndCallsAutoflowWhereOffered) {

@@ -33,8 +33,8 @@ TEST_F(Model, UnitNewPutsTheUnitAtTheHeadOfTheChain) {
     EXPECT_EQ(get(b)->next, a);
     EXPECT_FALSE(get(a)->next);
     const Unit* u = get(b);
-    EXPECT_EQ(u->kind, KIND_PROCESS);
-    EXPECT_EQ(u->unit_type, UT_NEW);
+    EXPECT_EQ(std::int16_t{u->kind}, KIND_PROCESS);
+    EXPECT_EQ(std::int16_t{u->unit_type}, UT_NEW);
     EXPECT_STREQ(text(u->abbrev), "bb");
     EXPECT_EQ(unit_ports(b).size(), 3u);
     EXPECT_EQ(unit_params(b).size(), 0u);
@@ -45,7 +45,7 @@ TEST_F(Model, UnitNewPutsTheUnitAtTheHeadOfTheChain) {
 TEST_F(Model, PortSetChecksTheIndex) {
     const Ref<Unit> u = unit_new("U", "", 2, 0);
     port_set(u, 1, PF_OUT, lgo);
-    EXPECT_EQ(unit_ports(u)[1].flags, PF_OUT);
+    EXPECT_EQ(std::uint16_t{unit_ports(u)[1].flags}, PF_OUT);
     EXPECT_EQ(unit_ports(u)[1].material, lgo);
     EXPECT_EQ(fatal_output([&] { port_set(u, 2, PF_OUT, lgo); }), assertion_text(3003));
     EXPECT_EQ(fatal_output([&] { port_set(u, -1, PF_OUT, lgo); }), assertion_text(3003));
@@ -60,9 +60,9 @@ TEST_F(Model, ConnectJoinsOutputToInput) {
     const Stream* st = get(s);
     EXPECT_EQ(st->source, tank);
     EXPECT_EQ(st->dest, cu);
-    EXPECT_EQ(st->capacity, 100000);
-    EXPECT_EQ(st->flow, 5);
-    EXPECT_EQ(st->dflow, 0);
+    EXPECT_EQ(double{st->capacity}, 100000);
+    EXPECT_EQ(double{st->flow}, 5);
+    EXPECT_EQ(double{st->dflow}, 0);
     EXPECT_EQ(unit_ports(tank)[1].stream, s);
     EXPECT_EQ(unit_ports(cu)[0].stream, s);
     EXPECT_EQ(the_refinery()->streams, s);
@@ -139,14 +139,14 @@ TEST_F(Model, PushThenPullLeavesTheSameFlagsWhateverCameBefore) {
         EXPECT_EQ(out->flags & (PF_WAIT | PF_PROPAGATE), PF_PROPAGATE);
         EXPECT_EQ(in->flags & (PF_WAIT | PF_PROPAGATE | PF_MANUAL), PF_WAIT);
         port_pull(out);
-        EXPECT_EQ(out->flags, PF_OUT | PF_WAIT | (extra & PF_MANUAL)) << extra;
-        EXPECT_EQ(in->flags, PF_IN | PF_PROPAGATE | PF_MANUAL) << extra;
+        EXPECT_EQ(std::uint16_t{out->flags}, PF_OUT | PF_WAIT | (extra & PF_MANUAL)) << extra;
+        EXPECT_EQ(std::uint16_t{in->flags}, PF_IN | PF_PROPAGATE | PF_MANUAL) << extra;
     }
     // Unconnected ports are left alone.
     Port* free_port = &unit_ports(a)[0];
     free_port->flags = PF_IN | PF_WAIT;
     port_push(free_port);
-    EXPECT_EQ(free_port->flags, PF_IN | PF_WAIT);
+    EXPECT_EQ(std::uint16_t{free_port->flags}, PF_IN | PF_WAIT);
 }
 
 TEST_F(Model, AutoflowOnAndOffPushAndPullEveryOutput) {
@@ -162,15 +162,17 @@ TEST_F(Model, AutoflowOnAndOffPushAndPullEveryOutput) {
     unit_autoflow_on(a);
     EXPECT_TRUE(get(a)->flags & UF_AUTOFLOW);
     for (int i : {0, 1}) {
-        EXPECT_EQ(unit_ports(a)[static_cast<std::size_t>(i) + 1].flags, PF_OUT | PF_PROPAGATE);
-        EXPECT_EQ(unit_ports(b)[static_cast<std::size_t>(i)].flags, PF_IN | PF_WAIT);
+        EXPECT_EQ(std::uint16_t{unit_ports(a)[static_cast<std::size_t>(i) + 1].flags},
+                  PF_OUT | PF_PROPAGATE);
+        EXPECT_EQ(std::uint16_t{unit_ports(b)[static_cast<std::size_t>(i)].flags}, PF_IN | PF_WAIT);
     }
-    EXPECT_EQ(unit_ports(a)[0].flags, PF_IN | PF_WAIT);  // inputs untouched
+    EXPECT_EQ(std::uint16_t{unit_ports(a)[0].flags}, PF_IN | PF_WAIT);  // inputs untouched
     unit_autoflow_off(a);
     EXPECT_FALSE(get(a)->flags & UF_AUTOFLOW);
     for (int i : {0, 1}) {
-        EXPECT_EQ(unit_ports(a)[static_cast<std::size_t>(i) + 1].flags, PF_OUT | PF_WAIT);
-        EXPECT_EQ(unit_ports(b)[static_cast<std::size_t>(i)].flags,
+        EXPECT_EQ(std::uint16_t{unit_ports(a)[static_cast<std::size_t>(i) + 1].flags},
+                  PF_OUT | PF_WAIT);
+        EXPECT_EQ(std::uint16_t{unit_ports(b)[static_cast<std::size_t>(i)].flags},
                   PF_IN | PF_MANUAL | PF_PROPAGATE);
     }
 }
@@ -198,7 +200,7 @@ TEST_F(Model, FractionsAndLists) {
     const Ref<Fraction> two = fractions_new({{lgo, 0.25}, {vgo, 0.75}});
     ASSERT_EQ(fractions_of(two).size(), 2u);
     EXPECT_EQ(fractions_of(two)[1].material, vgo);
-    EXPECT_EQ(fractions_of(two)[1].fraction, 0.75);
+    EXPECT_EQ(double{fractions_of(two)[1].fraction}, 0.75);
 
     const ListRef<Material> list = list_new<Material>();
     EXPECT_EQ(obj_count(list), 0);
@@ -217,20 +219,20 @@ TEST_F(Model, MaterialAndRecipeConstruction) {
     const Material* mm = get(m);
     EXPECT_STREQ(text(mm->name), "iC4");
     EXPECT_EQ(obj_count(mm->name), 4);
-    EXPECT_EQ(mm->octane, 93);
-    EXPECT_EQ(mm->rvp, 71);
-    EXPECT_EQ(mm->rate, 5);
-    EXPECT_EQ(mm->price, 27);
+    EXPECT_EQ(double{mm->octane}, 93);
+    EXPECT_EQ(double{mm->rvp}, 71);
+    EXPECT_EQ(std::int16_t{mm->rate}, 5);
+    EXPECT_EQ(double{mm->price}, 27);
     EXPECT_EQ(mm->colour, 6);
     EXPECT_FALSE(mm->assay);
-    EXPECT_EQ(mm->api_gravity, 0);
+    EXPECT_EQ(double{mm->api_gravity}, 0);
     EXPECT_EQ(obj_count(get(crude)->name), 31);
 
     const Ref<Recipe> r = recipe_new("R117");
     EXPECT_STREQ(text(get(r)->name), "R117");
     EXPECT_EQ(obj_count(get(r)->name), 5);
     EXPECT_EQ(obj_size(get(r)->name), 31);
-    EXPECT_EQ(get(r)->grade, 0);
+    EXPECT_EQ(std::int16_t{get(r)->grade}, 0);
 }
 
 TEST_F(Model, RecipeSelectAndStoreCopyWithinTheRoomThereIs) {
@@ -249,12 +251,12 @@ TEST_F(Model, RecipeSelectAndStoreCopyWithinTheRoomThereIs) {
     recipe_select(chosen);
     EXPECT_EQ(the_refinery()->selected_recipe, chosen);
     const Recipe* w = get(working);
-    EXPECT_EQ(w->grade, 1);
+    EXPECT_EQ(std::int16_t{w->grade}, 1);
     EXPECT_STREQ(text(w->name), "Mine");
     EXPECT_EQ(obj_count(w->name), 5);
     ASSERT_EQ(fractions_of(w->components).size(), 2u);
     EXPECT_EQ(fractions_of(w->components)[0].material, vgo);
-    EXPECT_EQ(fractions_of(w->components)[1].fraction, 0.3);
+    EXPECT_EQ(double{fractions_of(w->components)[1].fraction}, 0.3);
     EXPECT_EQ(refreshed, 1);
 
     // Edit the working copy and store it back.
@@ -263,7 +265,7 @@ TEST_F(Model, RecipeSelectAndStoreCopyWithinTheRoomThereIs) {
     fractions_of(w->components)[0].fraction = 0.9;
     recipe_store();
     EXPECT_STREQ(text(get(chosen)->name), "Edited");
-    EXPECT_EQ(fractions_of(get(chosen)->components)[0].fraction, 0.9);
+    EXPECT_EQ(double{fractions_of(get(chosen)->components)[0].fraction}, 0.9);
     EXPECT_EQ(obj_count(get(chosen)->components), 2);
 }
 

@@ -96,7 +96,7 @@ TEST_F(ScenarioFile, LoadRestoresObjectsAndReferences) {
     ASSERT_EQ(obj_load("s.dat"), 1);
     EXPECT_EQ(store().top(), top);
     ASSERT_NE(the_refinery(), nullptr);
-    EXPECT_EQ(store().the_refinery.off, HEADER_SIZE);
+    EXPECT_EQ(std::uint32_t{store().the_refinery.off}, HEADER_SIZE);
     std::vector<std::string> loaded;
     for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next)
         loaded.push_back(text(get(u)->name));
@@ -126,7 +126,7 @@ TEST_F(ScenarioFile, ListSlotsBeyondCountAreCopiedNotConverted) {
     const std::string f = read_file("s.dat");
     const std::size_t data = header_of_id(f, obj_id(list)) + HEADER_SIZE;
     EXPECT_EQ(u32(f, data), obj_id(m));  // converted
-    EXPECT_EQ(u32(f, data + 4), m.off);  // copied as it was
+    EXPECT_EQ(u32(f, data + 4), std::uint32_t{m.off});  // copied as it was
 }
 
 TEST_F(ScenarioFile, ConvertRoundTripInPlace) {
@@ -134,7 +134,7 @@ TEST_F(ScenarioFile, ConvertRoundTripInPlace) {
     const std::vector<std::uint8_t> before(store().base(), store().base() + store().top());
     const Ref<Unit> units = the_refinery()->units;
     store_convert(0);
-    EXPECT_EQ(the_refinery()->units.off, obj_id(units));
+    EXPECT_EQ(std::uint32_t{the_refinery()->units.off}, obj_id(units));
     store_convert(1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), store().base()));
 }
@@ -146,8 +146,8 @@ TEST_F(ScenarioFile, NoUnitWindowIsOpenAfterALoad) {
     u->window = 77;
     obj_save("s.dat");
     ASSERT_EQ(obj_load("s.dat"), 1);
-    EXPECT_EQ(get(the_refinery()->units)->window_open, 0);
-    EXPECT_EQ(get(the_refinery()->units)->window, 0u);
+    EXPECT_EQ(std::int16_t{get(the_refinery()->units)->window_open}, 0);
+    EXPECT_EQ(std::uint32_t{get(the_refinery()->units)->window}, 0u);
 }
 
 TEST_F(ScenarioFile, HeaderBlockIsNotReadBack) {
@@ -190,7 +190,7 @@ class DamagedFile : public StoreTest {
         EXPECT_NE(reason.find(reason_part), std::string::npos)
             << label << ": reason was \"" << reason << "\"";
         EXPECT_TRUE(scenario_bytes() == store_before) << label << ": the store changed";
-        EXPECT_EQ(the_refinery()->fish_alive, 3) << label;
+        EXPECT_EQ(std::int16_t{the_refinery()->fish_alive}, 3) << label;
         EXPECT_TRUE(read_file("bad.dat") == bytes) << label << ": the file changed";
     }
 
@@ -338,7 +338,7 @@ TEST_F(DamagedFile, MissingFileIsRefused) {
 TEST_F(DamagedFile, TheGoodFileStillLoads) {
     write_file("again.dat", good);
     ASSERT_EQ(obj_load("again.dat"), 1);
-    EXPECT_EQ(the_refinery()->fish_alive, 40);
+    EXPECT_EQ(std::int16_t{the_refinery()->fish_alive}, 40);
 }
 
 // --- Saving ---

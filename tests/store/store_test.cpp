@@ -21,10 +21,10 @@ TEST_F(Store, RootComesFirstWithId11ThenNewIdsFrom200) {
     EXPECT_EQ(id, 201u);
 
     const ObjectHeader* h = store().header_of(a);
-    EXPECT_EQ(h->id, 200u);
-    EXPECT_EQ(h->type, OBJ_LIST);
-    EXPECT_EQ(h->count, 25);
-    EXPECT_EQ(h->size, 100);
+    EXPECT_EQ(std::uint32_t{h->id}, 200u);
+    EXPECT_EQ(std::uint32_t{h->type}, OBJ_LIST);
+    EXPECT_EQ(std::uint16_t{h->count}, 25);
+    EXPECT_EQ(std::uint16_t{h->size}, 100);
     EXPECT_EQ(store().top(), a + 100 + HEADER_SIZE + 3);
 }
 
@@ -104,7 +104,7 @@ TEST_F(Store, CountAndSizeAreIndependent) {
 TEST_F(Store, FindByIdAndType) {
     make_root();
     const std::uint32_t s = obj_create(nullptr, 0, OBJ_STRING, 1, 1);
-    EXPECT_EQ(obj_find(11, OBJ_REFINERY), store().the_refinery.off);
+    EXPECT_EQ(obj_find(11, OBJ_REFINERY), std::uint32_t{store().the_refinery.off});
     EXPECT_EQ(obj_find(11, OBJ_UNIT), 0u);
     EXPECT_EQ(obj_find(200, OBJ_STRING), s);
     EXPECT_EQ(obj_find(201, OBJ_STRING), 0u);
@@ -125,9 +125,9 @@ TEST_F(Store, ReindexFindsEveryObjectAgain) {
 TEST_F(Store, InitWithoutScenarioFileBuildsTheDefaultRefinery) {
     store_init();
     ASSERT_NE(the_refinery(), nullptr);
-    EXPECT_EQ(obj_find(11, OBJ_REFINERY), store().the_refinery.off);
+    EXPECT_EQ(obj_find(11, OBJ_REFINERY), std::uint32_t{store().the_refinery.off});
     EXPECT_STREQ(text(get(the_refinery()->units)->name), "Fuel Oil Blender");
-    EXPECT_EQ(the_refinery()->budget_requested[0], 17263);
+    EXPECT_EQ(std::int32_t{the_refinery()->budget_requested[0]}, 17263);
 }
 
 TEST_F(Store, InitLoadsBarhavDat) {
@@ -137,7 +137,7 @@ TEST_F(Store, InitLoadsBarhavDat) {
     store_empty();
     store_init();
     ASSERT_NE(the_refinery(), nullptr);
-    EXPECT_EQ(the_refinery()->fish_alive, 7);
+    EXPECT_EQ(std::int16_t{the_refinery()->fish_alive}, 7);
 }
 
 TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFile) {
@@ -145,7 +145,7 @@ TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFile) {
     const std::string before = read_file(DEFAULT_SCENARIO_FILE);
     store_init();
     ASSERT_NE(the_refinery(), nullptr);
-    EXPECT_EQ(the_refinery()->fish_alive, 40);
+    EXPECT_EQ(std::int16_t{the_refinery()->fish_alive}, 40);
     EXPECT_EQ(read_file(DEFAULT_SCENARIO_FILE), before);
 }
 

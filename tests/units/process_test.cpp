@@ -20,8 +20,8 @@ TEST_F(UnitsTest, CrudeUnitSplitsByAssayAtNominalCutpoints) {
     for (int k = 1; k <= 8; ++k) EXPECT_NEAR(flow(cu, k), assay[k - 1] * 100000, 1e-6) << k;
     EXPECT_DOUBLE_EQ(get(cu)->throughput, 100000);
     const double nominal[9] = {0, 55, 175, 300, 550, 750, 850, 1000, 1200};
-    for (int k = 0; k <= 8; ++k) EXPECT_EQ(param(cu, k).low, nominal[k]);
-    for (int k = 2; k <= 7; ++k) EXPECT_EQ(param(cu, k).high, nominal[k]);
+    for (int k = 0; k <= 8; ++k) EXPECT_EQ(double{param(cu, k).low}, nominal[k]);
+    for (int k = 2; k <= 7; ++k) EXPECT_EQ(double{param(cu, k).high}, nominal[k]);
 }
 
 TEST_F(UnitsTest, CrudeUnitCutpointShifts) {
@@ -93,7 +93,7 @@ TEST_F(UnitsTest, FccYields) {
     fcc_unit_process(fcc);
     const double expected[] = {350, 370, 180, 120, 80, 268, 1000 * 0.0013 * 24 * 60};
     for (int p = 1; p <= 7; ++p) EXPECT_NEAR(flow(fcc, p), expected[p - 1], 1e-9) << p;
-    EXPECT_EQ(get(fcc)->throughput, 1000);
+    EXPECT_EQ(double{get(fcc)->throughput}, 1000);
 }
 
 TEST_F(UnitsTest, HydrocrackerUsesHydrogenPerBarrel) {
@@ -105,7 +105,7 @@ TEST_F(UnitsTest, HydrocrackerUsesHydrogenPerBarrel) {
     EXPECT_NEAR(flow(hc, 5), 7300, 1e-9);
     EXPECT_NEAR(flow(hc, 8), 6780, 1e-9);
     EXPECT_NEAR(flow(hc, 9), 14400, 1e-9);
-    EXPECT_EQ(get(hc)->throughput, 10000);
+    EXPECT_EQ(double{get(hc)->throughput}, 10000);
 }
 
 TEST_F(UnitsTest, AlkylationOnFccFeedOnly) {
@@ -169,7 +169,7 @@ TEST_F(UnitsTest, ReformateOctaneFollowsSeverityWithoutFeed) {
     set_flow(ref, 0, 0);
     set_flow(ref, 1, 0);
     catalytic_reformer_process(ref);
-    EXPECT_EQ(get(unit_ports(ref)[4].material)->octane, 97);
+    EXPECT_EQ(double{get(unit_ports(ref)[4].material)->octane}, 97);
     EXPECT_EQ(flow(ref, 4), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(UnitsTest, SulfurFromCrudeRun) {
     for (int p = 0; p < 12; ++p) set_flow(sul, p, 0);  // sour feeds do not matter
     sulfur_plant_process(sul);
     EXPECT_NEAR(flow(sul, 12), 142.8, 0.05);
-    EXPECT_EQ(get(sul)->throughput, 100000);
+    EXPECT_EQ(double{get(sul)->throughput}, 100000);
 }
 
 TEST_F(UnitsTest, SulfurUsesNextCrudesSulfur) {
@@ -224,7 +224,7 @@ TEST_F(UnitsTest, HydrogenPlantMakesWhatIsAsked) {
     hydrogen_plant_process(h2);
     EXPECT_EQ(flow(h2, 1), 8000);
     EXPECT_EQ(demand(h2, 0), 2000);
-    EXPECT_EQ(get(h2)->throughput, 1500);
+    EXPECT_EQ(double{get(h2)->throughput}, 1500);
 }
 
 TEST_F(UnitsTest, CompressorAsksForWhatTheReformerLacks) {
@@ -235,7 +235,7 @@ TEST_F(UnitsTest, CompressorAsksForWhatTheReformerLacks) {
     get(hm)->throughput = 7;
     h2_compressor_process(hm);
     EXPECT_EQ(demand(hm, 0), -2000);  // more than enough: the demand goes negative
-    EXPECT_EQ(get(hm)->throughput, 7);
+    EXPECT_EQ(double{get(hm)->throughput}, 7);
 }
 
 TEST_F(UnitsTest, LcoManifoldSplitsEvenlyThenKeepsProportions) {
@@ -277,14 +277,14 @@ TEST_F(UnitsTest, TankStepPassesInflowOnInAutoflow) {
     set_flow(tank, 0, 1234);
     set_demand(tank, 1, 0);
     tank_process(tank);
-    EXPECT_EQ(get(tank)->throughput, 1234);
+    EXPECT_EQ(double{get(tank)->throughput}, 1234);
     EXPECT_EQ(demand(tank, 1), 1234);
 
     tank_autoflow(tank, 0);
     EXPECT_FALSE(get(tank)->flags & UF_AUTOFLOW);
     set_flow(tank, 0, 99);
     tank_process(tank);
-    EXPECT_EQ(get(tank)->throughput, 99);
+    EXPECT_EQ(double{get(tank)->throughput}, 99);
     EXPECT_EQ(demand(tank, 1), 1234);  // pulled: the receiver's demand decides
 }
 
@@ -295,7 +295,7 @@ TEST_F(UnitsTest, TankStepStopsAtAnUnconnectedPort) {
     in.stream = Ref<Stream>::null();
     get(tank)->throughput = 77;
     tank_process(tank);
-    EXPECT_EQ(get(tank)->throughput, 0);
+    EXPECT_EQ(double{get(tank)->throughput}, 0);
     EXPECT_EQ(demand(tank, 1), 5);
 }
 
@@ -322,7 +322,7 @@ TEST_F(UnitsTest, GasolineBlendQuality) {
                 1e-12);
     EXPECT_NEAR(param(gbl, 1).value, 7.57, 0.005);
     EXPECT_NEAR(param(gbl, 2).value, 45, 1e-9);
-    EXPECT_EQ(get(gbl)->throughput, 1000);
+    EXPECT_EQ(double{get(gbl)->throughput}, 1000);
     EXPECT_EQ(flow(gbl, gasoline_active_output(gbl)), 1000);
 }
 
@@ -333,9 +333,9 @@ TEST_F(UnitsTest, GasolineBlenderWithoutInputReportsZeroAndStillAsks) {
     const int out = gasoline_active_output(gbl);
     set_demand(gbl, out, 10000);
     gasoline_blender_process(gbl);
-    EXPECT_EQ(param(gbl, 0).value, 0);
-    EXPECT_EQ(param(gbl, 1).value, 0);
-    EXPECT_EQ(param(gbl, 2).value, 0);
+    EXPECT_EQ(double{param(gbl, 0).value}, 0);
+    EXPECT_EQ(double{param(gbl, 1).value}, 0);
+    EXPECT_EQ(double{param(gbl, 2).value}, 0);
     // R117: C4 0.15, LSR 0.15, reformate 0.15, alkylate 0.15, then 0.1 each.
     EXPECT_NEAR(demand(gbl, 0), 1500, 1e-9);  // LSR gaso, entry 1
     EXPECT_NEAR(demand(gbl, 2), 1500, 1e-9);  // C4, entry 0
@@ -355,7 +355,7 @@ TEST_F(UnitsTest, RecipeFromDemands) {
     EXPECT_DOUBLE_EQ(comps[1].fraction, 0.1);  // LSR gaso from port 0
     EXPECT_DOUBLE_EQ(comps[2].fraction, 0.2);  // reformate from port 1
     EXPECT_DOUBLE_EQ(comps[3].fraction, 0.4);
-    EXPECT_EQ(comps[7].fraction, 0);
+    EXPECT_EQ(double{comps[7].fraction}, 0);
 
     for (int p = 0; p < 8; ++p) set_demand(gbl, p, 0);
     gasoline_recipe_from_demands(gbl);
@@ -375,7 +375,7 @@ TEST_F(UnitsTest, NewRecipeFromBlend) {
     ASSERT_EQ(zero.size(), 8u);
     const auto selected = fractions_of(get(root->selected_recipe)->components);
     for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(zero[i].fraction, 0);
+        EXPECT_EQ(double{zero[i].fraction}, 0);
         EXPECT_TRUE(zero[i].material == selected[i].material);
     }
 
@@ -407,7 +407,7 @@ TEST_F(UnitsTest, GradeSwitchMovesTheOutput) {
     set_flow(gbl, 9, 800);
     set_demand(gbl, 9, 900);
     gasoline_set_grade(gbl, 0);
-    EXPECT_EQ(param(gbl, 3).value, 0);
+    EXPECT_EQ(double{param(gbl, 3).value}, 0);
     EXPECT_EQ(flow(gbl, 8), 800);
     EXPECT_EQ(demand(gbl, 8), 900);
     EXPECT_EQ(flow(gbl, 9), 0);
@@ -458,7 +458,7 @@ TEST_F(UnitsTest, SimpleBlendersAddTheirInputs) {
         c.process(b);
         const double total = c.inputs == 2 ? 300 : 600;
         EXPECT_EQ(flow(b, c.inputs), total) << c.name;
-        EXPECT_EQ(get(b)->throughput, total) << c.name;
+        EXPECT_EQ(double{get(b)->throughput}, total) << c.name;
     }
 }
 
