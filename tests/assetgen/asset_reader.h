@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/assetgen/plant_layout.h"
+#include "views/plant_layout.h"
 
 namespace bh::test::assets {
 

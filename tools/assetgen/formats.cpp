@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "assets.h"
-#include "plant_layout.h"
+#include "views/plant_layout.h"
 
 namespace bh::assetgen {
 

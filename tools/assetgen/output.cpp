@@ -5,7 +5,7 @@
 
 #include "assets.h"
 #include "gfx/png_write.h"
-#include "plant_layout.h"
+#include "views/plant_layout.h"
 #include "shell/safe_file.h"
 
 namespace bh::assetgen {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "plant_art.h"
-#include "plant_layout.h"
+#include "views/plant_layout.h"
 
 namespace bh::assetgen {
 
