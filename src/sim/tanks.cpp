@@ -1,12 +1,24 @@
 #include "sim/tanks.h"
 
 #include "sim/sim_hooks.h"
+#include "store/store.h"
 
 namespace bh {
 
 namespace {
 
 TankStatusList g_list;
+std::uint32_t g_list_generation = 0;
+
+// The entries name tanks of one scenario. Once the store has been emptied or
+// loaded again they name nothing, so they are forgotten before any use.
+TankStatusList& live_list() {
+    if (g_list_generation != store().generation()) {
+        g_list = TankStatusList{};
+        g_list_generation = store().generation();
+    }
+    return g_list;
+}
 
 UnitParameter* fill_param(Ref<Unit> tank) {
     const std::span<UnitParameter> params = unit_params(tank);
@@ -33,15 +45,16 @@ void tank_sell(Ref<Unit> tank) {
     if (UnitParameter* fill = fill_param(tank)) fill->value = fill->low;
 }
 
-const TankStatusList& tank_status_list() { return g_list; }
+const TankStatusList& tank_status_list() { return live_list(); }
 
 void tank_status_reset() {
-    const bool had_entries = g_list.count > 0;
+    const bool had_entries = live_list().count > 0;
     g_list = TankStatusList{};
     if (had_entries) window_update();
 }
 
 void tank_status_set(Ref<Unit> tank, int status) {
+    live_list();
     for (int i = 0; i < g_list.count; ++i) {
         TankStatusEntry& e = g_list.entries[i];
         if (!(e.tank == tank)) continue;

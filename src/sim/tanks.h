@@ -40,9 +40,9 @@ struct TankStatusList {
 };
 const TankStatusList& tank_status_list();
 
-// Empties the list (and lets the window close). Called whenever the store is
-// emptied (a new scenario or a load), since the entries name tanks of the
-// scenario that is being replaced.
+// Empties the list (and lets the window close). The list also forgets its
+// entries by itself once the store is emptied or loaded (a new scenario or a
+// load), since they name tanks of the scenario that was replaced.
 void tank_status_reset();
 
 }  // namespace bh

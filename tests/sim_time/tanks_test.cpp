@@ -108,5 +108,15 @@ TEST_F(TanksTest, ResetEmptiesTheList) {
     EXPECT_EQ(calls, "SU");
 }
 
+TEST_F(TanksTest, ANewScenarioForgetsTheTanksOfTheOldOne) {
+    tank_status_set(unit("C4 Tank"), TANK_EMPTY);
+    ASSERT_EQ(tank_status_list().count, 1);
+    new_scenario();
+    EXPECT_EQ(tank_status_list().count, 0);
+    tank_status_set(unit("C3 Tank"), TANK_OVERFLOW);
+    ASSERT_EQ(tank_status_list().count, 1);
+    EXPECT_TRUE(tank_status_list().entries[0].tank == unit("C3 Tank"));
+}
+
 }  // namespace
 }  // namespace bh::test
