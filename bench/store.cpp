@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "sim/model.h"
 #include "store/scenario_file.h"
 
 namespace {
@@ -32,11 +31,5 @@ void BM_ImageCheck(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bh::scenario_image_check(image));
 }
 BENCHMARK(BM_ImageCheck);
-
-void BM_NetworkEvaluate(benchmark::State& state) {
-    bh::new_scenario();
-    for (auto _ : state) benchmark::DoNotOptimize(bh::network_evaluate());
-}
-BENCHMARK(BM_NetworkEvaluate);
 
 }  // namespace

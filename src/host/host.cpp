@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include "gfx/png_write.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,5 +22,14 @@ Host& host() {
 void set_host(Host* h) { g_host = h; }
 
 bool has_host() { return g_host != nullptr; }
+
+bool write_frame_png(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
+                     int height) {
+    if (pixels.empty()) {
+        const std::vector<std::uint32_t> black(640 * 480, 0xFF000000u);
+        return write_png(path, black.data(), 640, 480);
+    }
+    return write_png(path, pixels.data(), width, height);
+}
 
 }  // namespace bh

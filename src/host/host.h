@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bh {
 
@@ -88,6 +89,11 @@ class Host {
     // --- Exit ---
     [[noreturn]] virtual void exit(int status) = 0;
 };
+
+// Writes a kept frame as PNG for a host's screenshot; before anything was
+// shown the screen is black, so that is what an empty frame writes.
+bool write_frame_png(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
+                     int height);
 
 // The machine the program runs on. Set once at start (main, or a test fixture).
 Host& host();

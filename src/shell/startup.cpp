@@ -14,16 +14,6 @@
 
 namespace bh {
 
-namespace {
-
-// Alt-letters that open the menus: F(ile), O(ptions), R(efinery), W(indows), P(lan).
-bool is_menu_key(int code) {
-    return code == 0x2100 || code == 0x1800 || code == 0x1300 || code == 0x1100 ||
-           code == 0x1900;
-}
-
-}  // namespace
-
 void title_wait(bool playback) {
     const int mask = playback ? (EV_MOUSE | EV_KEY | EV_TICK) : (EV_MOUSE | EV_KEY);
     int ticks = 0;
@@ -45,11 +35,10 @@ void main_loop_turn() {
             // left press goes to dispatch_input: both join with the windows.
             break;
         case EV_KEY:
-            if (key_count != 1) break;
-            if (is_menu_key(key_code)) {
-                // The menu bar sees the Alt-letter first (joins with the menu bar).
-            }
-            // Then the top window gets MSG_KEY (joins with the windows).
+            // A key with count 1 joins here with the menu bar and the windows:
+            // Alt-F, Alt-O, Alt-R, Alt-W and Alt-P (0x2100, 0x1800, 0x1300,
+            // 0x1100, 0x1900) reach the menu bar first, then every key reaches
+            // the top window as MSG_KEY.
             break;
         case EV_TICK:
             clock_tick();

@@ -91,14 +91,15 @@ void check_tick_limit() {
     }
 }
 
-// Fills the ring from the producers; blocks in the host only when nothing at
-// all is queued.
-void fill_ring() {
+// Runs the producers until the ring holds an entry at `read` (the shared read
+// index, or peek's private copy); blocks in the host only when nothing at all
+// is queued.
+void wait_for_entry(const int& read) {
     for (;;) {
         poll_keyboard();
         if (playing() && g_read == g_write && control_hooks().playback_feed)
             control_hooks().playback_feed();
-        if (g_read != g_write) return;
+        if (read != g_write) return;
         if (control_hooks().before_idle) control_hooks().before_idle();
         host().idle();
         check_tick_limit();
@@ -135,7 +136,7 @@ void take_mouse(int mask, const InputEvent& first, bool from_playback) {
 int wait_event(int mask) {
     set_switches(mask);
     for (;;) {
-        fill_ring();
+        wait_for_entry(g_read);
         const InputEvent e = g_ring[g_read];
         const bool from_playback = g_from_playback[g_read];
         g_read = next(g_read);
@@ -184,18 +185,7 @@ int peek_event(int mask) {
     set_switches(mask);
     int read = g_read;
     for (;;) {
-        if (read == g_write) {
-            // Nothing left to look at: let the producers add to the ring.
-            poll_keyboard();
-            if (playing() && g_read == g_write && control_hooks().playback_feed)
-                control_hooks().playback_feed();
-            if (read == g_write) {
-                if (control_hooks().before_idle) control_hooks().before_idle();
-                host().idle();
-                check_tick_limit();
-                continue;
-            }
-        }
+        wait_for_entry(read);
         const InputEvent e = g_ring[read];
         read = next(read);
         switch (e.kind) {

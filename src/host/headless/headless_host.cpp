@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gfx/png_write.h"
 
 namespace bh {
 
@@ -86,12 +85,7 @@ void HeadlessHost::present(const Frame& frame) {
 }
 
 bool HeadlessHost::write_screenshot(const std::string& path) {
-    if (frame_.empty()) {
-        // Nothing was ever shown: the screen is black.
-        std::vector<std::uint32_t> black(640 * 480, 0xFF000000u);
-        return write_png(path, black.data(), 640, 480);
-    }
-    return write_png(path, frame_.data(), frame_w_, frame_h_);
+    return write_frame_png(path, frame_, frame_w_, frame_h_);
 }
 
 void HeadlessHost::deliver_tick() {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "gfx/png_write.h"
 #include "host/keymap.h"
 
 namespace bh {
@@ -243,11 +242,7 @@ void SdlHost::render() {
 }
 
 bool SdlHost::write_screenshot(const std::string& path) {
-    if (frame_.empty()) {
-        std::vector<std::uint32_t> black(LOGICAL_W * LOGICAL_H, 0xFF000000u);
-        return write_png(path, black.data(), LOGICAL_W, LOGICAL_H);
-    }
-    return write_png(path, frame_.data(), frame_w_, frame_h_);
+    return write_frame_png(path, frame_, frame_w_, frame_h_);
 }
 
 void SdlHost::screenshot_key() {
