@@ -1,0 +1,53 @@
+// The default window handler and the standard controls: scroll bars and their
+// thumbs, text buttons, pictures and picture buttons.
+//
+// Every control draws itself through the primitives, so in hit-test mode the
+// same call answers whether it was clicked instead of drawing.
+#pragma once
+
+#include "gfx/assets.h"
+#include "ui/window.h"
+
+namespace bh {
+
+// Frame tiles of "barhav.til", by index.
+enum : int {
+    TILE_CLOSE_BOX = 0,
+    TILE_TITLE_BAR = 1,
+    TILE_ZOOM_BOX = 2,
+    TILE_SIZE_BOX = 3,
+    TILE_UP_ARROW = 4,
+    TILE_VTRACK = 5,
+    TILE_DOWN_ARROW = 7,
+    TILE_LEFT_ARROW = 8,
+    TILE_HTRACK = 9,
+    TILE_RIGHT_ARROW = 11,
+};
+
+// Moves, closes, zooms, resizes and scrolls; Esc and Shift-F10 close, F10
+// zooms; any other key comes back as the result.
+int win_default_handler(Window* w, int message, int a, int b);
+
+// Stores a thumb position (0..10000) and, with redraw, moves the drawn thumb.
+void win_set_scrollbar(Window* w, bool horizontal, int position, bool redraw);
+// Sends a scroll message again and again while the left button is held.
+void win_repeat_scroll(Window* w, int message);
+// Follows the pointer with a thumb between low and high (window pixels).
+void win_drag_thumb(Window* w, bool horizontal, int low, int high);
+
+// A text button; 1 when clicked (it then shows pressed in the other look).
+int draw_text_button(Window* w, int x, int y, const char* text, bool inverted, int text_colour,
+                     int background, int inverted_text_colour, int inverted_background);
+
+// The tile sets the picture table draws from ("barhav16.til", "barhav4.til").
+extern TileSet picture_tiles16;
+extern TileSet picture_tiles4;
+// Draws entry `index` (1..128) of the picture table; in hit-test mode every
+// tile tests the pointer. Unknown entries draw nothing.
+void draw_picture(Window* w, int x, int y, int index);
+// 1 when clicked (it then shows in the other look).
+int draw_picture_button(Window* w, int x, int y, int picture, int pressed_picture, bool pressed);
+// 0 when the next mouse event is a left release, else 1.
+int button_still_down();
+
+}  // namespace bh

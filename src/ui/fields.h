@@ -1,0 +1,69 @@
+// Value fields, forms and the two small dialogs built on them (a text prompt
+// and a question with buttons).
+//
+// A field is drawn inside a window's content by the window's own handler and
+// runs its own event loop while it is edited; the event that ends the editing
+// (Esc, a press elsewhere) stays queued for the window.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "ui/window.h"
+
+namespace bh {
+
+enum : int {
+    FIELD_TEXT = 0,    // the text, at most width characters
+    FIELD_CHAR = 1,    // one character
+    FIELD_INT16 = 2,
+    FIELD_INT32 = 3,
+    FIELD_DOUBLE = 4,  // shown with two decimals
+    FIELD_SECRET = 5,  // a text that is not shown
+};
+
+// Edit answers.
+enum : int {
+    EDIT_NONE = 0,      // only drawn
+    EDIT_NEXT = 1,      // Enter or Tab
+    EDIT_PREVIOUS = 2,  // Shift-Tab
+    EDIT_UP = 3,
+    EDIT_DOWN = 4,
+    EDIT_ESCAPE = -1,
+    EDIT_OUTSIDE = -2,  // a left press outside the field
+    EDIT_STAY = -3,     // set by a change callback: edit the same field again
+};
+
+// (window, the answer, which the callback may change, the field's index)
+using FieldCallback = void (*)(Window* w, int* answer, int index);
+
+struct FormField {
+    std::int16_t x = 0, y = 0;
+    std::int16_t width = 0;  // characters
+    const void* value = nullptr;  // what is shown
+    void* result = nullptr;       // where the edited value goes (often the same)
+    std::int16_t kind = FIELD_TEXT;
+    FieldCallback callback = nullptr;
+};
+
+inline constexpr int FORM_MAX_FIELDS = 35;
+inline constexpr int FIELD_MAX_WIDTH = 79;
+// The one field table that the planning screens and editors fill.
+extern FormField form_fields[FORM_MAX_FIELDS];
+// The index of the form field being edited (for change callbacks).
+extern int field_index;
+
+// Draws (or hit-tests) the field; -1 for an unknown kind, else 0.
+int draw_field(Window* w, int x, int y, int width, const void* value, int kind);
+int edit_field(Window* w, int x, int y, int width, const void* value, void* result, int kind,
+               bool start);
+// -1 when left with Esc, else 0.
+int edit_form(Window* w, FormField* fields, int count);
+// 1 when the player entered a non-empty text with Enter or Tab, else 0.
+int prompt_text(int x, int y, const char* label, char* buffer, int width);
+// The number (from 1) of the button clicked, 0 for Esc.
+int ask(const char* question, std::initializer_list<const char*> buttons);
+
+void fields_reset();  // tests
+
+}  // namespace bh

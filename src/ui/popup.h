@@ -1,0 +1,36 @@
+// Pop-up lists: a white box of 16-pixel rows drawn straight into a window, with
+// an event loop of its own, and the stack of screen areas saved under them.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "ui/window.h"
+
+namespace bh {
+
+struct PopupItem {
+    const char* text = nullptr;
+    std::int16_t disabled = 0;  // non-zero: shown in colour 12, never chosen
+};
+
+inline constexpr int SAVED_AREA_LEVELS = 10;
+inline constexpr int SAVED_AREA_BYTES = 40960;
+inline constexpr int POPUP_STRINGS_MAX = 20;
+
+// The chosen index, or -1. x, y in w's current coordinates. levels >= 0 saves
+// the area under the list and puts back that many areas when it closes;
+// levels < 0 saves and restores nothing.
+int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int count,
+               int left_pad, int right_pad);
+// At most 20 texts, all enabled; the list ends at the first empty text.
+int popup_strings(Window* w, int x, int y, int levels, std::initializer_list<const char*> texts);
+
+void save_area(Window* w, int x1, int y1, int x2, int y2);
+// Puts back and pops n levels; answers the byte size of the last one.
+int restore_areas(int n);
+void restore_all_areas();
+int saved_area_levels();  // levels in use (tests)
+void popup_reset();       // empties the stack (tests, start-up)
+
+}  // namespace bh
