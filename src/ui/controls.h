@@ -28,10 +28,15 @@ enum : int {
 // zooms; any other key comes back as the result.
 int win_default_handler(Window* w, int message, int a, int b);
 
+// Draws (or hit-tests, as paint_mode says) the thumb of a scroll bar at the
+// stored position; leaves the window in origin mode 0.
+void draw_thumb(Window* w, bool horizontal);
 // Stores a thumb position (0..10000) and, with redraw, moves the drawn thumb.
 void win_set_scrollbar(Window* w, bool horizontal, int position, bool redraw);
 // Sends a scroll message again and again while the left button is held.
 void win_repeat_scroll(Window* w, int message);
+// Draws (or hit-tests) the thumb at its stored position, in origin mode 0.
+void draw_thumb(Window* w, bool horizontal);
 // Follows the pointer with a thumb between low and high (window pixels).
 void win_drag_thumb(Window* w, bool horizontal, int low, int high);
 

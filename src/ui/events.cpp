@@ -254,6 +254,19 @@ int event_pending(int mask) {
     return 0;
 }
 
+void idle_once() {
+    const int before = ring_count();
+    poll_keyboard();
+    if (playing() && g_read == g_write && control_hooks().playback_feed)
+        control_hooks().playback_feed();
+    // A producer brought something: let the caller look at it first. Entries
+    // already waiting do not count, or an unread key would stop time for good.
+    if (ring_count() != before) return;
+    if (control_hooks().before_idle) control_hooks().before_idle();
+    host().idle();
+    check_tick_limit();
+}
+
 void set_event_mask(int mask) {
     set_switches(mask);
     main_event_mask = mask;

@@ -64,6 +64,11 @@ int take_event(int mask);
 int event_pending(int mask);
 void set_event_mask(int mask);
 void wait_ticks(int n);
+// One turn of the producers for a loop that polls (event_pending) instead of
+// waiting: polls the keyboard and feeds playback, and when that brought nothing
+// new, shows the screen and lets the host idle once, so time passes and due
+// ticks and mouse events are delivered. Never blocks longer than one host idle.
+void idle_once();
 
 // Producers (called by the host through the installed handlers).
 void mouse_event_handler(int condition, int buttons, int x, int y, int mickey_x, int mickey_y);
