@@ -35,8 +35,6 @@ void draw_thumb(Window* w, bool horizontal);
 void win_set_scrollbar(Window* w, bool horizontal, int position, bool redraw);
 // Sends a scroll message again and again while the left button is held.
 void win_repeat_scroll(Window* w, int message);
-// Draws (or hit-tests) the thumb at its stored position, in origin mode 0.
-void draw_thumb(Window* w, bool horizontal);
 // Follows the pointer with a thumb between low and high (window pixels).
 void win_drag_thumb(Window* w, bool horizontal, int low, int high);
 
