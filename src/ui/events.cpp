@@ -133,52 +133,75 @@ void take_mouse(int mask, const InputEvent& first, bool from_playback) {
 
 }  // namespace
 
+namespace {
+
+// Takes the entry at the read index (with the run of like entries merged into
+// it) and acts on it as a wait does. Answers the kind when it is handed over,
+// else 0.
+int take_one(int mask) {
+    const InputEvent e = g_ring[g_read];
+    const bool from_playback = g_from_playback[g_read];
+    g_read = next(g_read);
+    switch (e.kind) {
+        case EV_MOUSE:
+        case EV_DOUBLE:
+            take_mouse(mask, e, from_playback);
+            return (mask & (EV_MOUSE | EV_DOUBLE)) ? e.kind : 0;
+        case EV_KEY: {
+            const int code = static_cast<std::uint16_t>(e.what);
+            ControlHooks& h = control_hooks();
+            if (recording() && code != 18 && code != 16 && code != 3 && code != 14 &&
+                h.record_event)
+                h.record_event(e);
+            if (code == 18) {  // Ctrl-R
+                if (h.record_toggle) h.record_toggle();
+            } else if (code == 16) {  // Ctrl-P
+                if (!playing() && h.playback_start) h.playback_start();
+            } else if (code == 3 && playing()) {  // Ctrl-C
+                if (h.playback_stop) h.playback_stop();
+            } else if (code == 14 && recording()) {  // Ctrl-N
+                if (h.record_note) h.record_note();
+            } else if (code == 24) {  // Ctrl-X
+                fatal_error("\nEnd %s\n", PROGRAM_NAME);
+            } else if (code == 12) {  // Ctrl-L
+                if (h.log_entry) h.log_entry();
+            } else if (mask & EV_KEY) {
+                key_code = code;
+                key_count = e.state;
+                return EV_KEY;
+            }
+            return 0;
+        }
+        case EV_TICK:
+            while (g_read != g_write && g_ring[g_read].kind == EV_TICK) g_read = next(g_read);
+            return (mask & EV_TICK) ? EV_TICK : 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 int wait_event(int mask) {
     set_switches(mask);
     for (;;) {
         wait_for_entry(g_read);
-        const InputEvent e = g_ring[g_read];
-        const bool from_playback = g_from_playback[g_read];
-        g_read = next(g_read);
-        switch (e.kind) {
-            case EV_MOUSE:
-            case EV_DOUBLE:
-                take_mouse(mask, e, from_playback);
-                if (mask & (EV_MOUSE | EV_DOUBLE)) return e.kind;
-                break;
-            case EV_KEY: {
-                const int code = static_cast<std::uint16_t>(e.what);
-                ControlHooks& h = control_hooks();
-                if (recording() && code != 18 && code != 16 && code != 3 && code != 14 &&
-                    h.record_event)
-                    h.record_event(e);
-                if (code == 18) {  // Ctrl-R
-                    if (h.record_toggle) h.record_toggle();
-                } else if (code == 16) {  // Ctrl-P
-                    if (!playing() && h.playback_start) h.playback_start();
-                } else if (code == 3 && playing()) {  // Ctrl-C
-                    if (h.playback_stop) h.playback_stop();
-                } else if (code == 14 && recording()) {  // Ctrl-N
-                    if (h.record_note) h.record_note();
-                } else if (code == 24) {  // Ctrl-X
-                    fatal_error("\nEnd %s\n", PROGRAM_NAME);
-                } else if (code == 12) {  // Ctrl-L
-                    if (h.log_entry) h.log_entry();
-                } else if (mask & EV_KEY) {
-                    key_code = code;
-                    key_count = e.state;
-                    return EV_KEY;
-                }
-                break;
-            }
-            case EV_TICK:
-                while (g_read != g_write && g_ring[g_read].kind == EV_TICK) g_read = next(g_read);
-                if (mask & EV_TICK) return EV_TICK;
-                break;
-            default:
-                break;
-        }
+        if (const int kind = take_one(mask)) return kind;
     }
+}
+
+int take_event(int mask) {
+    set_switches(mask);
+    while (g_read != g_write) {
+        // The entries peek_event stops at; the ones it passes over are dropped.
+        const int kind = g_ring[g_read].kind;
+        const bool peek_stops = (kind == EV_MOUSE && (mask & EV_MOUSE)) ||
+                                (kind == EV_KEY && (mask & EV_KEY)) ||
+                                (kind == EV_TICK && (mask & EV_TICK));
+        const int taken = take_one(mask);
+        if (peek_stops) return taken;
+    }
+    return 0;
 }
 
 int peek_event(int mask) {

@@ -56,6 +56,11 @@ extern int pointer_y;
 
 int wait_event(int mask);
 int peek_event(int mask);
+// Takes the entry that peek_event (mask) has just shown, and nothing after it:
+// queued entries the mask does not accept go as wait_event would drop them, and
+// a control key acts as in wait_event. Never waits. Answers the kind handed
+// over, or 0 when the entry was a control key (or the ring held none).
+int take_event(int mask);
 int event_pending(int mask);
 void set_event_mask(int mask);
 void wait_ticks(int n);

@@ -48,6 +48,10 @@ struct FormField {
 
 inline constexpr int FORM_MAX_FIELDS = 35;
 inline constexpr int FIELD_MAX_WIDTH = 79;
+// Check codes ("assertion error %d") for a field wider than FIELD_MAX_WIDTH (or
+// negative) and a form of more than FORM_MAX_FIELDS fields.
+inline constexpr int ASSERT_FIELD_WIDTH = 1235;
+inline constexpr int ASSERT_FORM_FIELDS = 1236;
 // The one field table that the planning screens and editors fill.
 extern FormField form_fields[FORM_MAX_FIELDS];
 // The index of the form field being edited (for change callbacks).
@@ -55,11 +59,16 @@ extern int field_index;
 
 // Draws (or hit-tests) the field; -1 for an unknown kind, else 0.
 int draw_field(Window* w, int x, int y, int width, const void* value, int kind);
+// Edits the field and stores the text into `result` by kind, Esc included:
+// a text (kinds 0 and 5) needs width + 1 bytes there, as it always ends with a
+// zero; numbers are read from the leading number of the text ("" and "-" are 0)
+// and held to the kind's range. Answers one of the EDIT_ values.
 int edit_field(Window* w, int x, int y, int width, const void* value, void* result, int kind,
                bool start);
 // -1 when left with Esc, else 0.
 int edit_form(Window* w, FormField* fields, int count);
 // 1 when the player entered a non-empty text with Enter or Tab, else 0.
+// `buffer` holds width + 1 bytes.
 int prompt_text(int x, int y, const char* label, char* buffer, int width);
 // The number (from 1) of the button clicked, 0 for Esc.
 int ask(const char* question, std::initializer_list<const char*> buttons);

@@ -17,6 +17,9 @@ struct PopupItem {
 inline constexpr int SAVED_AREA_LEVELS = 10;
 inline constexpr int SAVED_AREA_BYTES = 40960;
 inline constexpr int POPUP_STRINGS_MAX = 20;
+// The check code a full saved-area stack (bytes or levels) or too many texts
+// for popup_strings stop the program with ("assertion error 1234").
+inline constexpr int ASSERT_SAVED_AREAS = 1234;
 
 // The chosen index, or -1. x, y in w's current coordinates. levels >= 0 saves
 // the area under the list and puts back that many areas when it closes;
@@ -26,6 +29,8 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
 // At most 20 texts, all enabled; the list ends at the first empty text.
 int popup_strings(Window* w, int x, int y, int levels, std::initializer_list<const char*> texts);
 
+// Pushes a level: the screen area under (x1, y1)-(x2, y2) in w's current
+// coordinates, cut to the screen and widened to whole bytes.
 void save_area(Window* w, int x1, int y1, int x2, int y2);
 // Puts back and pops n levels; answers the byte size of the last one.
 int restore_areas(int n);

@@ -1,0 +1,522 @@
+#include "ui/fields.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "gfx/draw.h"
+#include "shell/fatal.h"
+#include "ui/controls.h"
+#include "ui/events.h"
+
+namespace bh {
+
+FormField form_fields[FORM_MAX_FIELDS];
+int field_index = 0;
+
+namespace {
+
+constexpr int KEY_BACKSPACE = 8;
+constexpr int KEY_TAB = 9;
+constexpr int KEY_ENTER = 13;
+constexpr int KEY_ESC = 27;
+constexpr int KEY_SHIFT_TAB = 0x0F00;
+constexpr int KEY_UP = 0x4800;
+constexpr int KEY_DOWN = 0x5000;
+constexpr int KEY_HOME = 0x4700;
+constexpr int KEY_END = 0x4F00;
+constexpr int KEY_LEFT = 0x4B00;
+constexpr int KEY_RIGHT = 0x4D00;
+constexpr int KEY_INS = 0x5200;
+constexpr int KEY_DEL = 0x5300;
+
+// The text of a field: at most FIELD_MAX_WIDTH characters and a zero.
+struct FieldText {
+    char c[FIELD_MAX_WIDTH + 1] = {};
+};
+
+void check_width(int width) {
+    if (width < 0 || width > FIELD_MAX_WIDTH) fatal_error("assertion error %d\r\n", ASSERT_FIELD_WIDTH);
+}
+
+bool known_kind(int kind) { return kind >= FIELD_TEXT && kind <= FIELD_SECRET; }
+
+// The value as the field shows it, cut at the field's width.
+FieldText format_value(const void* value, int width, int kind) {
+    FieldText t;
+    if (!value) return t;
+    char buf[sizeof t.c];
+    switch (kind) {
+        case FIELD_TEXT:
+        case FIELD_SECRET: {
+            const auto* s = static_cast<const char*>(value);
+            std::size_t n = 0;
+            while (n < static_cast<std::size_t>(width) && s[n]) ++n;
+            std::memcpy(t.c, s, n);
+            return t;
+        }
+        case FIELD_CHAR:
+            t.c[0] = width > 0 ? *static_cast<const char*>(value) : 0;
+            return t;
+        case FIELD_INT16: {
+            std::int16_t v;
+            std::memcpy(&v, value, sizeof v);
+            std::snprintf(buf, sizeof buf, "%*d", width, static_cast<int>(v));
+            break;
+        }
+        case FIELD_INT32: {
+            std::int32_t v;
+            std::memcpy(&v, value, sizeof v);
+            std::snprintf(buf, sizeof buf, "%*ld", width, static_cast<long>(v));
+            break;
+        }
+        case FIELD_DOUBLE: {
+            double v;
+            std::memcpy(&v, value, sizeof v);
+            std::snprintf(buf, sizeof buf, "%*.2f", width, v);
+            break;
+        }
+        default:
+            return t;
+    }
+    std::memcpy(t.c, buf, static_cast<std::size_t>(width));
+    t.c[width] = 0;
+    return t;
+}
+
+// The leading number of the text, held to [lo, hi]; "" and "-" read as 0.
+long long read_integer(const char* text, long long lo, long long hi) {
+    errno = 0;
+    const long long v = std::strtoll(text, nullptr, 10);
+    return std::clamp(v, lo, hi);
+}
+
+void store_result(void* result, const FieldText& t, int len, int width, int kind) {
+    if (!result) return;
+    switch (kind) {
+        case FIELD_TEXT:
+        case FIELD_SECRET: {
+            auto* r = static_cast<char*>(result);
+            std::memset(r, 0, static_cast<std::size_t>(width) + 1);
+            std::memcpy(r, t.c, static_cast<std::size_t>(std::min(len, width)));
+            break;
+        }
+        case FIELD_CHAR:
+            *static_cast<char*>(result) = t.c[0];
+            break;
+        case FIELD_INT16: {
+            const auto v = static_cast<std::int16_t>(
+                read_integer(t.c, std::numeric_limits<std::int16_t>::min(),
+                             std::numeric_limits<std::int16_t>::max()));
+            std::memcpy(result, &v, sizeof v);
+            break;
+        }
+        case FIELD_INT32: {
+            const auto v = static_cast<std::int32_t>(
+                read_integer(t.c, std::numeric_limits<std::int32_t>::min(),
+                             std::numeric_limits<std::int32_t>::max()));
+            std::memcpy(result, &v, sizeof v);
+            break;
+        }
+        case FIELD_DOUBLE: {
+            const double v = std::strtod(t.c, nullptr);
+            std::memcpy(result, &v, sizeof v);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool accepts(int kind, int c) {
+    if (c < 32 || c > 126) return false;
+    switch (kind) {
+        case FIELD_INT16:
+        case FIELD_INT32:
+            return (c >= '0' && c <= '9') || c == '-';
+        case FIELD_DOUBLE:
+            return (c >= '0' && c <= '9') || c == '-' || c == '.';
+        default:
+            return true;
+    }
+}
+
+void draw_box_and_text(Window* w, int x, int y, int width, const char* text, int kind) {
+    draw_fill(w, x, y, x + 8 * width, y + 16, 15);
+    if (kind != FIELD_SECRET) draw_textn(w, x, y + 4, text, width, 0);
+}
+
+void cursor_lines(Window* w, int x, int y, int x1, int x2, int colour) {
+    draw_hline(w, x + x1, x + x2, y + 13, colour);
+    draw_hline(w, x + x1, x + x2, y + 14, colour);
+}
+
+}  // namespace
+
+int draw_field(Window* w, int x, int y, int width, const void* value, int kind) {
+    if (!known_kind(kind)) return -1;
+    check_width(width);
+    const FieldText t = format_value(value, width, kind);
+    draw_box_and_text(w, x, y, width, t.c, kind);
+    return 0;
+}
+
+int edit_field(Window* w, int x, int y, int width, const void* value, void* result, int kind,
+               bool start) {
+    if (!known_kind(kind)) return -1;
+    check_width(width);
+    FieldText t = format_value(value, width, kind);
+
+    hit_flag = 0;
+    draw_box_and_text(w, x, y, width, t.c, kind);
+    if (!w || (w->state & WS_EDITING)) return EDIT_NONE;
+    w->state |= WS_EDITING;
+    int len = static_cast<int>(std::strlen(t.c));
+
+    int cursor = 0;
+    if (start) {
+        hit_flag = 0;
+    } else {
+        if (!take_hit()) {
+            w->state &= static_cast<std::uint16_t>(~WS_EDITING);
+            return EDIT_NONE;
+        }
+        cursor = std::min(std::max(win_pointer_pos(w).x - x, 0) / 8, len);
+    }
+
+    paint_mode = PAINT_DRAW;
+    if (cursor < width) cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
+
+    bool insert = false;
+    int answer = EDIT_NONE;
+    for (;;) {
+        const int kind_seen = peek_event(EV_MOUSE | EV_KEY);
+        if (kind_seen == EV_MOUSE) {
+            if (mouse_events & MC_LEFT_PRESSED) {
+                const WinPoint p = win_pointer_pos(w);
+                if (p.x < x || p.x > x + 8 * width || p.y < y || p.y > y + 16) {
+                    answer = EDIT_OUTSIDE;
+                    break;
+                }
+                cursor = std::min((p.x - x) / 8, len);
+                if (cursor < width) {
+                    cursor_lines(w, x, y, 0, 8 * width, 15);
+                    cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
+                }
+            }
+            take_event(EV_MOUSE | EV_KEY);
+            continue;
+        }
+        // Keys are taken one at a time with take_event: a control key (Ctrl-R,
+        // Ctrl-L, ...) acts there once and the key after it is looked at afresh
+        // instead of being swallowed.
+        if (key_count != 1) {
+            take_event(EV_MOUSE | EV_KEY);
+            continue;
+        }
+        const int k = key_code;
+        if (k < 128) {
+            if (k >= 32 && k <= 126) {
+                if (!accepts(kind, k)) {
+                    take_event(EV_MOUSE | EV_KEY);
+                    continue;
+                }
+                if (cursor < width) {
+                    if (insert) {
+                        std::memmove(t.c + cursor + 1, t.c + cursor,
+                                     static_cast<std::size_t>(width - cursor - 1));
+                        t.c[cursor++] = static_cast<char>(k);
+                        len = std::min(len + 1, width);
+                    } else {
+                        t.c[cursor++] = static_cast<char>(k);
+                        len = std::max(len, cursor);
+                    }
+                    t.c[width] = 0;
+                }
+            } else if (k == KEY_BACKSPACE) {
+                if (cursor > 0) {
+                    --cursor;
+                    std::memmove(t.c + cursor, t.c + cursor + 1,
+                                 static_cast<std::size_t>(width - cursor));
+                    len = static_cast<int>(std::strlen(t.c));
+                }
+            } else if (k == KEY_TAB || k == KEY_ENTER) {
+                answer = EDIT_NEXT;
+                break;
+            } else if (k == KEY_ESC) {
+                answer = EDIT_ESCAPE;
+                break;
+            } else {
+                take_event(EV_MOUSE | EV_KEY);
+                continue;
+            }
+        } else if (k == KEY_SHIFT_TAB) {
+            answer = EDIT_PREVIOUS;
+            break;
+        } else if (k == KEY_UP) {
+            answer = EDIT_UP;
+            break;
+        } else if (k == KEY_DOWN) {
+            answer = EDIT_DOWN;
+            break;
+        } else if (k == KEY_HOME) {
+            cursor = 0;
+        } else if (k == KEY_END) {
+            cursor = len;
+        } else if (k == KEY_LEFT) {
+            if (cursor > 0) --cursor;
+        } else if (k == KEY_RIGHT) {
+            if (cursor < len) ++cursor;
+        } else if (k == KEY_INS) {
+            insert = !insert;
+        } else if (k == KEY_DEL) {
+            if (cursor < len) {
+                std::memmove(t.c + cursor, t.c + cursor + 1,
+                             static_cast<std::size_t>(width - cursor));
+                len = static_cast<int>(std::strlen(t.c));
+            }
+        }
+        take_event(EV_MOUSE | EV_KEY);
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+        draw_box_and_text(w, x, y, width, t.c, kind);
+        if (cursor < width) cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
+    }
+
+    // Esc and a press elsewhere stay queued for the window.
+    if (answer >= 0) take_event(EV_MOUSE | EV_KEY);
+    paint_mode = PAINT_DRAW;
+    cursor_lines(w, x, y, 0, 8 * width, 15);
+    store_result(result, t, len, width, kind);
+
+    paint_mode = PAINT_HIT_TEST;
+    hit_flag = 0;
+    w->state &= static_cast<std::uint16_t>(~WS_EDITING);
+    return answer;
+}
+
+namespace {
+
+// The field in the row above (up) or below, nearest in x; the rows wrap.
+int field_in_next_row(const FormField* fields, int count, int i, bool up) {
+    const int y = fields[i].y;
+    bool found = false;
+    int row = 0;
+    for (int j = 0; j < count; ++j) {
+        const int fy = fields[j].y;
+        if ((up && fy < y) || (!up && fy > y))
+            if (!found || (up ? fy > row : fy < row)) {
+                row = fy;
+                found = true;
+            }
+    }
+    if (!found) {
+        row = fields[0].y;
+        for (int j = 1; j < count; ++j)
+            row = up ? std::max<int>(row, fields[j].y) : std::min<int>(row, fields[j].y);
+    }
+    int best = i, best_distance = std::numeric_limits<int>::max();
+    for (int j = 0; j < count; ++j) {
+        if (fields[j].y != row) continue;
+        const int d = std::abs(fields[j].x - fields[i].x);
+        if (d < best_distance) {
+            best = j;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// The field under the pointer, or -1; the same box the field's hit test uses.
+int field_under_pointer(Window* w, const FormField* fields, int count) {
+    const WinPoint p = win_pointer_pos(w);
+    for (int j = 0; j < count; ++j) {
+        const FormField& f = fields[j];
+        if (p.x >= f.x && p.x < f.x + 8 * f.width && p.y >= f.y && p.y < f.y + 16) return j;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int edit_form(Window* w, FormField* fields, int count) {
+    if (count > FORM_MAX_FIELDS) fatal_error("assertion error %d\r\n", ASSERT_FORM_FIELDS);
+    if (!w || !fields || count <= 0) return 0;
+    bool start = true;
+    for (int j = 0; j < count; ++j)
+        draw_field(w, fields[j].x, fields[j].y, fields[j].width, fields[j].value, fields[j].kind);
+    if ((w->state & WS_EDITING) || w != win_top()) return 0;
+
+    int i = 0;
+    while (i < count) {
+        const FormField& f = fields[i];
+        field_index = i;
+        int answer = edit_field(w, f.x, f.y, f.width, f.value, f.result, f.kind, start);
+        if (answer != EDIT_ESCAPE && f.callback) f.callback(w, &answer, i);
+        const int mode = paint_mode;
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+        draw_field(w, f.x, f.y, f.width, f.value, f.kind);
+        paint_mode = mode;
+        hit_flag = 0;
+        start = true;
+        switch (answer) {
+            case EDIT_NEXT:
+                i = i + 1 < count ? i + 1 : 0;
+                break;
+            case EDIT_PREVIOUS:
+                i = i > 0 ? i - 1 : count - 1;
+                break;
+            case EDIT_STAY:
+                break;
+            case EDIT_UP:
+            case EDIT_DOWN:
+                i = field_in_next_row(fields, count, i, answer == EDIT_UP);
+                break;
+            case EDIT_OUTSIDE:
+                start = false;
+                if (field_under_pointer(w, fields, count) < 0) return 0;
+                // The click is the form's: run the fields again as a hit test,
+                // so the clicked one starts editing under the pointer.
+                take_event(EV_MOUSE | EV_KEY);
+                paint_mode = PAINT_HIT_TEST;
+                hit_flag = 0;
+                i = 0;
+                break;
+            case EDIT_ESCAPE:
+                return -1;
+            default:
+                start = false;
+                ++i;
+                break;
+        }
+    }
+    return 0;
+}
+
+// ---- The text prompt ---------------------------------------------------------------
+
+namespace {
+
+struct PromptState {
+    const char* label;
+    char* buffer;
+    int width;
+};
+
+int prompt_handler(Window* w, int message, int a, int b) {
+    if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
+        return win_default_handler(w, message, a, b);
+    auto* s = static_cast<PromptState*>(win_get_data(w));
+    win_set_origin(w, 2);
+    const WinSize c = win_content_size(w);
+    draw_panel(w, 0, 0, c.width, c.height, 12);
+    draw_text(w, 16, 16, s->label, 0);
+    const int answer = edit_field(w, 16, 32, s->width, s->buffer, s->buffer, FIELD_TEXT, true);
+    if (answer == EDIT_NONE) return 0;  // only drawn
+    // The Esc that cancels the prompt is the prompt's: it must not close the
+    // window below once the prompt is gone.
+    if (answer == EDIT_ESCAPE) take_event(EV_MOUSE | EV_KEY);
+    win_set_result(w, answer == EDIT_NEXT && s->buffer[0] != 0 ? 1 : 0);
+    win_close(w);
+    win_free_later(w);
+    return 0;
+}
+
+}  // namespace
+
+int prompt_text(int x, int y, const char* label, char* buffer, int width) {
+    check_width(width);
+    if (!buffer) return 0;
+    const int label_len = label ? static_cast<int>(std::strlen(label)) : 0;
+    const int c = std::max(width, label_len);
+    PromptState state{label ? label : "", buffer, width};
+    Window* w = win_create(WF_FILL, "", 12, &prompt_handler, x, y, ((c + 1) & ~1) * 8 + 32, 64);
+    win_set_data(w, &state);
+    return win_run_modal(w);
+}
+
+// ---- The question with buttons -------------------------------------------------------
+
+namespace {
+
+struct AskState {
+    const char* question;
+    std::vector<const char*> buttons;
+    int width;  // pixels
+};
+
+int text_len(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+
+int ask_handler(Window* w, int message, int a, int b) {
+    auto* s = static_cast<AskState*>(win_get_data(w));
+    if (message == MSG_KEY && key_code == KEY_ESC) {
+        win_set_result(w, 0);
+        return win_default_handler(w, MSG_CLOSE, 0, 0);
+    }
+    if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
+        return win_default_handler(w, message, a, b);
+    win_set_origin(w, 2);
+    const int W = s->width;
+    draw_box(w, 16, 16, W - 16, 112 - 16, 12);
+    const int qlen = text_len(s->question);
+    draw_text(w, std::max(0, (W / 8 - qlen) / 2) * 8, 32, s->question, 0);
+    int sum = 0;
+    for (const char* t : s->buttons) sum += text_len(t) + 4;
+    const int n = static_cast<int>(s->buttons.size());
+    const int gap = (W / 8 - sum) / (n + 1);
+    int column = 0;
+    for (int i = 0; i < n; ++i) {
+        const char* t = s->buttons[static_cast<std::size_t>(i)];
+        const int bw = text_len(t) + 4;
+        column += gap;
+        const int bx = 8 * column;
+        hit_flag = 0;
+        draw_panel(w, bx, 64, bx + 8 * bw, 80, 12);
+        draw_text(w, bx + 16, 68, t, 0);
+        if (take_hit()) {
+            const int mode = paint_mode;
+            paint_mode = PAINT_DRAW;
+            draw_well(w, bx, 64, bx + 8 * bw, 80, 12);
+            draw_text(w, bx + 16, 68, t, 0);
+            paint_mode = mode;
+            hit_flag = 0;
+            win_set_result(w, i + 1);
+            win_close(w);
+            win_free_later(w);
+            return 0;
+        }
+        column += bw;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ask(const char* question, std::initializer_list<const char*> buttons) {
+    AskState state{question ? question : "", {}, 0};
+    int sum = 0;
+    for (const char* t : buttons) {
+        if (!t) break;
+        state.buttons.push_back(t);
+        sum += text_len(t) + 4;
+    }
+    const int a = std::max(text_len(state.question) + 4, sum);
+    state.width = ((a + 1) & ~1) * 8 + 32;
+    Window* w = win_create(WF_FILL, "", 12, &ask_handler, 0, 0, state.width, 112);
+    win_set_data(w, &state);
+    win_set_content_size(w, state.width, 112);
+    win_centre(w, state.width, 112);
+    return win_run_modal(w);
+}
+
+void fields_reset() {
+    for (FormField& f : form_fields) f = FormField{};
+    field_index = 0;
+}
+
+}  // namespace bh

@@ -1,0 +1,181 @@
+#include "ui/popup.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "shell/fatal.h"
+#include "ui/events.h"
+
+namespace bh {
+
+namespace {
+
+struct SavedArea {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // screen pixels, x1 and x2 on byte edges
+    int size = 0;                        // bytes
+    std::uint8_t* data = nullptr;        // into the save buffer; null when put back
+};
+
+struct SavedAreaStack {
+    std::array<SavedArea, SAVED_AREA_LEVELS> level{};
+    int top = -1;         // -1 when empty
+    int words_used = 0;   // running total in the buffer, in 16-bit words
+    std::array<std::uint8_t, SAVED_AREA_BYTES> buffer{};
+};
+
+SavedAreaStack& areas() {
+    static SavedAreaStack s;
+    return s;
+}
+
+[[noreturn]] void saved_area_failure() { fatal_error("assertion error %d\r\n", ASSERT_SAVED_AREAS); }
+
+int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+
+// Row i of the list, plain or highlighted.
+void draw_row(Window* w, int x, int y, int width, int left_pad, const PopupItem& item, int i,
+              bool highlighted) {
+    const int top = y + 16 * i;
+    draw_fill(w, x, top + 1, x + width, top + 15, highlighted ? 0 : 15);
+    draw_text(w, x + left_pad, top + 4, item.text, highlighted ? 15 : 0);
+}
+
+}  // namespace
+
+void save_area(Window* w, int x1, int y1, int x2, int y2) {
+    SavedAreaStack& s = areas();
+    if (s.top + 1 >= SAVED_AREA_LEVELS) saved_area_failure();
+    if (w) {
+        x1 += w->origin_x;
+        x2 += w->origin_x;
+        y1 += w->origin_y;
+        y2 += w->origin_y;
+    }
+    // Only what is on the screen can be saved and put back; whole bytes, so
+    // that a list starting inside a byte gets all of its pixels back.
+    x1 = std::clamp(x1, 0, screen_width);
+    x2 = std::clamp(x2, x1, screen_width);
+    y1 = std::clamp(y1, 0, screen_height);
+    y2 = std::clamp(y2, y1, screen_height);
+    x1 &= ~7;
+    x2 = std::min((x2 + 7) & ~7, screen_width);
+    const int size = ((x2 - x1) / 8) * (y2 - y1) * 4;
+    if (s.words_used + size / 2 > SAVED_AREA_BYTES / 2) saved_area_failure();
+    SavedArea& a = s.level[static_cast<std::size_t>(++s.top)];
+    a = SavedArea{x1, y1, x2, y2, size, s.buffer.data() + 2 * s.words_used};
+    s.words_used += size / 2;
+    if (size > 0) scr_get_image(a.data, x1, y1, x2 - x1, y2 - y1);
+}
+
+int restore_areas(int n) {
+    SavedAreaStack& s = areas();
+    int size = 0;
+    for (int i = 0; i < n && s.top >= 0; ++i) {
+        SavedArea& a = s.level[static_cast<std::size_t>(s.top)];
+        if (a.size > 0 && a.data) scr_put_image(a.data, a.x1, a.y1, a.x2 - a.x1, a.y2 - a.y1, a.x2 - a.x1);
+        size = a.size;
+        a.data = nullptr;
+        s.words_used -= a.size / 2;
+        --s.top;
+    }
+    return size;
+}
+
+void restore_all_areas() { restore_areas(SAVED_AREA_LEVELS); }
+
+int saved_area_levels() { return areas().top + 1; }
+
+void popup_reset() {
+    SavedAreaStack& s = areas();
+    s.level.fill(SavedArea{});
+    s.top = -1;
+    s.words_used = 0;
+}
+
+int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int count,
+               int left_pad, int right_pad) {
+    if (!items || count < 0) count = 0;
+    paint_mode = PAINT_DRAW;
+    hit_flag = 0;
+
+    int longest = 0;
+    for (int i = 0; i < count; ++i) longest = std::max(longest, text_length(items[i].text));
+    const int width = left_pad + 8 * longest + right_pad;
+    const int height = 16 * count;
+    if (levels >= 0) save_area(w, x, y, x + width, y + height);
+
+    draw_fill(w, x, y, x + width, y + height, 15);
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        draw_fill(w, x, y + 16 * i, x + width, y + 16 * i + 16, 15);
+        draw_text(w, x + left_pad, y + 16 * i + 4, items[i].text, items[i].disabled ? 12 : 0);
+        if (current < 0 && !items[i].disabled) current = i;
+    }
+    auto enabled = [&](int i) { return i >= 0 && i < count && !items[i].disabled; };
+
+    int previous = -1;
+    int answer = -1;
+    for (;;) {
+        if (enabled(previous)) draw_row(w, x, y, width, left_pad, items[previous], previous, false);
+        if (enabled(current)) draw_row(w, x, y, width, left_pad, items[current], current, true);
+        draw_vline(w, x, y, y + height - 1, 0);
+        draw_vline(w, x + width - 1, y, y + height - 1, 0);
+        draw_hline(w, x, x + width, y, 0);
+        draw_hline(w, x, x + width, y + height - 1, 0);
+
+        // Wait until something changes what is shown, or the list ends.
+        bool done = false;
+        int next = current;
+        while (!done && next == current) {
+            const int kind = wait_event(EV_MOUSE | EV_KEY);
+            if (kind == EV_MOUSE) {
+                const WinPoint p = win_pointer_pos(w);
+                const bool inside = p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+                const int row = inside ? (p.y - y) / 16 : -1;
+                if (mouse_events & MC_LEFT_RELEASED) {
+                    answer = row;
+                    done = true;
+                } else if ((mouse_events & MC_MOVED) && inside) {
+                    next = row;
+                }
+            } else if (kind == EV_KEY && key_count == 1) {
+                if (key_code == 13) {
+                    answer = current;
+                    done = true;
+                } else if (key_code == 27) {
+                    answer = -1;
+                    done = true;
+                } else if (key_code == 0x4800 && count > 0) {
+                    next = current - 1 < 0 ? count - 1 : current - 1;
+                } else if (key_code == 0x5000 && count > 0) {
+                    next = current + 1 >= count ? 0 : current + 1;
+                }
+            }
+        }
+        if (done) break;
+        previous = current;
+        current = next;
+    }
+
+    if (screen_window) win_invalidate(screen_window);
+    if (levels > 0) restore_areas(levels);
+    paint_mode = 0;
+    hit_flag = 0;
+    return enabled(answer) ? answer : -1;
+}
+
+int popup_strings(Window* w, int x, int y, int levels, std::initializer_list<const char*> texts) {
+    std::array<PopupItem, POPUP_STRINGS_MAX> items{};
+    int count = 0;
+    for (const char* t : texts) {
+        if (!t || !*t) break;
+        if (count >= POPUP_STRINGS_MAX) saved_area_failure();
+        items[static_cast<std::size_t>(count++)] = PopupItem{t, 0};
+    }
+    return popup_list(w, x, y, levels, items.data(), count, 0, 0);
+}
+
+}  // namespace bh
