@@ -183,8 +183,10 @@ int take_one(int mask) {
 }  // namespace
 
 int wait_event(int mask) {
-    set_switches(mask);
     for (;;) {
+        // Set on every turn: a control key may have run a dialog whose own
+        // waits changed the switches (a wait for ticks would get none).
+        set_switches(mask);
         wait_for_entry(g_read);
         if (const int kind = take_one(mask)) return kind;
     }
