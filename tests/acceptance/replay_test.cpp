@@ -75,10 +75,10 @@ TEST_F(Replay, ALogEntryIsWrittenAndTheProgramEndsAfterThePlayback) {
     const std::string log = bh::test::read_file(dir / "barhav.log");
     ASSERT_GT(log.size(), 2 + kHeader);
     // Ctrl-L came 10 ticks in: one step of 180 simulated seconds had run.
-    EXPECT_EQ(without_real_dates(log),
-              "\r\nJan  1, 1992  12:03am        BARHAV.LOG" + std::string(29, '*') +
-                  "\r\n\r\n   Pump P-101 tripped at 02:10.\r\n\r\n"
-                  "   Restarted on the spare; no flaring.\r\n");
+    EXPECT_EQ(without_real_dates(log), "\r\nJan  1, 1992  12:03am        BARHAV.LOG" +
+                                           std::string(29, '*') +
+                                           "\r\n\r\n   Pump P-101 tripped at 02:10.\r\n\r\n"
+                                           "   Restarted on the spare; no flaring.\r\n");
     const std::string real = log.substr(2 + 39, 29);
     EXPECT_EQ(real.substr(0, 8), "        ");
     EXPECT_TRUE(real.ends_with("am") || real.ends_with("pm")) << real;
@@ -100,7 +100,8 @@ TEST_F(Replay, ARecordingMadeDuringPlaybackPlaysTheSameEntryAgain) {
     ASSERT_EQ(again.size(), 8u * (1 + 31 + 1));
     auto word = [&](std::size_t record, int i) {
         const std::size_t at = record * 8 + 2 * static_cast<std::size_t>(i);
-        return static_cast<unsigned char>(again[at]) | static_cast<unsigned char>(again[at + 1]) << 8;
+        return static_cast<unsigned char>(again[at]) | static_cast<unsigned char>(again[at + 1])
+                                                           << 8;
     };
     EXPECT_EQ(word(0, 0), 0x102);
     EXPECT_EQ(word(0, 1), 12);  // Ctrl-L first, delay 0
@@ -141,10 +142,8 @@ TEST_P(DamagedReplay, EndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, DamagedReplay,
-                         testing::Values("bad_empty.rec", "bad_one_byte.rec",
-                                         "bad_cut_short.rec", "bad_tags.rec",
-                                         "bad_note_cut.rec",
-                                         "bad_fixed_cut.rec",
+                         testing::Values("bad_empty.rec", "bad_one_byte.rec", "bad_cut_short.rec",
+                                         "bad_tags.rec", "bad_note_cut.rec", "bad_fixed_cut.rec",
                                          "bad_long_note.rec", "bad_far.rec"));
 
 TEST_F(Replay, ARecordingThatCannotBeOpenedIsNamedAndTheGameRunsOn) {

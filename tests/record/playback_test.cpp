@@ -201,8 +201,7 @@ TEST_F(PlaybackNote, ALongNoteShowsTenLinesOfFiftyAndTheRestIsSkipped) {
     const Seen& s = seen();
     ASSERT_EQ(s.lines.size(), 10u);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(s.lines[i].substr(0, 51), std::string(50, static_cast<char>('a' + i)) + " ")
-            << i;
+        EXPECT_EQ(s.lines[i].substr(0, 51), std::string(50, static_cast<char>('a' + i)) + " ") << i;
 }
 
 TEST_F(PlaybackNote, ANoteFarOffTheScreenIsShownOnIt) {
@@ -270,10 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Damaged{"Empty", "", ""}, Damaged{"OneByte", "\x02", ""},
         Damaged{"KeyCutShort", RecordingBytes().key('a', 0).word(0x102).word('b').bytes(), "a"},
-        Damaged{"NoteCutShort",
-                RecordingBytes().key('a', 0).note(0, 0, {"x"}, 0, 520).bytes(), "a"},
-        Damaged{"FixedNoteCutShort", RecordingBytes().key('a', 0).word(0x10).word(0).bytes(),
+        Damaged{"NoteCutShort", RecordingBytes().key('a', 0).note(0, 0, {"x"}, 0, 520).bytes(),
                 "a"},
+        Damaged{"FixedNoteCutShort", RecordingBytes().key('a', 0).word(0x10).word(0).bytes(), "a"},
         // Tags 2 and 8 would be a double click and a tick if they were posted.
         Damaged{"UnknownTags",
                 RecordingBytes().word(0x7777).word(8).word(2).word(0).key('c', 0).bytes(), "c"},
@@ -284,8 +282,14 @@ TEST_F(Playback, PlayedPositionsStayOnTheScreen) {
     write_file("p.rec", RecordingBytes()
                             .move(-5, 30000, 0)
                             .mouse(MC_LEFT_PRESSED, 1, 30000, -7, 1)
-                            .word(REC_RAW_MOUSE).word(MC_MOVED).word(0).word(-1).word(900)
-                            .word(0).word(0).word(0)
+                            .word(REC_RAW_MOUSE)
+                            .word(MC_MOVED)
+                            .word(0)
+                            .word(-1)
+                            .word(900)
+                            .word(0)
+                            .word(0)
+                            .word(0)
                             .bytes());
     ASSERT_TRUE(start_playback("p.rec"));
     std::vector<std::pair<int, int>> at;

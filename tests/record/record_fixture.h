@@ -54,8 +54,7 @@ class RecordTest : public UiTest {
     // is queued; answers the keys handed over.
     std::string run_script() {
         std::string keys;
-        while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)
-            take(keys);
+        while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0) take(keys);
         return keys;
     }
     // Waits until playback has stopped; answers the keys handed over.
