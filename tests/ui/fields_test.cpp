@@ -98,7 +98,11 @@ TEST_F(FieldsTest, EditingKeysOnATextField) {
         {"overwrite is the starting mode", 6, "barrel", {'c', 'a', ENTER}, EDIT_NEXT, "carrel"},
         {"typing at the end lengthens", 6, "oil", {END, 's', ENTER}, EDIT_NEXT, "oils"},
         {"no more than the width", 3, "", {'a', 'b', 'c', 'd', ENTER}, EDIT_NEXT, "abc"},
-        {"insert shifts the rest right", 5, "ace", {RIGHT, INS, 'b', RIGHT, 'd', ENTER}, EDIT_NEXT,
+        {"insert shifts the rest right",
+         5,
+         "ace",
+         {RIGHT, INS, 'b', RIGHT, 'd', ENTER},
+         EDIT_NEXT,
          "abcde"},
         {"insert on a full field drops the last", 4, "abcd", {INS, 'x', TAB}, EDIT_NEXT, "xabc"},
         {"Ins toggles back to overwrite", 4, "abcd", {INS, INS, 'x', ENTER}, EDIT_NEXT, "xbcd"},
@@ -106,9 +110,17 @@ TEST_F(FieldsTest, EditingKeysOnATextField) {
         {"Del at the end changes nothing", 5, "ab", {END, DEL, ENTER}, EDIT_NEXT, "ab"},
         {"Backspace deletes before the cursor", 5, "abc", {END, BS, ENTER}, EDIT_NEXT, "ab"},
         {"Del deletes under the cursor", 5, "abc", {RIGHT, DEL, ENTER}, EDIT_NEXT, "ac"},
-        {"Left, Home and Right move the cursor", 5, "abc",
-         {END, LEFT, 'x', HOME, 'y', RIGHT, RIGHT, RIGHT, RIGHT, 'z', ENTER}, EDIT_NEXT, "ybxz"},
-        {"Right stops at the end of the text", 6, "ab", {RIGHT, RIGHT, RIGHT, 'c', ENTER}, EDIT_NEXT,
+        {"Left, Home and Right move the cursor",
+         5,
+         "abc",
+         {END, LEFT, 'x', HOME, 'y', RIGHT, RIGHT, RIGHT, RIGHT, 'z', ENTER},
+         EDIT_NEXT,
+         "ybxz"},
+        {"Right stops at the end of the text",
+         6,
+         "ab",
+         {RIGHT, RIGHT, RIGHT, 'c', ENTER},
+         EDIT_NEXT,
          "abc"},
         {"an initial text longer than the width is cut", 3, "refinery", {ENTER}, EDIT_NEXT, "ref"},
         {"Esc stores what was typed", 5, "abc", {'x', ESC}, EDIT_ESCAPE, "xbc"},
@@ -154,9 +166,12 @@ struct NumberCase {
 
 double stored_number(int kind, const void* v) {
     switch (kind) {
-        case FIELD_INT16: return *static_cast<const std::int16_t*>(v);
-        case FIELD_INT32: return *static_cast<const std::int32_t*>(v);
-        default: return *static_cast<const double*>(v);
+        case FIELD_INT16:
+            return *static_cast<const std::int16_t*>(v);
+        case FIELD_INT32:
+            return *static_cast<const std::int32_t*>(v);
+        default:
+            return *static_cast<const double*>(v);
     }
 }
 
@@ -169,12 +184,24 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
         {"leading blanks are skipped", FIELD_INT16, 6, 7, {ENTER}, 7},
         {"an empty text reads as 0", FIELD_INT16, 3, 5, {DEL, DEL, DEL, ENTER}, 0},
         {"a lone minus reads as 0", FIELD_INT32, 2, 5, {'-', DEL, ENTER}, 0},
-        {"16 bits are held, not wrapped, high", FIELD_INT16, 6, 0, {'9', '9', '9', '9', '9', '9', ENTER},
+        {"16 bits are held, not wrapped, high",
+         FIELD_INT16,
+         6,
+         0,
+         {'9', '9', '9', '9', '9', '9', ENTER},
          32767},
-        {"16 bits are held, not wrapped, low", FIELD_INT16, 6, 0, {'-', '9', '9', '9', '9', '9', ENTER},
+        {"16 bits are held, not wrapped, low",
+         FIELD_INT16,
+         6,
+         0,
+         {'-', '9', '9', '9', '9', '9', ENTER},
          -32768},
-        {"32 bits are held", FIELD_INT32, 12, 0,
-         {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', ENTER}, 2147483647},
+        {"32 bits are held",
+         FIELD_INT32,
+         12,
+         0,
+         {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', ENTER},
+         2147483647},
         {"a double takes '.'", FIELD_DOUBLE, 6, 0, {'3', '.', '2', '5', DEL, DEL, ENTER}, 3.25},
         {"a double keeps two decimals", FIELD_DOUBLE, 7, 12.345, {ENTER}, 12.35},
     };
@@ -183,7 +210,7 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
         std::int16_t i16 = static_cast<std::int16_t>(c.initial);
         std::int32_t i32 = static_cast<std::int32_t>(c.initial);
         double d = c.initial;
-        void* v = c.kind == FIELD_INT16 ? static_cast<void*>(&i16)
+        void* v = c.kind == FIELD_INT16   ? static_cast<void*>(&i16)
                   : c.kind == FIELD_INT32 ? static_cast<void*>(&i32)
                                           : static_cast<void*>(&d);
         keys(c.keys);
@@ -312,8 +339,12 @@ TEST_F(FieldsTest, AFieldOfAWindowAlreadyBeingEditedIsOnlyDrawn) {
 // ---- Control keys inside a field ------------------------------------------------------
 
 int g_calls = 0;
-void count_call() { ++g_calls; }
-bool yes() { return true; }
+void count_call() {
+    ++g_calls;
+}
+bool yes() {
+    return true;
+}
 
 struct ControlCase {
     const char* name;
@@ -368,7 +399,9 @@ TEST_F(FieldsTest, CtrlCAndCtrlNAreOrdinaryKeysOtherwiseAndCtrlXQuits) {
 //   3 (16,48)   4 (112,48)   5 (208,48)
 //               6 (120,80)
 std::vector<int> g_visits;
-void note_visit(Window*, int*, int index) { g_visits.push_back(index); }
+void note_visit(Window*, int*, int index) {
+    g_visits.push_back(index);
+}
 
 class FormTest : public FieldsTest {
    protected:
@@ -378,8 +411,13 @@ class FormTest : public FieldsTest {
         const int ys[] = {16, 16, 16, 48, 48, 48, 80};
         for (int i = 0; i < 7; ++i) {
             std::snprintf(text[i], sizeof text[i], "f%d", i);
-            form_fields[i] = FormField{static_cast<std::int16_t>(xs[i]), static_cast<std::int16_t>(ys[i]),
-                                       6, text[i], text[i], FIELD_TEXT, &note_visit};
+            form_fields[i] = FormField{static_cast<std::int16_t>(xs[i]),
+                                       static_cast<std::int16_t>(ys[i]),
+                                       6,
+                                       text[i],
+                                       text[i],
+                                       FIELD_TEXT,
+                                       &note_visit};
         }
         g_visits.clear();
     }
@@ -409,7 +447,8 @@ TEST_F(FormTest, KeysMoveBetweenFieldsWithWrap) {
         {"Shift-Tab on the first goes to the last", {SHIFT_TAB}, {0, 6}},
         {"Tab on the last goes to the first", {SHIFT_TAB, TAB}, {0, 6, 0}},
         {"Down keeps the column", {DOWN}, {0, 3}},
-        {"Down to a row of one, then wrap to the top row nearest in x", {TAB, DOWN, DOWN, DOWN},
+        {"Down to a row of one, then wrap to the top row nearest in x",
+         {TAB, DOWN, DOWN, DOWN},
          {0, 1, 4, 6, 1}},
         {"Up from the top row goes to the bottom row", {UP}, {0, 6}},
         {"Up from the bottom row takes the nearest x", {UP, UP}, {0, 6, 4}},

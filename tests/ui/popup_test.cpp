@@ -235,9 +235,11 @@ TEST_F(PopupTest, FullSaveBufferStopsTheProgramWithCheck1234) {
 }
 
 TEST_F(PopupTest, AnEleventhLevelStopsTheProgramLikeAFullBuffer) {
-    for (int i = 0; i < SAVED_AREA_LEVELS; ++i) save_area(screen_window, 0, 16 * i, 16, 16 * i + 16);
+    for (int i = 0; i < SAVED_AREA_LEVELS; ++i)
+        save_area(screen_window, 0, 16 * i, 16, 16 * i + 16);
     EXPECT_EQ(saved_area_levels(), 10);
-    EXPECT_EQ(fatal_output([] { save_area(screen_window, 0, 0, 8, 8); }), "assertion error 1234\r\n");
+    EXPECT_EQ(fatal_output([] { save_area(screen_window, 0, 0, 8, 8); }),
+              "assertion error 1234\r\n");
     EXPECT_EQ(saved_area_levels(), 10) << "nothing written past the table";
 }
 
@@ -254,29 +256,19 @@ TEST_F(PopupTest, RestoringMoreLevelsThanThereAreStopsAtTheBottom) {
 
 TEST_F(PopupTest, PopupStringsEndsAtTheEmptyTextAndTakesAtMostTwenty) {
     keys({KEY_UP, KEY_ENTER});
-    EXPECT_EQ(popup_strings(screen_window, 200, 100, 1, {"Normal", "Fast", "Ultra", "", "Slow"}), 2);
+    EXPECT_EQ(popup_strings(screen_window, 200, 100, 1, {"Normal", "Fast", "Ultra", "", "Slow"}),
+              2);
     EXPECT_FALSE(shows(200, 104, "Normal", 0)) << "put back by levels 1";
 
-    std::vector<std::string> names;
-    for (int i = 0; i < 21; ++i) names.push_back("Item " + std::to_string(i));
     keys({KEY_UP, KEY_ENTER});
-    const auto twenty = [&] {
-        return popup_strings(screen_window, 0, 16, -1,
-                             {names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
-                              names[4].c_str(), names[5].c_str(), names[6].c_str(), names[7].c_str(),
-                              names[8].c_str(), names[9].c_str(), names[10].c_str(), names[11].c_str(),
-                              names[12].c_str(), names[13].c_str(), names[14].c_str(), names[15].c_str(),
-                              names[16].c_str(), names[17].c_str(), names[18].c_str(), names[19].c_str()});
-    };
-    EXPECT_EQ(twenty(), 19);
-    EXPECT_EQ(fatal_output([&] {
+    EXPECT_EQ(popup_strings(screen_window, 0, 16, -1,
+                            {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                             "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}),
+              19);
+    EXPECT_EQ(fatal_output([] {
                   popup_strings(screen_window, 0, 16, -1,
-                                {names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
-                                 names[4].c_str(), names[5].c_str(), names[6].c_str(), names[7].c_str(),
-                                 names[8].c_str(), names[9].c_str(), names[10].c_str(), names[11].c_str(),
-                                 names[12].c_str(), names[13].c_str(), names[14].c_str(), names[15].c_str(),
-                                 names[16].c_str(), names[17].c_str(), names[18].c_str(), names[19].c_str(),
-                                 names[20].c_str()});
+                                {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
+                                 "12", "13", "14", "15", "16", "17", "18", "19", "20", "21"});
               }),
               "assertion error 1234\r\n");
 }
