@@ -10,7 +10,9 @@
 #include "sim/clock.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
+#include "ui/controls.h"
 #include "ui/events.h"
+#include "ui/window.h"
 
 namespace bh {
 
@@ -25,25 +27,58 @@ void title_wait(bool playback) {
     }
 }
 
+namespace {
+
+// The menu bar's window until the menus exist: a plain grey bar along the top.
+int plain_bar_handler(Window* w, int message, int a, int b) {
+    if (message == MSG_DRAW || message == MSG_REDRAW) {
+        win_set_origin(w, 0);
+        draw_fill(w, 0, 0, screen_width, 16, 8);
+        return 0;
+    }
+    return win_default_handler(w, message, a, b);
+}
+
+bool is_menu_key(int code) {
+    return code == 0x2100 || code == 0x1800 || code == 0x1300 || code == 0x1100 || code == 0x1900;
+}
+
+// Inside the top window's content the pointer takes the window's own image.
+void choose_pointer_image() {
+    const bool inside = mouse_x >= active_area.x1 && mouse_x <= active_area.x2 &&
+                        mouse_y >= active_area.y1 && mouse_y <= active_area.y2;
+    const CursorShape* shape = nullptr;
+    if (!inside)
+        shape = &cursor_shapes[0];
+    else if (Window* top = win_top(); top && top->pointer_image)
+        shape = top->pointer_image;
+    if (shape && shape != cursor_shape) {
+        cursor_hide();
+        cursor_shape = shape;
+        cursor_show();
+    }
+}
+
+}  // namespace
+
 void main_loop_turn() {
-    // Repaint what is pending (win_update) joins here with the window stack.
+    win_update();
     const int kind = wait_event(main_event_mask | EV_TICK);
     switch (kind) {
         case EV_MOUSE:
         case EV_DOUBLE:
-            // The pointer image follows the top window's content rectangle, and a
-            // left press goes to dispatch_input: both join with the windows.
+            choose_pointer_image();
+            if (mouse_events & MC_LEFT_PRESSED) dispatch_input(EV_MOUSE);
             break;
         case EV_KEY:
-            // A key with count 1 joins here with the menu bar and the windows:
-            // Alt-F, Alt-O, Alt-R, Alt-W and Alt-P (0x2100, 0x1800, 0x1300,
-            // 0x1100, 0x1900) reach the menu bar first, then every key reaches
-            // the top window as MSG_KEY.
+            if (key_count != 1) break;
+            if (is_menu_key(key_code)) win_send(screen_window, MSG_KEY, 0, 0);
+            dispatch_input(EV_KEY);
             break;
         case EV_TICK:
             clock_tick();
-            // Then anim_tick, and MSG_TICK to the top window when the main mask
-            // holds ticks: these join with the animation and the windows.
+            // anim_tick joins here with the animation.
+            if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
             break;
         default:
             break;
@@ -81,10 +116,13 @@ void run_program(const StartOptions& options) {
     if (options.show_title) show_title_picture();
     title_music();
 
-    // 12-14. Window tiles and font; the views' tiles and map and the sprite
-    // files join with the views and the vehicles.
+    // 12-14. Window tiles and font; the tiles the picture table draws from
+    // (the views' tile map and the sprite files join with the views and the
+    // vehicles).
     load_window_tiles();
     load_font();
+    picture_tiles4 = load_tile_set("barhav4.til");
+    picture_tiles16 = load_tile_set("barhav16.til");
 
     // 15. The object store and the scenario ("barhav.dat", or the default
     // refinery). The units' routines go into the unit-type table first, since
@@ -96,8 +134,9 @@ void run_program(const StartOptions& options) {
     if (options.show_title) title_wait(playback);
     clear_screen();
 
-    // 17-19. Menu bar, background window, edit view and map view: join with
-    // the windows and the views.
+    // 17-18. The menu bar's window and the background window. 19: the edit
+    // view and the map view join with the views.
+    windows_init(&plain_bar_handler);
 
     // 20. Defaults, in their order.
     random_seed(options.seed ? *options.seed
@@ -107,7 +146,8 @@ void run_program(const StartOptions& options) {
     // clock at 0.
     clock_reset();
 
-    // 21. Repaint and bring the edit view to the front: joins with the windows.
+    // 21. Repaint (bringing the edit view to the front joins with the views).
+    win_update();
 
     // 22. Playback of the recording: joins with recording and playback.
 
