@@ -196,6 +196,20 @@ TEST_F(Controls, HeldArrowRepeatsUntilTheReleaseAndPutsTheMaskBack) {
     EXPECT_EQ(w->origin_mode, 0);
 }
 
+TEST_F(Controls, PressOnTheDownArrowScrollsTheContentWhileHeld) {
+    Window* w = scroll_window(160, 96, 320, 192);
+    set_event_mask(EV_MOUSE | EV_KEY | EV_TICK);  // as the edit view asks
+    machine.push_ticks(6);
+    machine.push_mouse(MC_LEFT_RELEASED, 0, 160 + 310, 96 + 192 - 28);
+    mouse_events = MC_LEFT_PRESSED;
+    mouse_x = 160 + 310;  // the down arrow: (W - 16, H - 32) with a bottom border
+    mouse_y = 96 + 192 - 28;
+    dispatch_input(EV_MOUSE);
+    EXPECT_GE(received.messages.size(), 5u);
+    EXPECT_EQ(w->scroll[2][1], 16 * static_cast<int>(received.messages.size()));
+    EXPECT_EQ(main_event_mask, EV_MOUSE | EV_KEY | EV_TICK);
+}
+
 TEST_F(Controls, LongerHoldScrollsFurther) {
     Window* w = scroll_window(160, 96, 320, 192);
     std::vector<std::size_t> counts;
@@ -268,9 +282,9 @@ TEST_F(Controls, PictureIsAGridOfConsecutiveTilesFromItsSet) {
     // 114: 2 × 2 tiles of 16 from 674; 59: 3 × 3 tiles of 4 from 622; 15: 4 × 9 tiles of 4.
     draw_picture(w, 16, 16, 114);
     for (unsigned i = 0; i < 4; ++i)
-        draw_tile16(w, 116 + 16 * static_cast<int>(i % 2), 16 + 16 * static_cast<int>(i / 2),
+        draw_tile16(w, 112 + 16 * static_cast<int>(i % 2), 16 + 16 * static_cast<int>(i / 2),
                     674 + i, picture_tiles16);
-    EXPECT_EQ(block(16, 32, 32, 32), block(116, 32, 32, 32));
+    EXPECT_EQ(block(16, 32, 32, 32), block(112, 32, 32, 32));
     EXPECT_NE(block(16, 32, 32, 32).find_first_not_of("3\n"), std::string::npos)
         << "something was drawn";
 
@@ -317,8 +331,8 @@ TEST_F(Controls, PictureButtonShowsItsLookAndPressesOnAHit) {
     Window* w = plain_window(0, 16, 640, 320);
     paint_mode = PAINT_DRAW;
     draw_picture(w, 200, 16, 25);
-    draw_picture(w, 300, 16, 60);
-    const std::string plain = block(200, 32, 32, 32), pressed = block(300, 32, 32, 32);
+    draw_picture(w, 304, 16, 60);
+    const std::string plain = block(200, 32, 32, 32), pressed = block(304, 32, 32, 32);
     ASSERT_NE(plain, pressed);
     const std::string empty = block(400, 32, 32, 32);
 

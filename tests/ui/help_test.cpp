@@ -51,12 +51,15 @@ struct Seen {
     std::vector<std::string> lines;
 };
 Seen seen;
+// Where to write a picture of the window (a reviewer's look), or empty.
+std::string shot_file;
 
 class HelpViewer : public test::UiTest {
    protected:
     void SetUp() override {
         UiTest::SetUp();
         seen = {};
+        shot_file.clear();
         machine.set_stall_limit(200);
     }
 
@@ -91,12 +94,9 @@ class HelpViewer : public test::UiTest {
         for (int i = 0; i < help_text().line_count; ++i)
             seen.lines.push_back(text_at(x + (seen.content.width - 368) / 2, y + 16 * i + 68,
                                          static_cast<int>(std::strlen(help_text().lines[i])), 0));
-        if (const char* shots = std::getenv("BH_SHOT_DIR")) {
+        if (!shot_file.empty()) {
             present_display();
-            const std::string name = std::string("help_") + help_text().heading + ".png";
-            std::string file;
-            for (const char c : name) file += c == ' ' ? '_' : c;
-            host().write_screenshot((std::filesystem::path(shots) / file).string());
+            host().write_screenshot(shot_file);
         }
     }
 };
@@ -185,11 +185,11 @@ TEST_F(HelpViewer, DamagedFilesNeverOverrunTheRows) {
     random_seed(7);
     for (int round = 0; round < 300; ++round) {
         std::string bytes = good;
-        const int changes = 1 + random_next() % 6;
+        const int changes = 1 + random15() % 6;
         for (int i = 0; i < changes; ++i)
-            bytes[static_cast<std::size_t>(random_next()) % bytes.size()] =
-                static_cast<char>(random_next() & 0xFF);
-        if (round % 3 == 0) bytes.resize(static_cast<std::size_t>(random_next()) % bytes.size());
+            bytes[static_cast<std::size_t>(random15()) % bytes.size()] =
+                static_cast<char>(random15() & 0xFF);
+        if (round % 3 == 0) bytes.resize(static_cast<std::size_t>(random15()) % bytes.size());
         read(bytes, round % 2 ? "Tank" : "Crude Unit");
         ASSERT_LE(help_text().line_count, HELP_MAX_LINES);
         ASSERT_GE(help_text().line_count, 0);
@@ -245,7 +245,10 @@ TEST_F(HelpViewer, UnknownTopicOrMissingFileShowsNothingAndTheGameGoesOn) {
 }
 
 TEST_F(HelpViewer, ShowsTheCrudeUnitTopicOfTheGamesHelpFile) {
-    // The fixture copied the build's own file.
+    // The fixture copied the build's own file. With BH_SHOT_DIR set, a picture
+    // of the window is written there.
+    if (const char* shots = std::getenv("BH_SHOT_DIR"))
+        shot_file = (std::filesystem::path(shots) / "help_window_crude_unit.png").string();
     control_hooks().before_idle = &HelpViewer::look;
     machine.push_key(27);
     show_help("Crude Unit");
