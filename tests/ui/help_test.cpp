@@ -227,6 +227,15 @@ TEST_F(HelpViewer, ShowsATwoLineTopicInAModalHelpWindow) {
     EXPECT_EQ(win_top(), background_window) << "closed again";
 }
 
+TEST_F(HelpViewer, HeadingOfAVeryLongTopicNameIsCutToItsRow) {
+    const std::string name(95, 'H');  // fits the index, not the heading
+    test::write_file(dir / HELP_FILE, help_file({{name, "Text\r\n###"}}));
+    machine.push_key(27);
+    show_help(name.c_str());
+    EXPECT_EQ(std::string(help_text().heading), name.substr(0, HELP_LINE_CHARS));
+    EXPECT_EQ(win_top(), background_window);
+}
+
 TEST_F(HelpViewer, UnknownTopicOrMissingFileShowsNothingAndTheGameGoesOn) {
     test::write_file(dir / HELP_FILE, help_file({{"Tank", "Holds oil.\r\n###"}}));
     control_hooks().before_idle = &HelpViewer::look;
