@@ -389,7 +389,7 @@ int showcase_handler(Window* w, int message, int a, int b) {
     }
 }
 
-// Writes a screenshot when BH_SHOT_DIR names a folder (a reviewer's look).
+// Writes a screenshot when BH_SHOTS_DIR names a folder (a reviewer's look).
 TEST_F(Controls, ScrollBarsAndButtonsOnScreen) {
     Window* a = win_create(0x31B, "Scroll bars at 0 and 5000", 12, &showcase_handler, 32, 48, 352,
                            224);
@@ -405,7 +405,7 @@ TEST_F(Controls, ScrollBarsAndButtonsOnScreen) {
     EXPECT_EQ(pixel(32 + 352 - 8, 48 + (224 - 80) / 2 + 40), 12) << "vertical thumb at 5000";
     EXPECT_EQ(pixel(32 + 24, 48 + 224 - 8), 12) << "horizontal thumb at 0";
     EXPECT_EQ(pixel(400 + (208 - 64) / 2 + 24, 288 + 160 - 8), 12);
-    if (const char* shots = std::getenv("BH_SHOT_DIR")) {
+    if (const char* shots = std::getenv("BH_SHOTS_DIR")) {
         present_display();
         EXPECT_TRUE(machine.write_screenshot(
             (std::filesystem::path(shots) / "controls_scrollbars_buttons.png").string()));

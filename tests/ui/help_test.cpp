@@ -254,9 +254,9 @@ TEST_F(HelpViewer, UnknownTopicOrMissingFileShowsNothingAndTheGameGoesOn) {
 }
 
 TEST_F(HelpViewer, ShowsTheCrudeUnitTopicOfTheGamesHelpFile) {
-    // The fixture copied the build's own file. With BH_SHOT_DIR set, a picture
+    // The fixture copied the build's own file. With BH_SHOTS_DIR set, a picture
     // of the window is written there.
-    if (const char* shots = std::getenv("BH_SHOT_DIR"))
+    if (const char* shots = std::getenv("BH_SHOTS_DIR"))
         shot_file = (std::filesystem::path(shots) / "help_window_crude_unit.png").string();
     control_hooks().before_idle = &HelpViewer::look;
     machine.push_key(27);
