@@ -19,6 +19,8 @@ struct SimHooks {
     // empty and otherwise marks it for a full repaint.
     void (*tank_status_show)() = nullptr;
     void (*tank_status_update)() = nullptr;
+    // A unit window closed: the views that frame open units repaint.
+    void (*unit_window_closed)() = nullptr;
 };
 
 SimHooks& sim_hooks();

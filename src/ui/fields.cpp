@@ -1,7 +1,6 @@
 #include "ui/fields.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,10 +39,13 @@ struct FieldText {
 };
 
 void check_width(int width) {
-    if (width < 0 || width > FIELD_MAX_WIDTH) fatal_error("assertion error %d\r\n", ASSERT_FIELD_WIDTH);
+    if (width < 0 || width > FIELD_MAX_WIDTH)
+        fatal_error("assertion error %d\r\n", ASSERT_FIELD_WIDTH);
 }
 
-bool known_kind(int kind) { return kind >= FIELD_TEXT && kind <= FIELD_SECRET; }
+bool known_kind(int kind) {
+    return kind >= FIELD_TEXT && kind <= FIELD_SECRET;
+}
 
 // The value as the field shows it, cut at the field's width.
 FieldText format_value(const void* value, int width, int kind) {
@@ -90,7 +92,6 @@ FieldText format_value(const void* value, int width, int kind) {
 
 // The leading number of the text, held to [lo, hi]; "" and "-" read as 0.
 long long read_integer(const char* text, long long lo, long long hi) {
-    errno = 0;
     const long long v = std::strtoll(text, nullptr, 10);
     return std::clamp(v, lo, hi);
 }
@@ -450,7 +451,9 @@ struct AskState {
     int width;  // pixels
 };
 
-int text_len(const char* s) { return s ? static_cast<int>(std::strlen(s)) : 0; }
+int text_len(const char* s) {
+    return s ? static_cast<int>(std::strlen(s)) : 0;
+}
 
 int ask_handler(Window* w, int message, int a, int b) {
     auto* s = static_cast<AskState*>(win_get_data(w));

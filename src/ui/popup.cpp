@@ -21,8 +21,8 @@ struct SavedArea {
 
 struct SavedAreaStack {
     std::array<SavedArea, SAVED_AREA_LEVELS> level{};
-    int top = -1;         // -1 when empty
-    int words_used = 0;   // running total in the buffer, in 16-bit words
+    int top = -1;        // -1 when empty
+    int words_used = 0;  // running total in the buffer, in 16-bit words
     std::array<std::uint8_t, SAVED_AREA_BYTES> buffer{};
 };
 
@@ -31,9 +31,13 @@ SavedAreaStack& areas() {
     return s;
 }
 
-[[noreturn]] void saved_area_failure() { fatal_error("assertion error %d\r\n", ASSERT_SAVED_AREAS); }
+[[noreturn]] void saved_area_failure() {
+    fatal_error("assertion error %d\r\n", ASSERT_SAVED_AREAS);
+}
 
-int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+int text_length(const char* text) {
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
 
 // Row i of the list, plain or highlighted.
 void draw_row(Window* w, int x, int y, int width, int left_pad, const PopupItem& item, int i,
@@ -75,7 +79,8 @@ int restore_areas(int n) {
     int size = 0;
     for (int i = 0; i < n && s.top >= 0; ++i) {
         SavedArea& a = s.level[static_cast<std::size_t>(s.top)];
-        if (a.size > 0 && a.data) scr_put_image(a.data, a.x1, a.y1, a.x2 - a.x1, a.y2 - a.y1, a.x2 - a.x1);
+        if (a.size > 0 && a.data)
+            scr_put_image(a.data, a.x1, a.y1, a.x2 - a.x1, a.y2 - a.y1, a.x2 - a.x1);
         size = a.size;
         a.data = nullptr;
         s.words_used -= a.size / 2;
@@ -84,9 +89,13 @@ int restore_areas(int n) {
     return size;
 }
 
-void restore_all_areas() { restore_areas(SAVED_AREA_LEVELS); }
+void restore_all_areas() {
+    restore_areas(SAVED_AREA_LEVELS);
+}
 
-int saved_area_levels() { return areas().top + 1; }
+int saved_area_levels() {
+    return areas().top + 1;
+}
 
 void popup_reset() {
     SavedAreaStack& s = areas();
@@ -95,8 +104,8 @@ void popup_reset() {
     s.words_used = 0;
 }
 
-int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int count,
-               int left_pad, int right_pad) {
+int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int count, int left_pad,
+               int right_pad) {
     if (!items || count < 0) count = 0;
     paint_mode = PAINT_DRAW;
     hit_flag = 0;

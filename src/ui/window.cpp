@@ -230,6 +230,10 @@ int win_run_modal(Window* w) {
     w->flags |= WF_MODAL;
     while (w->state & WS_OPEN) {
         win_update();
+        // A dialog that finished while it was drawn (a prompt's field is edited
+        // from its drawing code) must not take one more event meant for the
+        // window below.
+        if (!(w->state & WS_OPEN)) break;
         const int kind = wait_event(EV_MOUSE | EV_KEY | EV_TICK);
         if (kind == EV_MOUSE || kind == EV_DOUBLE) {
             if ((mouse_events & MC_LEFT_PRESSED) && win_at(mouse_x, mouse_y) == w)

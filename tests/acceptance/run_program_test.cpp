@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/png_read.h"
 #include "support/test_host.h"
 
 namespace {
@@ -69,6 +70,27 @@ TEST_F(Program, HeadlessScreenshotIsTheWholeScreen) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(be32(png, 16), 640u);
     EXPECT_EQ(be32(png, 20), 480u);
+}
+
+// After the title: the screen background and the menu bar's row above it.
+TEST_F(Program, TheScreenShowsTheBackgroundAndTheBar) {
+    const RunResult r = run("--headless --no-title --ticks 20 --screenshot s.png");
+    EXPECT_EQ(r.status, 1);
+    const bh::test::Picture pic = bh::test::read_png(dir / "s.png");
+    ASSERT_EQ(pic.width, 640);
+    // Colours as the palette file shows them.
+    const std::string pal = bh::test::read_file(dir / "barhav.pal");
+    ASSERT_GE(pal.size(), 48u);
+    auto rgb = [&](int c) {
+        auto v = [&](int i) { return static_cast<std::uint32_t>((pal[3 * c + i] & 63) * 255 / 63); };
+        return v(0) << 16 | v(1) << 8 | v(2);
+    };
+    for (int x : {0, 200, 639}) {
+        EXPECT_EQ(pic.at(x, 4), rgb(8)) << "bar at x " << x;
+        EXPECT_EQ(pic.at(x, 15), rgb(8));
+        EXPECT_EQ(pic.at(x, 16), rgb(14)) << "background at x " << x;
+        EXPECT_EQ(pic.at(x, 470), rgb(14));
+    }
 }
 
 TEST_F(Program, WithoutItsConfigurationFileTheProgramStops) {

@@ -329,5 +329,19 @@ TEST_F(EventRing, MouseInstallConfinesThePointerToTheScreen) {
     EXPECT_FALSE(machine.mouse_handler_installed());
 }
 
+TEST_F(EventRing, IdleOnceLetsTimePassEvenWithAnUnreadEntryWaiting) {
+    // A polling loop that looks only for mouse events must still see time
+    // pass while a key it does not read sits in the ring.
+    machine.push_key(0x1E61);
+    idle_once();  // the host hands the key to the keyboard buffer
+    idle_once();  // the poll posts it: something new, so no idle this turn
+    EXPECT_EQ(ring_count(), 1);
+    const std::uint64_t before = machine.ticks_elapsed();
+    idle_once();
+    idle_once();
+    EXPECT_EQ(machine.ticks_elapsed(), before + 2);
+    EXPECT_EQ(ring_count(), 1) << "the key stays for whoever reads keys";
+}
+
 }  // namespace
 }  // namespace bh

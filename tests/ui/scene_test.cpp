@@ -1,5 +1,5 @@
 // Three overlapping windows of different frames, and the help window over
-// them, as a player sees them. With BH_SHOT_DIR set, the pictures are also
+// them, as a player sees them. With BH_SHOTS_DIR set, the pictures are also
 // written there as PNG files for a person to look at.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class Scene : public test::UiTest {
    protected:
     static void shoot(const char* name) {
         present_display();
-        if (const char* d = std::getenv("BH_SHOT_DIR"))
+        if (const char* d = std::getenv("BH_SHOTS_DIR"))
             host().write_screenshot(std::string(d) + "/" + name);
     }
 };

@@ -362,3 +362,34 @@ TEST_F(Windows, ACentredShortTitle) {
 
 }  // namespace
 }  // namespace bh
+
+namespace bh {
+namespace {
+
+// Closes itself the first time it is drawn, as a prompt does when its field
+// is done.
+int closes_when_drawn(Window* w, int message, int a, int b) {
+    if (message == MSG_DRAW) {
+        win_set_result(w, 5);
+        win_close(w);
+        win_free_later(w);
+        return 0;
+    }
+    return win_default_handler(w, message, a, b);
+}
+
+TEST_F(Windows, ADialogThatFinishesWhileDrawnLeavesTheNextEventQueued) {
+    Window* under = open_at(0, 16, 320, 320);
+    Window* dialog = win_create(0x100, "", 12, closes_when_drawn, 320, 320, 160, 96);
+    InputEvent key{};
+    key.kind = EV_KEY;
+    key.what = 'k';
+    key.state = 1;
+    post_event(key);
+    EXPECT_EQ(win_run_modal(dialog), 5);
+    EXPECT_EQ(ring_count(), 1) << "the key waits for the window below";
+    EXPECT_EQ(count(under, MSG_KEY), 0);
+}
+
+}  // namespace
+}  // namespace bh
