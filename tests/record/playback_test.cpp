@@ -55,7 +55,6 @@ TEST_F(Playback, CtrlPAsksForTheFileAndCtrlCStopsIt) {
     key(KEY_CTRL_P);
     type("p.rec");
     key(KEY_ENTER);
-    after_dialog();
     std::string keys = run_script();
     keys += play_to_end();
     EXPECT_EQ(keys, "ab");
@@ -73,7 +72,6 @@ TEST_F(Playback, CtrlPInItsOwnPromptDoesNotOpenAnother) {
     key(KEY_CTRL_P);
     type("b.rec");
     key(KEY_ENTER);
-    after_dialog();
     std::string keys = run_script();
     keys += play_to_end();
     EXPECT_EQ(keys, "z");
@@ -104,20 +102,19 @@ TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
     key(KEY_CTRL_P);
     type("p.rec");
     key(KEY_ENTER);
-    after_dialog();
     run_script();
     EXPECT_EQ(play_to_end(), "xy");
     EXPECT_TRUE(is_recording());
     key(KEY_CTRL_R);
     run_script();
     EXPECT_EQ(file("p.rec"), played);
-    // The keys typed into the prompt are recorded like any other; the
-    // prompt's tick passed after them and before playback started.
+    // The keys typed into the prompt are recorded like any other; playback
+    // starts as the Enter is taken, so 'x' comes 3 ticks after it.
     EXPECT_EQ(file("r.rec"), RecordingBytes()
                                  .key('a', 0)
                                  .keys("p.rec", 0)
                                  .key(KEY_ENTER, 0)
-                                 .key('x', 3)
+                                 .key('x', 2)
                                  .key('y', 5)
                                  .bytes());
 }

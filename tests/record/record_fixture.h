@@ -69,13 +69,8 @@ class RecordTest : public UiTest {
         key(KEY_CTRL_R);
         type(name);
         key(KEY_ENTER);
-        after_dialog();
         run_script();
     }
-    // A dialog that closes itself while it is repainted is waited on once
-    // more by its modal loop; a tick lets that wait pass without taking the
-    // next scripted input.
-    void after_dialog() { machine.push_ticks(1); }
 
     // Called whenever the program is about to wait for the host, with the
     // screen painted: lets a test look at a dialog while it is up.

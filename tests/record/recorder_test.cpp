@@ -113,7 +113,6 @@ TEST_F(Recording, ARefusedOverwriteKeepsTheOldFile) {
     key(KEY_CTRL_R);
     type("old.rec");
     key(KEY_ENTER);
-    after_dialog();
     key(KEY_ESCAPE);  // the question "Overwrite?" answered with Esc
     run_script();
     EXPECT_FALSE(is_recording());
@@ -145,7 +144,6 @@ TEST_F(Recording, CtrlRInsideItsOwnPromptDoesNotOpenAnother) {
     key(KEY_CTRL_R);
     type("c.rec");
     key(KEY_ENTER);
-    after_dialog();
     type("z");
     key(KEY_CTRL_R);
     run_script();
