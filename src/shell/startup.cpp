@@ -8,6 +8,7 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "sim/unit_window.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
@@ -128,6 +129,7 @@ void run_program(const StartOptions& options) {
     // refinery). The units' routines go into the unit-type table first, since
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
+    register_unit_windows();
     store_init();
 
     // 16. Title wait, then the screen background.
@@ -148,6 +150,9 @@ void run_program(const StartOptions& options) {
 
     // 21. Repaint (bringing the edit view to the front joins with the views).
     win_update();
+
+    // A maintainer's way in: a unit's window, named on the command line.
+    if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
 
     // 22. Playback of the recording: joins with recording and playback.
 
