@@ -105,6 +105,8 @@ int tank_status_handler(Window* w, int message, int a, int b) {
     }
 }
 
-void tank_status_window_reset() { tank_status_window = nullptr; }
+void tank_status_window_reset() {
+    tank_status_window = nullptr;
+}
 
 }  // namespace bh

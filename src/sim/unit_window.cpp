@@ -29,13 +29,13 @@ namespace bh {
 namespace {
 
 // Layout of the content, in content pixels.
-constexpr int FIRST_ROW = 32;     // top of the first port row
+constexpr int FIRST_ROW = 32;  // top of the first port row
 constexpr int ROW_STEP = 32;
 constexpr int BAR_WIDTH = 80;
 constexpr int IN_NEIGHBOUR_X = 16;
 constexpr int IN_BAR_X = 96;
-constexpr int CENTRE_X = 192;     // left edge of the unit's picture
-constexpr int OUT_BAR_DX = 24;    // from the output column
+constexpr int CENTRE_X = 192;   // left edge of the unit's picture
+constexpr int OUT_BAR_DX = 24;  // from the output column
 constexpr int OUT_NEIGHBOUR_DX = 128;
 constexpr int BAR_DIVISIONS = 10;
 constexpr int TANK_PICTURE_W = 48;
@@ -71,7 +71,9 @@ OpenWindow* record_of(const Window* w) {
     return nullptr;
 }
 
-bool is_current(const OpenWindow* r) { return r && r->generation == store().generation(); }
+bool is_current(const OpenWindow* r) {
+    return r && r->generation == store().generation();
+}
 
 // Forgets the window: out of the table and the list, closed and queued for
 // freeing. The unit is not touched (the caller does that when it may).
@@ -192,10 +194,9 @@ void drag_parameter_bar(Window* w, Ref<Unit> unit, int x, int y, std::size_t ind
         UnitParameter& p = unit_params(unit)[index];
         double v = p.value;
         const int bx = p.bar_rect[0], by = p.bar_rect[1] + 8;
-        const int changed =
-            bar_control(w, bx, by, p.bar_rect[2] - p.bar_rect[0], 8, p.low, p.high, &v, p.value,
-                        p.divisions, p.colour & 15, p.caption ? text(p.caption) : nullptr, true,
-                        true, 0);
+        const int changed = bar_control(w, bx, by, p.bar_rect[2] - p.bar_rect[0], 8, p.low, p.high,
+                                        &v, p.value, p.divisions, p.colour & 15,
+                                        p.caption ? text(p.caption) : nullptr, true, true, 0);
         p.value = v;
         if (changed) {
             network_evaluate();
@@ -207,8 +208,7 @@ void drag_parameter_bar(Window* w, Ref<Unit> unit, int x, int y, std::size_t ind
     } while (button_still_down());
 }
 
-void draw_centre(Window* w, const Unit* u, Ref<Unit> unit, int x, WinSize pic, int rows,
-                 int mode) {
+void draw_centre(Window* w, const Unit* u, Ref<Unit> unit, int x, WinSize pic, int rows, int mode) {
     const int x0 = x + CENTRE_X;
     if (u->kind == KIND_TANK) {
         if (!(mode & UW_GAUGES)) return;
@@ -320,7 +320,9 @@ std::span<const UnitWindowSlot, UNIT_WINDOW_SLOTS> unit_window_table() {
     return std::span<const UnitWindowSlot, UNIT_WINDOW_SLOTS>(g.table);
 }
 
-void unit_windows_reset() { g = UnitWindows{}; }
+void unit_windows_reset() {
+    g = UnitWindows{};
+}
 
 void refresh_open_unit_windows(int mode) {
     const int saved_mode = paint_mode;
@@ -411,8 +413,8 @@ void unit_window_draw(Window* w, Ref<Unit> unit, int x, int y, int mode) {
                 drag_stream_bar(w, unit, x, y, stream, x + IN_BAR_X, r + 32 - h, h, colour,
                                 material_uom(p.material));
         }
-        const int sender_w = is_tank(sender) ? tank_icon_size(tank_fill(sender).capacity).width
-                                             : 48;
+        const int sender_w =
+            is_tank(sender) ? tank_icon_size(tank_fill(sender).capacity).width : 48;
         draw_hline(w, x + IN_NEIGHBOUR_X + sender_w, x + IN_BAR_X, r + 28, colour);
         draw_hline(w, x + IN_BAR_X + BAR_WIDTH, x + CENTRE_X, r + 28, colour);
         if (draw_neighbour(w, sender, x + IN_NEIGHBOUR_X, r, colour, mode)) {
@@ -557,9 +559,9 @@ int flow_bar_height(double capacity, Ref<Material> material) {
         double at_least;
         int height;
     };
-    static constexpr Step steps[] = {{96000, 16}, {84375, 15}, {73500, 14}, {63375, 13},
-                                     {50000, 12}, {20000, 9},  {10000, 7},  {5000, 5},
-                                     {2000, 4}};
+    static constexpr Step steps[] = {{96000, 16}, {84375, 15}, {73500, 14},
+                                     {63375, 13}, {50000, 12}, {20000, 9},
+                                     {10000, 7},  {5000, 5},   {2000, 4}};
     for (const Step& s : steps)
         if (c >= s.at_least) return s.height;
     return 3;
@@ -628,7 +630,9 @@ void unit_help_routine(Window* w, Ref<Unit> unit, int x, int y, int mode) {
 
 namespace {
 
-void refresh_hook(int mode) { refresh_open_unit_windows(mode); }
+void refresh_hook(int mode) {
+    refresh_open_unit_windows(mode);
+}
 
 }  // namespace
 

@@ -88,8 +88,9 @@ class UnitWindowReplay : public bh::test::HostTest {
 TEST_F(UnitWindowReplay, ARecordedDragSetsTheCrudeFeedTo60Percent) {
     // The crude unit's window is centred at (96, 80); its content starts at
     // (96, 96) and the feed bar at content (96, 48), 80 × 16.
-    const RunResult before = run("--headless --no-title --open-unit 'Crude Unit' --ticks 20 "
-                                 "--screenshot before.png");
+    const RunResult before =
+        run("--headless --no-title --open-unit 'Crude Unit' --ticks 20 "
+            "--screenshot before.png");
     EXPECT_EQ(before.status, 1);
     const Screen b = screen("before.png");
     ASSERT_EQ(b.pic.width, 640);
@@ -97,8 +98,9 @@ TEST_F(UnitWindowReplay, ARecordedDragSetsTheCrudeFeedTo60Percent) {
     EXPECT_TRUE(b.shows(192, 136, "crude", b.index(192, 144)));
 
     use("crude_feed_drag.rec");
-    const RunResult r = run("--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec "
-                            "--quit-after-playback --screenshot after.png");
+    const RunResult r =
+        run("--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec "
+            "--quit-after-playback --screenshot after.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     const Screen a = screen("after.png");
@@ -132,8 +134,9 @@ TEST_F(UnitWindowReplay, TheTankStatusWindowListsTanksThatRanOverAndEmptyAndEscL
     bh::unit_types_clear();
 
     use("tank_status_esc.rec");
-    const RunResult r = run("--headless --no-title -P tank_status_esc.rec --quit-after-playback "
-                            "--screenshot shot.png");
+    const RunResult r =
+        run("--headless --no-title -P tank_status_esc.rec --quit-after-playback "
+            "--screenshot shot.png");
     EXPECT_EQ(r.status, 1);
     const Screen s = screen("shot.png");
     ASSERT_EQ(s.pic.width, 640);

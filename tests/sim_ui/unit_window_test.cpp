@@ -1,6 +1,8 @@
 // The unit window: bar sizes and gauges, opening and closing, the rows of
 // inputs and outputs, dragging a flow bar, the neighbours, the refresh after a
 // flow step, and windows that outlive their scenario.
+#include "sim/unit_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "shell/command_line.h"
-#include "sim/unit_window.h"
 #include "support/test_host.h"
 #include "unit_window_fixture.h"
 
@@ -28,16 +29,29 @@ TEST_F(UnitWindowTest, FlowBarHeightFollowsTheConvertedCapacity) {
         Ref<Material> m;
         int height;
     } cases[] = {
-        {100000, bpod, 16}, {96000, bpod, 16},   {95999, bpod, 15},      {84375, bpod, 15},
-        {73500, bpod, 14},  {63375, bpod, 13},   {50000, bpod, 12},      {49999, bpod, 9},
-        {20000, bpod, 9},   {10000, bpod, 7},    {5000, bpod, 5},        {2000, bpod, 4},
-        {1999, bpod, 3},    {0, bpod, 3},        {84000, gal, 4},        {83999, gal, 3},
-        {250, ton, 3},      {16128, ton, 16},    {-5, bpod, 3},
+        {100000, bpod, 16},
+        {96000, bpod, 16},
+        {95999, bpod, 15},
+        {84375, bpod, 15},
+        {73500, bpod, 14},
+        {63375, bpod, 13},
+        {50000, bpod, 12},
+        {49999, bpod, 9},
+        {20000, bpod, 9},
+        {10000, bpod, 7},
+        {5000, bpod, 5},
+        {2000, bpod, 4},
+        {1999, bpod, 3},
+        {0, bpod, 3},
+        {84000, gal, 4},
+        {83999, gal, 3},
+        {250, ton, 3},
+        {16128, ton, 16},
+        {-5, bpod, 3},
         {std::numeric_limits<double>::quiet_NaN(), bpod, 3},
         {std::numeric_limits<double>::infinity(), bpod, 16},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(flow_bar_height(c.capacity, c.m), c.height) << c.capacity;
+    for (const Case& c : cases) EXPECT_EQ(flow_bar_height(c.capacity, c.m), c.height) << c.capacity;
 }
 
 TEST_F(UnitWindowTest, TonsAreConvertedWithTwoTraceLines) {
@@ -54,10 +68,9 @@ TEST_F(UnitWindowTest, TankIconSizeByCapacity) {
         double capacity;
         int w, h;
     } cases[] = {
-        {0, 16, 10},       {5000, 16, 10},    {5001, 16, 16},    {10000, 16, 16},
-        {20000, 20, 16},   {30000, 24, 17},   {50000, 25, 28},   {75000, 30, 28},
-        {100000, 35, 28},  {150000, 42, 28},  {200000, 48, 28},  {250000, 56, 28},
-        {250001, 60, 28},  {1250000, 60, 28},
+        {0, 16, 10},      {5000, 16, 10},   {5001, 16, 16},   {10000, 16, 16},   {20000, 20, 16},
+        {30000, 24, 17},  {50000, 25, 28},  {75000, 30, 28},  {100000, 35, 28},  {150000, 42, 28},
+        {200000, 48, 28}, {250000, 56, 28}, {250001, 60, 28}, {1250000, 60, 28},
     };
     for (const Case& c : cases) {
         const TankIconSize s = tank_icon_size(c.capacity);
@@ -96,7 +109,7 @@ TEST_F(Drawing, AGaugeIsFilledToItsLevelAndKeepsNoRowOfAHigherLevel) {
     // the frame is either white or the colour, none left from before.
     tank_gauge(w, 100, 100, 20000, 20000, 4);
     EXPECT_EQ(row(at(90), 100, 120), std::string(20, '4'));
-    tank_gauge(w, 100, 100, 20000, 5000, 4);  // f = 4
+    tank_gauge(w, 100, 100, 20000, 5000, 4);                 // f = 4
     EXPECT_EQ(row(at(84), 100, 120), std::string(20, '4'));  // frame top
     for (int y = 85; y < 96; ++y)
         EXPECT_EQ(row(at(y), 100, 120), "4" + std::string(18, 'f') + "4") << y;
@@ -144,13 +157,15 @@ TEST_F(Drawing, ABarWithoutARangeIsEmptyWithItsMarkerLeftAndIgnoresThePointer) {
     struct Case {
         double low, high;
         int width;
-    } cases[] = {{100, 100, 80}, {100, 50, 80}, {0, 100, 0},
+    } cases[] = {{100, 100, 80},
+                 {100, 50, 80},
+                 {0, 100, 0},
                  {0, std::numeric_limits<double>::quiet_NaN(), 80},
                  {0, std::numeric_limits<double>::infinity(), 80}};
     for (const Case& c : cases) {
         double v = 70;
-        EXPECT_EQ(bar_control(w, 100, 100, c.width, 8, c.low, c.high, &v, 70, 10, 6, nullptr,
-                              false, true, 0),
+        EXPECT_EQ(bar_control(w, 100, 100, c.width, 8, c.low, c.high, &v, 70, 10, 6, nullptr, false,
+                              true, 0),
                   1);
         if (c.width > 0) {
             EXPECT_EQ(pixel(101, at(104)), 15) << "empty bar";
@@ -158,8 +173,8 @@ TEST_F(Drawing, ABarWithoutARangeIsEmptyWithItsMarkerLeftAndIgnoresThePointer) {
         }
         mouse_x = 150;
         mouse_y = at(104);
-        EXPECT_EQ(bar_control(w, 100, 100, c.width, 8, c.low, c.high, &v, 70, 10, 6, nullptr,
-                              true, true, 0),
+        EXPECT_EQ(bar_control(w, 100, 100, c.width, 8, c.low, c.high, &v, 70, 10, 6, nullptr, true,
+                              true, 0),
                   0);
         EXPECT_EQ(v, 70) << c.low << " " << c.high << " " << c.width;
     }
@@ -326,7 +341,8 @@ TEST_F(UnitWindowTest, ALargeWindowRectStaysOnTheScreenAndAnUnknownPictureDrawsN
     // 192 + 16.
     const Stream* s = stream_on(cu, 2);
     const int h = flow_bar_height(s->capacity, port(cu, 2).material);
-    EXPECT_TRUE(content_shows(w, 208, 32 + 32 + 24 - h, "LSR gaso", get(port(cu, 2).material)->colour));
+    EXPECT_TRUE(
+        content_shows(w, 208, 32 + 32 + 24 - h, "LSR gaso", get(port(cu, 2).material)->colour));
 
     // An inverted rectangle gives an empty content, still on the screen.
     get(cu)->window_rect[2] = -40;
