@@ -10,6 +10,7 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "sim/unit_window.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
@@ -133,6 +134,7 @@ void run_program(const StartOptions& options) {
     // refinery). The units' routines go into the unit-type table first, since
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
+    register_unit_windows();
     store_init();
 
     // 16. Title wait, then the screen background.
@@ -153,6 +155,9 @@ void run_program(const StartOptions& options) {
 
     // 21. Repaint (bringing the edit view to the front joins with the views).
     win_update();
+
+    // A maintainer's way in: a unit's window, named on the command line.
+    if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
 
     // 22. Playback of the recording. A file that cannot be read is no reason
     // to stop: the game runs on without it.

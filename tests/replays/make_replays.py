@@ -49,6 +49,12 @@ FILES = {
     + note(160, 176, ["Crude unit feed cut to 80 kbd.", "Watch the FCC feed drum level;",
                       "it runs high after a cut."], 10)
     + key(ord("k"), 5),
+    # With --open-unit "Crude Unit" (window at (96, 80)): a press on the feed
+    # bar near its left end, a move to 60 % of its 80 pixels, the release.
+    "crude_feed_drag.rec": mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
+    + mouse(4, 0, 240, 152, 2),
+    # Esc twice while the "Tank Status" window is up.
+    "tank_status_esc.rec": key(ESC, 40) + key(ESC, 5),
     # Damaged files: each must end playback cleanly.
     "bad_empty.rec": b"",
     "bad_one_byte.rec": b"\x02",
