@@ -237,6 +237,7 @@ void draw_tool_released(Window* w, const Tool& t) {
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
     draw_picture(w, t.x, t.y, t.picture);
+    draw_light_line(w, win_inner_size(w).height);
 }
 
 void toggle_inspection(Window* w) {
@@ -510,6 +511,8 @@ int edit_view_handler(Window* w, int message, int a, int b) {
 }
 
 void edit_view_open(bool create) {
+    // The map view's outline of the visible area follows the view.
+    win_invalidate_content(map_view);
     if (create || !edit_view) {
         edit_view = win_create(EDIT_FLAGS, EDIT_TITLE, EDIT_COLOUR, &edit_view_handler, EDIT_X,
                                EDIT_Y, 160, 160);

@@ -39,6 +39,7 @@ constexpr int MARGIN_LEFT = 80, MARGIN_TOP = 16, MARGIN_RIGHT = 16, MARGIN_BOTTO
 constexpr int CONTENT_WIDTH = MAP_IMAGE_WIDTH, CONTENT_HEIGHT = MAP_IMAGE_HEIGHT;  // 400 × 320
 constexpr int MARGIN_COLOUR = 12;
 constexpr int LINE_COLOUR = 0;
+constexpr int LIGHT_COLOUR = 15;
 constexpr int SCALE = 4;  // picture pixels per map pixel
 
 struct Button {
@@ -271,17 +272,18 @@ void frame_parts(Window* w) {
     draw_fill(w, 0, s.height - bottom, s.width, s.height, MARGIN_COLOUR);
     draw_hline(w, 0, s.width, top - 1, LINE_COLOUR);
     draw_hline(w, 0, s.width, s.height - bottom, LINE_COLOUR);
-    for (int i = 0; i < MAP_BUTTONS; ++i) {
-        if (draw_picture_button(w, 0, BUTTONS[i].y, button_picture(i), button_pressed_picture(i),
-                                st.button_state[i] != 0)) {
-            click_button(w, i);
-            break;
-        }
+    bool clicked = false;
+    for (int i = 0; i < MAP_BUTTONS && !clicked; ++i) {
+        clicked = draw_picture_button(w, 0, BUTTONS[i].y, button_picture(i),
+                                      button_pressed_picture(i), st.button_state[i] != 0);
+        if (clicked) click_button(w, i);
     }
     win_set_origin(w, 1);
     const int saved_mode = paint_mode;
     paint_mode = PAINT_DRAW;
     draw_vline(w, left - 1, top, s.height - bottom, LINE_COLOUR);
+    // A button drawn in its other look covered the light edge of the frame.
+    if (clicked) draw_vline(w, 0, 0, s.height - 1, LIGHT_COLOUR);
     paint_mode = saved_mode;
     hit_flag = 0;
 }

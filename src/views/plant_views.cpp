@@ -131,7 +131,10 @@ void show(Window* w) {
 }  // namespace
 
 void map_view_show() { show(map_view); }
-void edit_view_show() { show(edit_view); }
+void edit_view_show() {
+    show(edit_view);
+    win_invalidate_content(map_view);  // its outline of the edit view comes back
+}
 
 void views_reset() {
     edit_view_forget();
