@@ -90,7 +90,22 @@ void win_set_scrollbar(Window* w, bool horizontal, int position, bool redraw) {
         }
     }
     (horizontal ? w->hscroll_pos : w->vscroll_pos) = static_cast<std::int16_t>(position);
-    if (redraw && has_bar) draw_thumb(w, horizontal);
+    if (!(redraw && has_bar)) return;
+    draw_thumb(w, horizontal);
+    // A full paint draws the frame's bevel over the bar; put the bevel's edge
+    // back over the track, so a moved thumb looks as a repaint would draw it.
+    if (!(w->flags & WF_NO_BEVEL)) {
+        const WinSize s = win_size(w);
+        // (A horizontal line stops before its end point; a vertical one reaches it.)
+        if (horizontal) {
+            draw_hline(w, 16, s.width - 32, s.height - 1, 0);
+            draw_hline(w, 16, s.width - 32, s.height - 2, 13);
+        } else {
+            const int track_end = s.height - (border_bottom(*w) ? 32 : 16);
+            draw_vline(w, s.width - 1, 32, track_end - 1, 0);
+            draw_vline(w, s.width - 2, 32, track_end - 1, 13);
+        }
+    }
 }
 
 void win_repeat_scroll(Window* w, int message) {

@@ -243,6 +243,14 @@ TEST_F(ControlKeys, CtrlLOpensTheLogEntryFromAnyWait) {
     EXPECT_EQ(g_calls.log, (std::vector<std::string>{"log", "typed a"}));
 }
 
+TEST_F(ControlKeys, AWaitForTicksStillGetsThemAfterADialogThatWaitedForKeys) {
+    machine.push_key(0x260C);  // Ctrl-L: the dialog waits for a key only
+    machine.push_key(0x1E61);
+    machine.set_stall_limit(50);
+    EXPECT_EQ(wait_event(EV_TICK), EV_TICK);
+    EXPECT_EQ(g_calls.log, (std::vector<std::string>{"log", "typed a"}));
+}
+
 TEST_F(ControlKeys, CtrlCAndCtrlNAreOrdinaryKeysUnlessPlayingOrRecording) {
     machine.push_key(0x2E03);  // Ctrl-C
     machine.push_key(0x310E);  // Ctrl-N
@@ -319,6 +327,20 @@ TEST_F(EventRing, MouseInstallConfinesThePointerToTheScreen) {
     EXPECT_EQ(mouse_y, 1);
     mouse_shutdown();
     EXPECT_FALSE(machine.mouse_handler_installed());
+}
+
+TEST_F(EventRing, IdleOnceLetsTimePassEvenWithAnUnreadEntryWaiting) {
+    // A polling loop that looks only for mouse events must still see time
+    // pass while a key it does not read sits in the ring.
+    machine.push_key(0x1E61);
+    idle_once();  // the host hands the key to the keyboard buffer
+    idle_once();  // the poll posts it: something new, so no idle this turn
+    EXPECT_EQ(ring_count(), 1);
+    const std::uint64_t before = machine.ticks_elapsed();
+    idle_once();
+    idle_once();
+    EXPECT_EQ(machine.ticks_elapsed(), before + 2);
+    EXPECT_EQ(ring_count(), 1) << "the key stays for whoever reads keys";
 }
 
 }  // namespace
