@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "events/animation.h"
 #include "gfx/screen.h"
 #include "host/host.h"
 #include "record/recorder.h"
@@ -81,7 +82,7 @@ void main_loop_turn() {
             break;
         case EV_TICK:
             clock_tick();
-            // anim_tick joins here with the animation.
+            anim_tick();
             if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
             break;
         default:
@@ -124,11 +125,12 @@ void run_program(const StartOptions& options) {
     title_music();
 
     // 12-14. Window tiles and font; the plant tiles (which the picture table
-    // draws from) and the plant's tile map (the sprite files join with the
-    // vehicles).
+    // draws from) and the plant's tile map; the vehicles' sprite files, and
+    // the animation's menu commands.
     load_window_tiles();
     load_font();
     views_load_tiles();
+    anim_install();
 
     // 15. The object store and the scenario ("barhav.dat", or the default
     // refinery). The units' routines go into the unit-type table first, since
@@ -149,8 +151,9 @@ void run_program(const StartOptions& options) {
     // 20. Defaults, in their order.
     random_seed(options.seed ? *options.seed
                              : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
-    // External events off, animation on, sound on: join with the menus and
-    // the animation. Speed Normal: 9 ticks per step, 180 seconds a step, the
+    // External events off, animation on (sound on joins with the menus).
+    anim_defaults();
+    // Speed Normal: 9 ticks per step, 180 seconds a step, the
     // clock at 0.
     clock_reset();
 

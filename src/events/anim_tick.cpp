@@ -1,0 +1,99 @@
+// The animation tick, its two tables and the menu commands that switch them.
+#include "events/anim_routines.h"
+#include "events/animation.h"
+#include "ui/controls.h"
+#include "ui/menu_hooks.h"
+#include "ui/window.h"
+
+namespace bh {
+
+const AnimEntry anim_table[ANIM_SLOTS] = {
+    {&traveller_step, &traveller_stop},   {&convoy_step, &convoy_stop},
+    {&flicker_a_step, nullptr},           {&flicker_b_step, nullptr},
+    {&helicopter_step, &helicopter_stop}, {&truck_step, &truck_stop},
+};
+const AnimEntry event_table[1] = {{&event_step, &event_stop}};
+
+int anim_changed = 0;
+
+namespace {
+
+AnimSwitches switches;
+int countdown = AnimSwitches{}.speed_choice;
+
+// The map view shows map_image again, without what the stopped routines drew
+// only onto the screen.
+void redraw_map_if_changed() {
+    if (!anim_changed || !map_view) return;
+    const int saved = paint_mode;
+    paint_mode = PAINT_DRAW;
+    hit_flag = 0;
+    win_redraw_content(map_view);
+    paint_mode = saved;
+    hit_flag = 0;
+}
+
+}  // namespace
+
+AnimSwitches& anim_switches() { return switches; }
+void anim_set_speed(int choice) { switches.speed_choice = choice; }
+void anim_set_paused(int paused) { switches.paused = paused ? 1 : 0; }
+int anim_countdown() { return countdown; }
+
+void anim_tick() {
+    if (switches.paused) return;
+    if (--countdown > 0) return;
+    // A speed of 0 or less would stop the count for good: one event then.
+    countdown = switches.speed_choice > 0 ? switches.speed_choice : 1;
+    anim_changed = 0;
+    if (switches.animation)
+        for (const AnimEntry& e : anim_table) e.step();
+    if (switches.external_events) event_table[0].step();
+}
+
+void anim_off() {
+    anim_changed = 0;
+    if (switches.animation)
+        for (const AnimEntry& e : anim_table)
+            if (e.stop) e.stop();
+    switches.animation = 0;
+    redraw_map_if_changed();
+}
+
+void events_on() {
+    // A fire that is burning now is put out first, or its flames would stay
+    // in the tile map for good.
+    event_table[0].stop();
+    event_start();
+    switches.external_events = 1;
+}
+
+void events_off() {
+    anim_changed = 0;
+    event_table[0].stop();
+    switches.external_events = 0;
+    redraw_map_if_changed();
+}
+
+void anim_install() {
+    load_sprites();
+    menu_hooks().anim_off = &anim_off;
+    menu_hooks().events_on = &events_on;
+    menu_hooks().events_off = &events_off;
+}
+
+void anim_defaults() {
+    switches = AnimSwitches{};
+    countdown = switches.speed_choice;
+}
+
+void anim_reset() {
+    anim_defaults();
+    anim_changed = 0;
+    tile_anims_reset();
+    vehicles_reset();
+    accidents_reset();
+    sprites_free();
+}
+
+}  // namespace bh
