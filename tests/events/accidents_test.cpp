@@ -156,11 +156,17 @@ TEST_F(Accidents, AFireBurnsWithoutAReportWhileOneIsOpen) {
 }
 
 TEST_F(Accidents, FlamesBurnInBothViewsAndTheUnitComesBack) {
+    // The crude unit in the part of the edit view that the map view leaves
+    // in sight, and on the map view.
+    scroll_edit(544, 464);
     win_to_front(map_view);
     win_update();
     events_on();
     event_state().countdown = 1;
     event_step();
+    close_reports();
+    event_step();
+    shot("events_flames_both_views.png");
     // Tiles 821 to 828 cycle over the two cells, one apart.
     for (int i = 0; i < 10; ++i) {
         const int a = cell(896, 560), b = cell(912, 560);
@@ -169,7 +175,7 @@ TEST_F(Accidents, FlamesBurnInBothViewsAndTheUnitComesBack) {
         event_step();
     }
     EXPECT_NE(map_image_bytes(), loaded_map_image);
-    for (int i = 0; i < 39; ++i) event_step();
+    for (int i = 0; i < 38; ++i) event_step();
     EXPECT_EQ(event_state().steps_left, ACCIDENT_STEPS);
     EXPECT_TRUE(changed_cells().empty());
     EXPECT_EQ(map_image_bytes(), loaded_map_image);

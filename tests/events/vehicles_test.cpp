@@ -76,6 +76,7 @@ TEST_F(Vehicles, HelicopterDrawsInBothViewsAndTakesItsOldPlaceAway) {
     chop_step();
     const std::string drawn = screen_bytes(MAP_X, MAP_Y, MAP_X + 400, MAP_Y + 320);
     EXPECT_NE(drawn, before);
+    shot("events_helicopter_map_view.png");
     for (int i = 0; i < 10; ++i) chop_step();
     // Moved on 40 pixels (10 on the map): the first place is clean again, so
     // only the cells under the sprite differ from the map's copy.
@@ -194,7 +195,8 @@ TEST_F(Vehicles, TruckDrawsOnTheRoadAndCleansUpBehindIt) {
     // The truck's start lies in the edit view at this scroll.
     scroll_edit(800, 400);
     const std::string before = screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304);
-    for (int i = 0; i < 9; ++i) truck_step();
+    for (int i = 0; i < 9 + 40; ++i) truck_step();
+    shot("events_truck_on_road.png");
     EXPECT_NE(screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304), before);
     truck_stop();
     EXPECT_EQ(screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304), before);
