@@ -119,6 +119,9 @@ void helicopter_step();
 void helicopter_stop();
 void truck_step();
 void truck_stop();
+// Takes both sprites off the edit view (before it moves its pixels to scroll);
+// their next steps draw them again.
+void vehicles_off_edit_view();
 void vehicles_reset();
 
 // ---- External events (the event table) ---------------------------------------------------

@@ -80,6 +80,7 @@ void anim_install() {
     menu_hooks().anim_off = &anim_off;
     menu_hooks().events_on = &events_on;
     menu_hooks().events_off = &events_off;
+    edit_view_before_move = &vehicles_off_edit_view;
 }
 
 void anim_defaults() {
@@ -94,6 +95,7 @@ void anim_reset() {
     vehicles_reset();
     accidents_reset();
     sprites_free();
+    edit_view_before_move = nullptr;
 }
 
 }  // namespace bh

@@ -214,6 +214,15 @@ void truck_step() {
         draw_sprite(edit_view, s.x, s.y, &sprite_headers[SPRITE_TRUCK], f);
 }
 
+void vehicles_off_edit_view() {
+    AnimFrame frame;
+    const int hx = helicopter.x & ~(TILE_SIZE - 1), hy = helicopter.y & ~(TILE_SIZE - 1);
+    touch_unit_outlines(edit_view, hx, hy, CHOP_CELLS * TILE_SIZE, 1);
+    redraw_chop_edit(helicopter.x, helicopter.y);
+    touch_unit_outlines(edit_view, hx, hy, CHOP_CELLS * TILE_SIZE, 1);
+    redraw_truck_cells(truck.x, truck.y);
+}
+
 void truck_stop() {
     if (!truck.active) return;
     AnimFrame frame;

@@ -202,6 +202,26 @@ TEST_F(Vehicles, TruckDrawsOnTheRoadAndCleansUpBehindIt) {
     EXPECT_EQ(screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304), before);
 }
 
+// The edit view scrolls by moving its pixels: the sprites come off first,
+// so no copy of them is left behind.
+TEST_F(Vehicles, AScrollLeavesNoCopyOfTheSprites) {
+    scroll_edit(800, 400);
+    helicopter_state().x = 1000;
+    helicopter_state().y = 560;
+    helicopter_state().heading_time = 100;
+    for (int i = 0; i < 9 + 4; ++i) {
+        truck_step();
+        helicopter_step();
+    }
+    const std::string with_sprites = screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304);
+    win_send(edit_view, MSG_SCROLL_RIGHT, 0, 0);
+    const std::string scrolled = screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304);
+    win_invalidate_content(edit_view);
+    win_update();
+    EXPECT_EQ(scrolled, screen_bytes(EDIT_X, EDIT_Y, EDIT_X + 416, EDIT_Y + 304));
+    EXPECT_NE(scrolled, with_sprites);
+}
+
 TEST_F(Vehicles, TruckWithoutItsSpriteFileMovesUnseen) {
     std::filesystem::remove(dir / "bhtruck.spr");
     load_sprites();
