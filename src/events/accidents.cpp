@@ -20,8 +20,8 @@ using plant::TILE_SIZE;
 
 EventState st;
 
-constexpr int START_WAIT = 60;     // steps after switching on before the first accident
-constexpr int REPLAY_WAIT = 180;   // steps between accidents while recording or playing
+constexpr int START_WAIT = 60;    // steps after switching on before the first accident
+constexpr int REPLAY_WAIT = 180;  // steps between accidents while recording or playing
 constexpr int EVENT_COUNT = 3;
 
 // ---- The report windows ----
@@ -135,9 +135,15 @@ int report_handler(Window* w, int message, int a, int b, const Report& r) {
     }
 }
 
-int crude_fire_handler(Window* w, int m, int a, int b) { return report_handler(w, m, a, b, REPORTS[0]); }
-int tank_fire_handler(Window* w, int m, int a, int b) { return report_handler(w, m, a, b, REPORTS[1]); }
-int catalyst_handler(Window* w, int m, int a, int b) { return report_handler(w, m, a, b, REPORTS[2]); }
+int crude_fire_handler(Window* w, int m, int a, int b) {
+    return report_handler(w, m, a, b, REPORTS[0]);
+}
+int tank_fire_handler(Window* w, int m, int a, int b) {
+    return report_handler(w, m, a, b, REPORTS[1]);
+}
+int catalyst_handler(Window* w, int m, int a, int b) {
+    return report_handler(w, m, a, b, REPORTS[2]);
+}
 
 int open_report(int which, WindowHandler handler) {
     if (st.report_open) return 0;
@@ -159,15 +165,25 @@ void set_restore_pictures() {
     st.restore_picture_small = plant::event_cells[st.event].restore_picture_small;
 }
 
-int random_below(int n) { return static_cast<int>(std::int32_t{random15()} * n / 32768); }
+int random_below(int n) {
+    return static_cast<int>(std::int32_t{random15()} * n / 32768);
+}
 
 }  // namespace
 
-EventState& event_state() { return st; }
+EventState& event_state() {
+    return st;
+}
 
-int report_crude_fire() { return open_report(0, &crude_fire_handler); }
-int report_tank_fire() { return open_report(1, &tank_fire_handler); }
-int report_catalyst() { return open_report(2, &catalyst_handler); }
+int report_crude_fire() {
+    return open_report(0, &crude_fire_handler);
+}
+int report_tank_fire() {
+    return open_report(1, &tank_fire_handler);
+}
+int report_catalyst() {
+    return open_report(2, &catalyst_handler);
+}
 
 void event_step() {
     if (--st.countdown != 0) return;
@@ -182,9 +198,15 @@ void event_step() {
     }
     if (st.steps_left == ACCIDENT_STEPS) {
         switch (st.event) {
-            case 0: report_crude_fire(); break;
-            case 1: report_tank_fire(); break;
-            default: report_catalyst(); break;
+            case 0:
+                report_crude_fire();
+                break;
+            case 1:
+                report_tank_fire();
+                break;
+            default:
+                report_catalyst();
+                break;
         }
     }
     if (--st.steps_left == 0)
@@ -201,7 +223,8 @@ void event_stop() {
     if (e.flames && st.restore_picture > 0) {
         const unsigned first = plant::picture_table[st.restore_picture].first_tile;
         for (int i = 0; i < 2; ++i)
-            put_cell(e.cells[i].x / TILE_SIZE, e.cells[i].y / TILE_SIZE, first + static_cast<unsigned>(i));
+            put_cell(e.cells[i].x / TILE_SIZE, e.cells[i].y / TILE_SIZE,
+                     first + static_cast<unsigned>(i));
     }
     if (is_recording() || is_playing()) {
         // A recording and its playback see the same accidents.
@@ -223,6 +246,8 @@ void event_start() {
     set_restore_pictures();
 }
 
-void accidents_reset() { st = EventState{}; }
+void accidents_reset() {
+    st = EventState{};
+}
 
 }  // namespace bh

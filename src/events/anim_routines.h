@@ -127,10 +127,10 @@ void vehicles_reset();
 // ---- External events (the event table) ---------------------------------------------------
 
 struct EventState {
-    int countdown = 60;    // animation steps to the next accident
-    int event = 0;         // 0 crude unit fire, 1 tank fire, 2 catalyst release
-    int steps_left = 50;   // 50 at rest
-    int flame_phase = 0;   // 0..7
+    int countdown = 60;   // animation steps to the next accident
+    int event = 0;        // 0 crude unit fire, 1 tank fire, 2 catalyst release
+    int steps_left = 50;  // 50 at rest
+    int flame_phase = 0;  // 0..7
     int restore_picture = 1;
     int restore_picture_small = 13;
     int report_open = 0;

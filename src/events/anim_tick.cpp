@@ -35,10 +35,18 @@ void redraw_map_if_changed() {
 
 }  // namespace
 
-AnimSwitches& anim_switches() { return switches; }
-void anim_set_speed(int choice) { switches.speed_choice = choice; }
-void anim_set_paused(int paused) { switches.paused = paused ? 1 : 0; }
-int anim_countdown() { return countdown; }
+AnimSwitches& anim_switches() {
+    return switches;
+}
+void anim_set_speed(int choice) {
+    switches.speed_choice = choice;
+}
+void anim_set_paused(int paused) {
+    switches.paused = paused ? 1 : 0;
+}
+int anim_countdown() {
+    return countdown;
+}
 
 void anim_tick() {
     if (switches.paused) return;

@@ -1,8 +1,8 @@
 // Changing one cell of the plant picture while the views show it: the tile
 // map, the edit view, the map view's off-screen copy and the map view, with
 // the XOR outlines over them kept whole.
-#include "events/animation.h"
 #include "events/anim_routines.h"
+#include "events/animation.h"
 #include "gfx/display.h"
 #include "sim/model.h"
 #include "ui/controls.h"
@@ -21,7 +21,9 @@ using plant::TILE_SIZE;
 constexpr int VIEWPORT_THICKNESS = 2;
 constexpr int UNIT_OUTLINE_THICKNESS = 4;
 
-bool inside_map(int c, int r) { return c >= 0 && c < MAP_COLUMNS && r >= 0 && r < MAP_ROWS; }
+bool inside_map(int c, int r) {
+    return c >= 0 && c < MAP_COLUMNS && r >= 0 && r < MAP_ROWS;
+}
 
 void set_mode(Window* w, int mode) {
     if (w) win_set_origin(w, mode);

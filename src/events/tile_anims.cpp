@@ -18,12 +18,14 @@ FlickerState flicker_a;
 FlickerState flicker_b;
 
 // Counts a routine's countdown down; true when it ran out.
-bool due(int& countdown) { return --countdown == 0; }
+bool due(int& countdown) {
+    return --countdown == 0;
+}
 
 // ---- The traveller ----
 
-constexpr int TRAVELLER_REST = 60;   // steps off the picture before it starts again
-constexpr int TRAVELLER_PACE = 3;    // steps per position
+constexpr int TRAVELLER_REST = 60;  // steps off the picture before it starts again
+constexpr int TRAVELLER_PACE = 3;   // steps per position
 constexpr int TRAVELLER_HALT_AT = 41;
 
 // Each cell of the traveller's footprint at path position `position` (1..80),
@@ -73,10 +75,18 @@ void erase_convoy(int n) {
 
 }  // namespace
 
-TravellerState& traveller_state() { return traveller; }
-ConvoyState& convoy_state() { return convoy; }
-FlickerState& flicker_a_state() { return flicker_a; }
-FlickerState& flicker_b_state() { return flicker_b; }
+TravellerState& traveller_state() {
+    return traveller;
+}
+ConvoyState& convoy_state() {
+    return convoy;
+}
+FlickerState& flicker_a_state() {
+    return flicker_a;
+}
+FlickerState& flicker_b_state() {
+    return flicker_b;
+}
 
 void traveller_step() {
     if (!traveller.active || !due(traveller.countdown)) return;

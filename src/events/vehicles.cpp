@@ -36,7 +36,9 @@ HelicopterState helicopter;
 TruckState truck;
 
 // A draw of the standard generator scaled to 0..n-1 in 32-bit arithmetic.
-int random_below(int n) { return static_cast<int>(std::int32_t{random15()} * n / 32768); }
+int random_below(int n) {
+    return static_cast<int>(std::int32_t{random15()} * n / 32768);
+}
 
 const std::uint8_t* sprite_frame(int sprite, int frame) {
     const SpriteHeader& h = sprite_headers[sprite];
@@ -73,7 +75,9 @@ void redraw_truck_cells(int x, int y) {
     touch_unit_outlines(edit_view, cx, cy, size, 1);
 }
 
-int tile_at(int x, int y) { return plant_map[y / TILE_SIZE * MAP_COLUMNS + x / TILE_SIZE]; }
+int tile_at(int x, int y) {
+    return plant_map[y / TILE_SIZE * MAP_COLUMNS + x / TILE_SIZE];
+}
 
 int choose_heading(std::uint8_t choice) {
     if (!(choice & 0xF0)) return choice & 3;
@@ -115,8 +119,12 @@ void sprites_free() {
     }
 }
 
-HelicopterState& helicopter_state() { return helicopter; }
-TruckState& truck_state() { return truck; }
+HelicopterState& helicopter_state() {
+    return helicopter;
+}
+TruckState& truck_state() {
+    return truck;
+}
 
 void helicopter_step() {
     HelicopterState& s = helicopter;
@@ -142,7 +150,8 @@ void helicopter_step() {
     viewport_touch(map_view, mx, my, small_size, 2, viewport_rect);
     redraw_chop_edit(ox, oy);
     for (int i = 0; i < CHOP_CELLS; ++i)
-        for (int j = 0; j < CHOP_CELLS; ++j) redraw_map_cell(ox / TILE_SIZE + j, oy / TILE_SIZE + i);
+        for (int j = 0; j < CHOP_CELLS; ++j)
+            redraw_map_cell(ox / TILE_SIZE + j, oy / TILE_SIZE + i);
     viewport_touch(map_view, mx, my, small_size, 2, viewport_rect);
     outline_touch(ox, oy);
 

@@ -53,7 +53,8 @@ class AnimTest : public ViewsTest {
         std::vector<std::uint8_t> v;
         for (int p = 0; p < 4; ++p)
             v.insert(v.end(), display_memory.plane[p] + MAP_IMAGE_OFFSET,
-                     display_memory.plane[p] + MAP_IMAGE_OFFSET + MAP_IMAGE_ROW_BYTES * MAP_IMAGE_HEIGHT);
+                     display_memory.plane[p] + MAP_IMAGE_OFFSET +
+                         MAP_IMAGE_ROW_BYTES * MAP_IMAGE_HEIGHT);
         return v;
     }
     // The cells the flickers change at every step (they keep their last frame).

@@ -31,7 +31,7 @@ TEST_F(TileAnims, TravellerTimetable) {
     };
     // First at step 60, then every 3 steps, 60 steps at position 41, gone
     // after position 80, and back at the top 60 steps later.
-    const Case cases[] = {{59, 0},  {60, 1},   {62, 1},   {63, 2},   {180, 41}, {239, 41},
+    const Case cases[] = {{59, 0},   {60, 1},   {62, 1},   {63, 2},  {180, 41}, {239, 41},
                           {240, 42}, {354, 80}, {356, 80}, {357, 0}, {416, 0},  {417, 1}};
     int done = 0;
     for (const Case& c : cases) {

@@ -23,12 +23,11 @@ TEST_F(Vehicles, HelicopterWrapsAroundThePicture) {
         int x, y, heading, to_x, to_y;
     };
     const Case cases[] = {
-        {1600, 500, 2, 0, 500},   // right edge: 1604 continues from 0
-        {1596, 500, 2, 1600, 500},
-        {0, 500, 6, 1600, 500},   // left edge
-        {500, 1280, 4, 500, 0},   // bottom
-        {500, 0, 0, 500, 1280},   // top
-        {1600, 1280, 3, 0, 0},    // both at once
+        {1600, 500, 2, 0, 500},                             // right edge: 1604 continues from 0
+        {1596, 500, 2, 1600, 500}, {0, 500, 6, 1600, 500},  // left edge
+        {500, 1280, 4, 500, 0},                             // bottom
+        {500, 0, 0, 500, 1280},                             // top
+        {1600, 1280, 3, 0, 0},                              // both at once
     };
     for (const Case& c : cases) {
         helicopter_state() = HelicopterState{};
@@ -238,7 +237,8 @@ TEST_F(Vehicles, TruckWithoutItsSpriteFileMovesUnseen) {
 // outlines of units with open windows whole (the sprites are left out here,
 // so the view must look exactly like a repaint).
 TEST_F(Vehicles, VehiclesKeepOpenUnitOutlinesWhole) {
-    for (const char* f : {"bhchop.spr", "bhchop4.spr", "bhtruck.spr"}) std::filesystem::remove(dir / f);
+    for (const char* f : {"bhchop.spr", "bhchop4.spr", "bhtruck.spr"})
+        std::filesystem::remove(dir / f);
     load_sprites();
     const Ref<Unit> crude = unit("Crude Unit");
     get(crude)->window_open = 1;
@@ -270,8 +270,10 @@ TEST_F(Vehicles, VehiclesKeepOpenUnitOutlinesWhole) {
 TEST_F(Vehicles, CellsPastTheMapAreSkipped) {
     win_to_front(map_view);
     win_update();
-    const std::string outside = screen_bytes(0, 0, 640, MAP_Y) + screen_bytes(MAP_X + 400, MAP_Y, 640, 480);
-    for (const auto& [x, y, heading] : {std::tuple{1596, 1000, 2}, {1000, 1276, 4}, {1596, 1276, 3}}) {
+    const std::string outside =
+        screen_bytes(0, 0, 640, MAP_Y) + screen_bytes(MAP_X + 400, MAP_Y, 640, 480);
+    for (const auto& [x, y, heading] :
+         {std::tuple{1596, 1000, 2}, {1000, 1276, 4}, {1596, 1276, 3}}) {
         helicopter_state() = HelicopterState{};
         helicopter_state().x = x;
         helicopter_state().y = y;
