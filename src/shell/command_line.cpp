@@ -36,6 +36,7 @@ const char* usage_text() {
            "  --screenshot FILE  (headless) write the screen as PNG at the end\n"
            "  --seed N           seed the random generator\n"
            "  --no-title         skip the title picture\n"
+           "  --quit-after-playback  end as Quit does once playback has stopped\n"
            "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
            "  --scale N          window scale factor\n"
            "  --batch ...        run the refinery without a screen (--batch --help)\n"
@@ -70,6 +71,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             c.headless = true;
         } else if (a == "--no-title") {
             c.no_title = true;
+        } else if (a == "--quit-after-playback") {
+            c.quit_after_playback = true;
         } else if (a == "--fullscreen") {
             c.fullscreen = true;
         } else if (a == "--ticks") {

@@ -14,6 +14,12 @@ ShutdownHooks& shutdown_hooks() {
 void fatal_error_args(const char* format, std::span<const FmtArg> args) {
     // Put the machine back first, in the order that undoes start-up.
     ShutdownHooks& h = shutdown_hooks();
+    if (h.recorder_close) {
+        // Once only, even if closing the recording itself ends in an error.
+        void (*close_recording)() = h.recorder_close;
+        h.recorder_close = nullptr;
+        close_recording();
+    }
     if (h.sound_shutdown) h.sound_shutdown();
     if (h.timer_remove) h.timer_remove();
     if (h.mouse_shutdown) h.mouse_shutdown();

@@ -58,6 +58,9 @@ inline constexpr const char* PROGRAM_NAME = "Barrelhaven";
 // Restore steps run by fatal_error before it prints. Each part of the program
 // that changes the machine registers its undo here when it does so.
 struct ShutdownHooks {
+    // Runs first: closes a recording with everything written so far, so that
+    // every way out (Ctrl-X, Quit, a tick limit, an error) keeps it whole.
+    void (*recorder_close)() = nullptr;
     void (*sound_shutdown)() = nullptr;
     void (*timer_remove)() = nullptr;
     void (*mouse_shutdown)() = nullptr;

@@ -1,9 +1,11 @@
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "gfx/screen.h"
 #include "host/host.h"
+#include "record/recorder.h"
 #include "shell/fatal.h"
 #include "shell/random.h"
 #include "shell/sound.h"
@@ -103,6 +105,9 @@ void run_program(const StartOptions& options) {
     read_config();
     init_screen();
     control_hooks().before_idle = &present_display;
+    // Ctrl-R, Ctrl-P, Ctrl-C, Ctrl-N and Ctrl-L, and the recording kept whole
+    // on every way out.
+    recorder_install();
 
     // 6-8. Timer, mouse, sound.
     shutdown_hooks().sound_shutdown = &sound_shutdown;
@@ -149,9 +154,16 @@ void run_program(const StartOptions& options) {
     // 21. Repaint (bringing the edit view to the front joins with the views).
     win_update();
 
-    // 22. Playback of the recording: joins with recording and playback.
+    // 22. Playback of the recording. A file that cannot be read is no reason
+    // to stop: the game runs on without it.
+    if (playback && !start_playback(options.play_file_name.c_str()))
+        std::fprintf(stderr, "barrelhaven: cannot open the recording \"%s\"; playing without it\n",
+                     options.play_file_name.c_str());
 
-    for (;;) main_loop_turn();
+    for (;;) {
+        if (options.quit_after_playback && !is_playing()) fatal_error("\nEnd Barrelhaven\n");
+        main_loop_turn();
+    }
 }
 
 }  // namespace bh

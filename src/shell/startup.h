@@ -17,6 +17,7 @@ struct StartOptions {
     std::optional<std::uint32_t> seed;
     bool show_title = true;
     std::uint64_t tick_limit = 0;  // 0: none
+    bool quit_after_playback = false;  // end as Quit does once playback has stopped
 };
 
 // Brings the machine into the program's state, then runs the main loop. Never

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/clock.h"
+#include "sim/date_text.h"
 #include "sim/model.h"
 #include "sim/tanks.h"
 #include "store/scenario_file.h"
@@ -68,17 +69,10 @@ bool parse_speed(const char* s, std::int16_t& out) {
     return false;
 }
 
-const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The date and time as the menu bar shows them, e.g. "Jan  1, 1992   12:03am".
+// The date and time as the menu bar shows them, e.g. "Jan  1, 1992  12:03am".
 std::string clock_text() {
-    const SimClock& c = sim_clock();
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%s%d, %d%s%d:%02d%s", MONTHS[c.clock_month % 12],
-                  c.clock_day >= 10 ? " " : "  ", c.clock_day, c.clock_year,
-                  c.clock_hour >= 10 ? "  " : "   ", c.clock_hour, c.clock_minute,
-                  c.clock_am ? "am" : "pm");
+    char buf[DATE_TEXT_BYTES];
+    format_date_time(buf, sizeof buf);
     return buf;
 }
 

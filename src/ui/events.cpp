@@ -91,24 +91,28 @@ void check_tick_limit() {
     }
 }
 
+void set_switches(int mask) {
+    double_click_on = (mask & EV_DOUBLE) != 0;
+    ticks_on = (mask & EV_TICK) != 0;
+}
+
 // Runs the producers until the ring holds an entry at `read` (the shared read
 // index, or peek's private copy); blocks in the host only when nothing at all
-// is queued.
-void wait_for_entry(const int& read) {
+// is queued. The switches are set from the wait's mask on every turn: a
+// control key or a played note may have run a dialog whose own waits, or the
+// activation of the window below it, changed them (a wait for ticks would
+// then get none).
+void wait_for_entry(const int& read, int mask) {
     for (;;) {
         poll_keyboard();
         if (playing() && g_read == g_write && control_hooks().playback_feed)
             control_hooks().playback_feed();
+        set_switches(mask);
         if (read != g_write) return;
         if (control_hooks().before_idle) control_hooks().before_idle();
         host().idle();
         check_tick_limit();
     }
-}
-
-void set_switches(int mask) {
-    double_click_on = (mask & EV_DOUBLE) != 0;
-    ticks_on = (mask & EV_TICK) != 0;
 }
 
 void take_mouse(int mask, const InputEvent& first, bool from_playback) {
@@ -183,9 +187,8 @@ int take_one(int mask) {
 }  // namespace
 
 int wait_event(int mask) {
-    set_switches(mask);
     for (;;) {
-        wait_for_entry(g_read);
+        wait_for_entry(g_read, mask);
         if (const int kind = take_one(mask)) return kind;
     }
 }
@@ -208,7 +211,7 @@ int peek_event(int mask) {
     set_switches(mask);
     int read = g_read;
     for (;;) {
-        wait_for_entry(read);
+        wait_for_entry(read, mask);
         const InputEvent e = g_ring[read];
         read = next(read);
         switch (e.kind) {

@@ -51,7 +51,7 @@ TEST(CommandLineTest, RefusesARecordingNameOver19Characters) {
 TEST(CommandLineTest, OurOptions) {
     const CommandLine c =
         parse({"--headless", "--ticks", "100", "--seed", "7", "--no-title", "--screenshot",
-               "t.png", "--scale", "2", "--fullscreen"});
+               "t.png", "--scale", "2", "--fullscreen", "--quit-after-playback"});
     ASSERT_EQ(c.action, CommandLine::Action::Run);
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.ticks, 100u);
@@ -60,6 +60,8 @@ TEST(CommandLineTest, OurOptions) {
     EXPECT_EQ(c.screenshot, "t.png");
     EXPECT_EQ(c.scale, 2);
     EXPECT_TRUE(c.fullscreen);
+    EXPECT_TRUE(c.quit_after_playback);
+    EXPECT_FALSE(parse({"--headless"}).quit_after_playback);
 }
 
 TEST(CommandLineTest, HelpVersionAndBatch) {

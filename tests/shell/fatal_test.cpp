@@ -21,6 +21,7 @@ std::vector<std::string> g_order;
 TEST_F(FatalTest, RestoresTheMachineInOrderThenPrintsAndExitsWithOne) {
     g_order.clear();
     ShutdownHooks saved = shutdown_hooks();
+    shutdown_hooks().recorder_close = [] { g_order.push_back("recording"); };
     shutdown_hooks().sound_shutdown = [] { g_order.push_back("sound"); };
     shutdown_hooks().timer_remove = [] { g_order.push_back("timer"); };
     shutdown_hooks().mouse_shutdown = [] { g_order.push_back("mouse"); };
@@ -37,7 +38,8 @@ TEST_F(FatalTest, RestoresTheMachineInOrderThenPrintsAndExitsWithOne) {
     shutdown_hooks() = saved;
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "Error in readblock filename=barhav.til\n");
-    EXPECT_EQ(g_order, (std::vector<std::string>{"sound", "timer", "mouse", "video", "mouse"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"recording", "sound", "timer", "mouse", "video",
+                                                 "mouse"}));
     EXPECT_FALSE(std::filesystem::exists(TRACE_FILE)) << "an empty trace log is deleted";
 }
 

@@ -243,6 +243,14 @@ TEST_F(ControlKeys, CtrlLOpensTheLogEntryFromAnyWait) {
     EXPECT_EQ(g_calls.log, (std::vector<std::string>{"log", "typed a"}));
 }
 
+TEST_F(ControlKeys, AWaitForTicksStillGetsThemAfterADialogThatWaitedForKeys) {
+    machine.push_key(0x260C);  // Ctrl-L: the dialog waits for a key only
+    machine.push_key(0x1E61);
+    machine.set_stall_limit(50);
+    EXPECT_EQ(wait_event(EV_TICK), EV_TICK);
+    EXPECT_EQ(g_calls.log, (std::vector<std::string>{"log", "typed a"}));
+}
+
 TEST_F(ControlKeys, CtrlCAndCtrlNAreOrdinaryKeysUnlessPlayingOrRecording) {
     machine.push_key(0x2E03);  // Ctrl-C
     machine.push_key(0x310E);  // Ctrl-N

@@ -1,0 +1,301 @@
+// Playing a recording back: the spacing of its entries, notes, playing and
+// recording at once, and files that are damaged.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx/display.h"
+#include "record/record_fixture.h"
+
+namespace bh::test {
+namespace {
+
+using Playback = RecordTest;
+
+TEST_F(Playback, EntriesComeWithTheirRecordedSpacing) {
+    write_file("p.rec", RecordingBytes()
+                            .move(100, 120, 3)
+                            .key('x', 4)
+                            .mouse(MC_LEFT_PRESSED, 1, 110, 130, 5)
+                            .bytes());
+    const std::uint64_t start = ticks_seen();
+    ASSERT_TRUE(start_playback("p.rec"));
+    EXPECT_TRUE(is_playing());
+    std::vector<std::uint64_t> at;
+    while (is_playing()) {
+        const int kind = wait_event(EV_MOUSE | EV_KEY | EV_TICK);
+        if (kind == EV_MOUSE || kind == EV_KEY) at.push_back(ticks_seen() - start);
+        if (kind == EV_MOUSE && at.size() == 1) {
+            EXPECT_EQ(mouse_events, MC_MOVED);
+            EXPECT_EQ(pointer_x, 100) << "a played move moves the drawn pointer";
+            EXPECT_EQ(pointer_y, 120);
+        }
+        if (kind == EV_KEY) {
+            EXPECT_EQ(key_code, 'x');
+        }
+    }
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{3, 7, 12}));
+    EXPECT_EQ(mouse_events, MC_LEFT_PRESSED);
+    EXPECT_EQ(mouse_x, 110);
+    // At the end the driver's pointer is put where the drawn one stands.
+    int x = 0, y = 0, buttons = 0;
+    machine.mouse_get_state(x, y, buttons);
+    EXPECT_EQ(x, 110);
+    EXPECT_EQ(y, 130);
+    EXPECT_EQ(playback_note_window(), nullptr);
+}
+
+TEST_F(Playback, AFileThatCannotBeOpenedStartsNothing) {
+    EXPECT_FALSE(start_playback("missing.rec"));
+    EXPECT_FALSE(is_playing());
+}
+
+TEST_F(Playback, CtrlPAsksForTheFileAndCtrlCStopsIt) {
+    write_file("p.rec", RecordingBytes().key('a', 1).key('b', 100).bytes());
+    key(KEY_CTRL_P);
+    type("p.rec");
+    key(KEY_ENTER);
+    after_dialog();
+    std::string keys = run_script();
+    keys += play_to_end();
+    EXPECT_EQ(keys, "ab");
+    ASSERT_TRUE(start_playback("p.rec"));
+    machine.push_ticks(5);
+    key(KEY_CTRL_C);
+    EXPECT_EQ(run_script(), "a");
+    EXPECT_FALSE(is_playing());
+}
+
+TEST_F(Playback, CtrlPInItsOwnPromptDoesNotOpenAnother) {
+    write_file("ab.rec", RecordingBytes().key('z', 0).bytes());
+    key(KEY_CTRL_P);
+    type("a");
+    key(KEY_CTRL_P);
+    type("b.rec");
+    key(KEY_ENTER);
+    after_dialog();
+    std::string keys = run_script();
+    keys += play_to_end();
+    EXPECT_EQ(keys, "z");
+}
+
+// Recording and playback keep their own files and their own tick counts.
+TEST_F(Playback, ARecordingMadeDuringPlaybackKeepsTheSpacing) {
+    write_file("p.rec", RecordingBytes()
+                            .key(KEY_CTRL_R, 2)
+                            .keys("r.rec", 1)
+                            .key(KEY_ENTER, 1)
+                            .key('a', 10)
+                            .key('b', 20)
+                            .move(50, 60, 7)
+                            .key(KEY_CTRL_R, 5)
+                            .bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    EXPECT_EQ(play_to_end(), "ab");
+    EXPECT_FALSE(is_recording());
+    EXPECT_EQ(file("r.rec"), RecordingBytes().key('a', 0).key('b', 19).move(50, 60, 7).bytes());
+}
+
+TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
+    const std::string played = RecordingBytes().key('x', 3).key('y', 6).bytes();
+    write_file("p.rec", played);
+    start_recording_as("r.rec");
+    type("a");
+    key(KEY_CTRL_P);
+    type("p.rec");
+    key(KEY_ENTER);
+    after_dialog();
+    run_script();
+    EXPECT_EQ(play_to_end(), "xy");
+    EXPECT_TRUE(is_recording());
+    key(KEY_CTRL_R);
+    run_script();
+    EXPECT_EQ(file("p.rec"), played);
+    // The keys typed into the prompt are recorded like any other; the
+    // prompt's tick passed after them and before playback started.
+    EXPECT_EQ(file("r.rec"), RecordingBytes()
+                                 .key('a', 0)
+                                 .keys("p.rec", 0)
+                                 .key(KEY_ENTER, 0)
+                                 .key('x', 3)
+                                 .key('y', 5)
+                                 .bytes());
+}
+
+// ---- Notes ----------------------------------------------------------------------
+
+class PlaybackNote : public Playback {
+   protected:
+    // What the note window shows each time the program waits with it on top.
+    struct Seen {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::vector<std::string> lines;
+        std::uint64_t first_tick = 0, last_tick = 0;
+        int waits = 0;
+    };
+    static Seen& seen() {
+        static Seen s;
+        return s;
+    }
+    void SetUp() override {
+        Playback::SetUp();
+        seen() = Seen{};
+        watcher() = [] {
+            const Window* w = playback_note_window();
+            if (!w || win_top() != w) return;
+            Seen& s = seen();
+            if (s.waits++ == 0) s.first_tick = ticks_seen();
+            s.last_tick = ticks_seen();
+            s.x1 = w->x1;
+            s.y1 = w->y1;
+            s.x2 = w->x2;
+            s.y2 = w->y2;
+            s.lines.clear();
+            // The cells inside the box (it ends 16 pixels before the edge).
+            const int cells = (w->x2 - w->x1 - 48) / 8 - 1;
+            for (int i = 0; i < NOTE_LINES; ++i)
+                s.lines.push_back(content_text(w, 32, 16 * i + 20, cells));
+        };
+    }
+    static std::string trimmed(std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+};
+
+TEST_F(PlaybackNote, ANoteShowsWhereItWasPlacedAndClosesAfter546Ticks) {
+    write_file("p.rec",
+               RecordingBytes().note(240, 160, {"one", "two", "three"}, 2).key('k', 0).bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    EXPECT_EQ(play_to_end(), "k");
+    const Seen& s = seen();
+    ASSERT_GT(s.waits, 0);
+    // The frame of the box placed while recording: 112 × 96 at (240, 160).
+    EXPECT_EQ(s.x1, 240);
+    EXPECT_EQ(s.y1, 160);
+    EXPECT_EQ(s.x2 - s.x1, 112);
+    EXPECT_EQ(s.y2 - s.y1, 96);
+    EXPECT_EQ(trimmed(s.lines[0]), "one");
+    EXPECT_EQ(trimmed(s.lines[2]), "three");
+    EXPECT_EQ(s.last_tick - s.first_tick + 1, static_cast<std::uint64_t>(NOTE_SHOW_TICKS));
+    EXPECT_EQ(playback_note_window(), nullptr) << "the note window goes when playback stops";
+}
+
+TEST_F(PlaybackNote, AKeyClosesTheNoteAndPlaybackGoesOn) {
+    write_file("p.rec", RecordingBytes().note(240, 160, {"hello"}, 0).key('k', 3).bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    machine.push_ticks(10);
+    type(" ");
+    EXPECT_EQ(play_to_end(), "k") << "the space closed the note and was not handed on";
+    EXPECT_LT(seen().last_tick, 20u);
+}
+
+TEST_F(PlaybackNote, ALongNoteShowsTenLinesOfFiftyAndTheRestIsSkipped) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i) lines.push_back(std::string(52, static_cast<char>('a' + i)));
+    write_file("p.rec", RecordingBytes().note(0, 0, lines, 0).key('k', 0).bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    machine.push_ticks(3);
+    type(" ");
+    EXPECT_EQ(play_to_end(), "k");
+    const Seen& s = seen();
+    ASSERT_EQ(s.lines.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(s.lines[i].substr(0, 51), std::string(50, static_cast<char>('a' + i)) + " ")
+            << i;
+}
+
+TEST_F(PlaybackNote, ANoteFarOffTheScreenIsShownOnIt) {
+    write_file("p.rec", RecordingBytes()
+                            .note(30000, 30000, {"bottom right"}, 0)
+                            .note(-400, -400, {"top left"}, 0)
+                            .bytes());
+    struct Frame {
+        int x1, y1, x2, y2;
+    };
+    static std::vector<Frame> frames;
+    frames.clear();
+    watcher() = [] {
+        const Window* w = playback_note_window();
+        if (w && win_top() == w) {
+            if (frames.empty() || frames.back().x1 != w->x1 || frames.back().y1 != w->y1)
+                frames.push_back({w->x1, w->y1, w->x2, w->y2});
+        }
+    };
+    ASSERT_TRUE(start_playback("p.rec"));
+    machine.push_ticks(2);
+    type(" ");
+    machine.push_ticks(2);
+    type(" ");
+    play_to_end();
+    ASSERT_EQ(frames.size(), 2u);
+    for (const Frame& f : frames) {
+        EXPECT_GE(f.x1, 0);
+        EXPECT_GE(f.y1, 16);
+        EXPECT_LE(f.x2, screen_width);
+        EXPECT_LE(f.y2, screen_height);
+    }
+    EXPECT_EQ(frames[0].x2, screen_width);
+    EXPECT_EQ(frames[1].x1, 0);
+    EXPECT_EQ(frames[1].y1, 16);
+}
+
+// ---- Damaged files ------------------------------------------------------------------
+
+struct Damaged {
+    const char* name;
+    std::string bytes;
+    const char* keys;  // what the caller receives
+};
+
+class DamagedFile : public RecordTest, public testing::WithParamInterface<Damaged> {};
+
+TEST_P(DamagedFile, PlaysWhatItCanAndStops) {
+    write_file("p.rec", GetParam().bytes);
+    ASSERT_TRUE(start_playback("p.rec"));
+    int mice = 0;
+    std::string keys;
+    while (is_playing()) {
+        const int kind = wait_event(EV_MOUSE | EV_DOUBLE | EV_KEY | EV_TICK);
+        if (kind == EV_KEY) keys += static_cast<char>(key_code);
+        if (kind == EV_MOUSE || kind == EV_DOUBLE) ++mice;
+    }
+    EXPECT_EQ(keys, GetParam().keys);
+    EXPECT_EQ(mice, 0) << "nothing in these files is a mouse entry";
+    EXPECT_EQ(playback_note_window(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, DamagedFile,
+    testing::Values(
+        Damaged{"Empty", "", ""}, Damaged{"OneByte", "\x02", ""},
+        Damaged{"KeyCutShort", RecordingBytes().key('a', 0).word(0x102).word('b').bytes(), "a"},
+        Damaged{"NoteCutShort",
+                RecordingBytes().key('a', 0).note(0, 0, {"x"}, 0, 520).bytes(), "a"},
+        Damaged{"FixedNoteCutShort", RecordingBytes().key('a', 0).word(0x10).word(0).bytes(),
+                "a"},
+        // Tags 2 and 8 would be a double click and a tick if they were posted.
+        Damaged{"UnknownTags",
+                RecordingBytes().word(0x7777).word(8).word(2).word(0).key('c', 0).bytes(), "c"},
+        Damaged{"RawKey", words({4, 'r', 1, 0, 0, 0, 0, 0}), "r"}),
+    [](const testing::TestParamInfo<Damaged>& p) { return std::string(p.param.name); });
+
+TEST_F(Playback, PlayedPositionsStayOnTheScreen) {
+    write_file("p.rec", RecordingBytes()
+                            .move(-5, 30000, 0)
+                            .mouse(MC_LEFT_PRESSED, 1, 30000, -7, 1)
+                            .word(REC_RAW_MOUSE).word(MC_MOVED).word(0).word(-1).word(900)
+                            .word(0).word(0).word(0)
+                            .bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    std::vector<std::pair<int, int>> at;
+    while (is_playing())
+        if (wait_event(EV_MOUSE | EV_TICK) == EV_MOUSE) at.emplace_back(mouse_x, mouse_y);
+    EXPECT_EQ(at, (std::vector<std::pair<int, int>>{
+                      {0, screen_height - 1}, {screen_width - 1, 0}, {0, screen_height - 1}}));
+    EXPECT_EQ(pointer_x, 0);
+    EXPECT_EQ(pointer_y, screen_height - 1);
+}
+
+}  // namespace
+}  // namespace bh::test
