@@ -439,3 +439,47 @@ TEST_F(MenuBar, AboutShowsItsLines) {
 
 }  // namespace
 }  // namespace bh
+
+namespace bh {
+namespace {
+
+// Every menu and the lists that open from it, as the player sees them (with
+// BH_SHOTS_DIR set the pictures are written there), with their places checked.
+TEST_F(MenuBar, EachMenuAndItsListsStandWhereTheyBelong) {
+    struct Case {
+        const char* shot;
+        std::vector<int> keys;  // the last list is up after these
+        int x, y;               // where its text starts
+        const char* text;       // its first row (current, so white)
+    };
+    const Case cases[] = {
+        {"menu_file.png", {0x2100}, 16, 20, "About Barrelhaven"},
+        {"menu_options.png", {0x1800}, 64, 52, "Speed"},
+        {"menu_options_speed.png", {0x1800, KEY_ENTER_}, 200, 52, "\x7fNormal"},
+        {"menu_options_animation.png", {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}, 200, 84, "\x7fOn"},
+        {"menu_refinery.png", {0x1300}, 136, 20, "\x7f" "Auto-Refine"},
+        {"menu_refinery_plan.png", {0x1300, 0x4800, 0x4800, 0x4800, 0x4800, KEY_ENTER_}, 288, 84,
+         "Crude Selection"},
+        {"menu_refinery_events.png", {0x1300, 0x4800, KEY_ENTER_}, 288, 132, " On"},
+        {"menu_windows.png", {0x1100}, 216, 20, "Map"},
+        {"menu_windows_unit.png", {0x1100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}, 288, 52, " Crude Unit "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        const int depth = static_cast<int>(std::count(c.keys.begin(), c.keys.end(), KEY_ENTER_));
+        bool looked = false;
+        look_once([&] { return saved_area_levels() > depth; }, [&] {
+            EXPECT_TRUE(shows(c.x, c.y, c.text, 15));
+            shoot(c.shot);
+            looked = true;
+        });
+        for (int k : c.keys) key(k);
+        for (int i = 0; i <= depth; ++i) key(KEY_ESC_);
+        run();
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(saved_area_levels(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace bh
