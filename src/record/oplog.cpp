@@ -39,8 +39,8 @@ struct LogEntry {
     char lines[LOG_LINES][LOG_LINE_BYTES] = {};
     FormField fields[LOG_LINES];
     char header[96] = {};
-    bool open = false;   // the log-entry window is up
-    bool first = true;   // the next entry is the first of the run
+    bool open = false;  // the log-entry window is up
+    bool first = true;  // the next entry is the first of the run
 };
 
 struct Notice {
@@ -52,7 +52,9 @@ struct Notice {
 LogEntry g_log;
 Notice g_notice;
 
-bool line_empty(int i) { return g_log.lines[i][0] == '\0'; }
+bool line_empty(int i) {
+    return g_log.lines[i][0] == '\0';
+}
 
 int last_line() {
     int n = -1;

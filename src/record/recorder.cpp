@@ -36,21 +36,21 @@ constexpr int NOTE_FIELD_FIRST_ROW = 4;  // field i stands at y 16 × (i + 4)
 struct Recording {
     std::FILE* file = nullptr;
     std::string name;
-    bool on = false;        // records what is consumed (off while a note is typed)
-    bool first = false;     // the next record is the first: its delay is 0
-    long bytes = 0;         // written so far
+    bool on = false;     // records what is consumed (off while a note is typed)
+    bool first = false;  // the next record is the first: its delay is 0
+    long bytes = 0;      // written so far
 };
 
 struct Playback {
     std::FILE* file = nullptr;
-    bool on = false;              // feeds the ring (off while a note is shown)
-    std::uint64_t mark = 0;       // ticks_seen() at the last release
-    bool staged = false;          // `entry` waits for its time
+    bool on = false;         // feeds the ring (off while a note is shown)
+    std::uint64_t mark = 0;  // ticks_seen() at the last release
+    bool staged = false;     // `entry` waits for its time
     InputEvent entry{};
     std::uint16_t delay = 0;
-    NoteText note{};              // the text of a staged note
+    NoteText note{};  // the text of a staged note
     Window* note_window = nullptr;
-    int countdown = 0;            // ticks until a shown note closes
+    int countdown = 0;  // ticks until a shown note closes
 };
 
 Recording g_rec;
@@ -110,8 +110,7 @@ int note_handler(Window* w, int message, int a, int b) {
             win_set_origin(w, 2);
             const WinSize c = win_content_size(w);
             draw_box(w, 16, 8, c.width - 16, c.height - 8, 12);
-            for (int i = 0; i < NOTE_LINES; ++i)
-                draw_text(w, 32, 16 * i + 20, g_play.note[i], 0);
+            for (int i = 0; i < NOTE_LINES; ++i) draw_text(w, 32, 16 * i + 20, g_play.note[i], 0);
             return 0;
         }
         case MSG_TICK:
@@ -186,7 +185,9 @@ bool read_note_text(long length) {
     return skip_bytes(length - kept);
 }
 
-std::int16_t s16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+std::int16_t s16(std::uint16_t v) {
+    return static_cast<std::int16_t>(v);
+}
 
 std::int16_t clamp_x(std::uint16_t v) {
     return static_cast<std::int16_t>(std::clamp<int>(s16(v), 0, screen_width - 1));
@@ -278,7 +279,9 @@ int release() {
     return posted_mouse;
 }
 
-std::uint64_t play_elapsed() { return ticks_seen() - g_play.mark; }
+std::uint64_t play_elapsed() {
+    return ticks_seen() - g_play.mark;
+}
 
 // ---- Note entry while recording ------------------------------------------------------
 
@@ -351,8 +354,12 @@ bool ask_file_name(const char* label, std::string& name) {
 
 }  // namespace
 
-bool is_recording() { return g_rec.file != nullptr; }
-bool is_playing() { return g_play.file != nullptr; }
+bool is_recording() {
+    return g_rec.file != nullptr;
+}
+bool is_playing() {
+    return g_play.file != nullptr;
+}
 
 void start_recording() {
     if (g_dialog || g_rec.file) return;
@@ -524,7 +531,9 @@ void record_note() {
     g_dialog = false;
 }
 
-Window* playback_note_window() { return g_play.note_window; }
+Window* playback_note_window() {
+    return g_play.note_window;
+}
 
 void recorder_install() {
     ControlHooks& h = control_hooks();

@@ -38,9 +38,9 @@ inline constexpr int REC_RAW_BYTES = 16;
 
 inline constexpr int RECORD_NAME_BYTES = 20;  // at most 19 characters
 inline constexpr int NOTE_LINES = 10;
-inline constexpr int NOTE_LINE_BYTES = 52;    // at most 50 characters
+inline constexpr int NOTE_LINE_BYTES = 52;  // at most 50 characters
 inline constexpr int NOTE_LINE_CHARS = 50;
-inline constexpr int MAX_DELAY = 65535;       // delays are one 16-bit word
+inline constexpr int MAX_DELAY = 65535;  // delays are one 16-bit word
 // A note shown during playback closes by itself after this many ticks (about
 // thirty seconds).
 inline constexpr int NOTE_SHOW_TICKS = 546;

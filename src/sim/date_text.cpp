@@ -12,7 +12,9 @@ namespace {
 const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-const char* month_name(int month) { return MONTHS[((month % 12) + 12) % 12]; }
+const char* month_name(int month) {
+    return MONTHS[((month % 12) + 12) % 12];
+}
 
 DateParts sim_parts() {
     const SimClock& c = sim_clock();
@@ -49,7 +51,9 @@ std::string date_time_text(const DateParts& d) {
     return date_text(d) + buf;
 }
 
-void format_date(char* text, std::size_t size) { copy_out(date_text(sim_parts()), text, size); }
+void format_date(char* text, std::size_t size) {
+    copy_out(date_text(sim_parts()), text, size);
+}
 
 void format_date_time(char* text, std::size_t size) {
     copy_out(date_time_text(sim_parts()), text, size);

@@ -19,8 +19,8 @@ inline constexpr std::size_t DATE_TEXT_BYTES = 24;
 
 // The fields a date text is made from.
 struct DateParts {
-    int month = 0;   // 0 = January
-    int day = 1;     // 1..31
+    int month = 0;  // 0 = January
+    int day = 1;    // 1..31
     int year = 1992;
     int hour = 12;   // 1..12
     int minute = 0;  // 0..59

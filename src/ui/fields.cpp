@@ -16,6 +16,25 @@ namespace bh {
 
 FormField form_fields[FORM_MAX_FIELDS];
 int field_index = 0;
+int form_field_count = 0;
+
+void form_clear() {
+    for (FormField& f : form_fields) f = FormField{};
+    form_field_count = 0;
+}
+
+void form_add(int x, int y, int width, void* value, int kind, FieldCallback callback) {
+    if (form_field_count >= FORM_MAX_FIELDS)
+        fatal_error("assertion error %d\r\n", ASSERT_FIELD_TABLE_FULL);
+    FormField& f = form_fields[form_field_count++];
+    f.x = static_cast<std::int16_t>(x);
+    f.y = static_cast<std::int16_t>(y);
+    f.width = static_cast<std::int16_t>(width);
+    f.value = value;
+    f.result = value;
+    f.kind = static_cast<std::int16_t>(kind);
+    f.callback = callback;
+}
 
 namespace {
 
@@ -520,6 +539,7 @@ int ask(const char* question, std::initializer_list<const char*> buttons) {
 void fields_reset() {
     for (FormField& f : form_fields) f = FormField{};
     field_index = 0;
+    form_field_count = 0;
 }
 
 }  // namespace bh

@@ -54,6 +54,14 @@ inline constexpr int ASSERT_FIELD_WIDTH = 1235;
 inline constexpr int ASSERT_FORM_FIELDS = 1236;
 // The one field table that the planning screens and editors fill.
 extern FormField form_fields[FORM_MAX_FIELDS];
+// How many of form_fields the current screen uses.
+extern int form_field_count;
+inline constexpr int ASSERT_FIELD_TABLE_FULL = 8003;
+// Empties the shared table.
+void form_clear();
+// Appends a field that shows and writes the same value; a 36th field stops
+// the program with assertion 8003.
+void form_add(int x, int y, int width, void* value, int kind, FieldCallback callback = nullptr);
 // The index of the form field being edited (for change callbacks).
 extern int field_index;
 

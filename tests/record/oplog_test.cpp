@@ -57,7 +57,8 @@ TEST_F(OperatorLog, AnEntryIsAHeaderABlankLineAndTheIndentedLines) {
     write_entry({"Pump P-101 tripped", "", "Restarted at 2am"});
     const std::string log = file("barhav.log");
     const std::string header = header_of(log);
-    EXPECT_EQ(log, "\r\n" + header + "\r\n\r\n   Pump P-101 tripped\r\n\r\n   Restarted at 2am\r\n");
+    EXPECT_EQ(log,
+              "\r\n" + header + "\r\n\r\n   Pump P-101 tripped\r\n\r\n   Restarted at 2am\r\n");
     // "%s%18s%29s": the simulated date and time, the file name right-aligned
     // in 18 columns, the real date and time in the next 29.
     ASSERT_EQ(header.size(), 21u + 18u + 29u);

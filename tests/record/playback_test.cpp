@@ -55,7 +55,6 @@ TEST_F(Playback, CtrlPAsksForTheFileAndCtrlCStopsIt) {
     key(KEY_CTRL_P);
     type("p.rec");
     key(KEY_ENTER);
-    after_dialog();
     std::string keys = run_script();
     keys += play_to_end();
     EXPECT_EQ(keys, "ab");
@@ -73,7 +72,6 @@ TEST_F(Playback, CtrlPInItsOwnPromptDoesNotOpenAnother) {
     key(KEY_CTRL_P);
     type("b.rec");
     key(KEY_ENTER);
-    after_dialog();
     std::string keys = run_script();
     keys += play_to_end();
     EXPECT_EQ(keys, "z");
@@ -104,20 +102,19 @@ TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
     key(KEY_CTRL_P);
     type("p.rec");
     key(KEY_ENTER);
-    after_dialog();
     run_script();
     EXPECT_EQ(play_to_end(), "xy");
     EXPECT_TRUE(is_recording());
     key(KEY_CTRL_R);
     run_script();
     EXPECT_EQ(file("p.rec"), played);
-    // The keys typed into the prompt are recorded like any other; the
-    // prompt's tick passed after them and before playback started.
+    // The keys typed into the prompt are recorded like any other; playback
+    // starts as the Enter is taken, so 'x' comes 3 ticks after it.
     EXPECT_EQ(file("r.rec"), RecordingBytes()
                                  .key('a', 0)
                                  .keys("p.rec", 0)
                                  .key(KEY_ENTER, 0)
-                                 .key('x', 3)
+                                 .key('x', 2)
                                  .key('y', 5)
                                  .bytes());
 }
@@ -201,8 +198,7 @@ TEST_F(PlaybackNote, ALongNoteShowsTenLinesOfFiftyAndTheRestIsSkipped) {
     const Seen& s = seen();
     ASSERT_EQ(s.lines.size(), 10u);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(s.lines[i].substr(0, 51), std::string(50, static_cast<char>('a' + i)) + " ")
-            << i;
+        EXPECT_EQ(s.lines[i].substr(0, 51), std::string(50, static_cast<char>('a' + i)) + " ") << i;
 }
 
 TEST_F(PlaybackNote, ANoteFarOffTheScreenIsShownOnIt) {
@@ -270,10 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Damaged{"Empty", "", ""}, Damaged{"OneByte", "\x02", ""},
         Damaged{"KeyCutShort", RecordingBytes().key('a', 0).word(0x102).word('b').bytes(), "a"},
-        Damaged{"NoteCutShort",
-                RecordingBytes().key('a', 0).note(0, 0, {"x"}, 0, 520).bytes(), "a"},
-        Damaged{"FixedNoteCutShort", RecordingBytes().key('a', 0).word(0x10).word(0).bytes(),
+        Damaged{"NoteCutShort", RecordingBytes().key('a', 0).note(0, 0, {"x"}, 0, 520).bytes(),
                 "a"},
+        Damaged{"FixedNoteCutShort", RecordingBytes().key('a', 0).word(0x10).word(0).bytes(), "a"},
         // Tags 2 and 8 would be a double click and a tick if they were posted.
         Damaged{"UnknownTags",
                 RecordingBytes().word(0x7777).word(8).word(2).word(0).key('c', 0).bytes(), "c"},
@@ -284,8 +279,14 @@ TEST_F(Playback, PlayedPositionsStayOnTheScreen) {
     write_file("p.rec", RecordingBytes()
                             .move(-5, 30000, 0)
                             .mouse(MC_LEFT_PRESSED, 1, 30000, -7, 1)
-                            .word(REC_RAW_MOUSE).word(MC_MOVED).word(0).word(-1).word(900)
-                            .word(0).word(0).word(0)
+                            .word(REC_RAW_MOUSE)
+                            .word(MC_MOVED)
+                            .word(0)
+                            .word(-1)
+                            .word(900)
+                            .word(0)
+                            .word(0)
+                            .word(0)
                             .bytes());
     ASSERT_TRUE(start_playback("p.rec"));
     std::vector<std::pair<int, int>> at;

@@ -54,8 +54,7 @@ class RecordTest : public UiTest {
     // is queued; answers the keys handed over.
     std::string run_script() {
         std::string keys;
-        while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)
-            take(keys);
+        while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0) take(keys);
         return keys;
     }
     // Waits until playback has stopped; answers the keys handed over.
@@ -70,13 +69,8 @@ class RecordTest : public UiTest {
         key(KEY_CTRL_R);
         type(name);
         key(KEY_ENTER);
-        after_dialog();
         run_script();
     }
-    // A dialog that closes itself while it is repainted is waited on once
-    // more by its modal loop; a tick lets that wait pass without taking the
-    // next scripted input.
-    void after_dialog() { machine.push_ticks(1); }
 
     // Called whenever the program is about to wait for the host, with the
     // screen painted: lets a test look at a dialog while it is up.

@@ -22,9 +22,9 @@ TEST_F(Recording, FirstRecordHasDelayZeroAndKeysCountOneTickLess) {
     run_script();
     EXPECT_FALSE(is_recording());
     const std::string expected = RecordingBytes()
-                                     .move(100, 120, 0)            // 8 bytes, first: delay 0
-                                     .key('a', 4)                  // 5 ticks on: 4
-                                     .mouse(2, 1, 100, 120, 2)     // 12 bytes
+                                     .move(100, 120, 0)         // 8 bytes, first: delay 0
+                                     .key('a', 4)               // 5 ticks on: 4
+                                     .mouse(2, 1, 100, 120, 2)  // 12 bytes
                                      .bytes();
     EXPECT_EQ(file("t.rec"), expected);
 }
@@ -113,7 +113,6 @@ TEST_F(Recording, ARefusedOverwriteKeepsTheOldFile) {
     key(KEY_CTRL_R);
     type("old.rec");
     key(KEY_ENTER);
-    after_dialog();
     key(KEY_ESCAPE);  // the question "Overwrite?" answered with Esc
     run_script();
     EXPECT_FALSE(is_recording());
@@ -145,7 +144,6 @@ TEST_F(Recording, CtrlRInsideItsOwnPromptDoesNotOpenAnother) {
     key(KEY_CTRL_R);
     type("c.rec");
     key(KEY_ENTER);
-    after_dialog();
     type("z");
     key(KEY_CTRL_R);
     run_script();

@@ -1,9 +1,10 @@
 // The date and time texts of the menu bar, the reports and the operator log.
+#include "sim/date_text.h"
+
 #include <cstring>
 #include <string>
 
 #include "sim/clock.h"
-#include "sim/date_text.h"
 #include "sim_time/refinery_fixture.h"
 
 namespace bh::test {
@@ -64,7 +65,7 @@ TEST_F(DateTextTest, TheLocalClockUsesTwelveHours) {
         int hour;
         bool am;
     };
-    const Case cases[] = {{0, 12, true}, {1, 1, true}, {11, 11, true},
+    const Case cases[] = {{0, 12, true},   {1, 1, true},   {11, 11, true},
                           {12, 12, false}, {13, 1, false}, {23, 11, false}};
     for (const Case& c : cases) {
         std::tm t{};

@@ -20,7 +20,9 @@ class RecordingBytes {
         bytes_ += s;
         return *this;
     }
-    RecordingBytes& move(int x, int y, int delay) { return word(0x101).word(x).word(y).word(delay); }
+    RecordingBytes& move(int x, int y, int delay) {
+        return word(0x101).word(x).word(y).word(delay);
+    }
     RecordingBytes& mouse(int what, int state, int x, int y, int delay) {
         return word(0x100).word(what).word(state).word(x).word(y).word(delay);
     }

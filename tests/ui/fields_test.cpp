@@ -653,3 +653,26 @@ TEST_F(FieldsTest, AskShowsTheQuestionCentredAndTheButtonsSpread) {
 
 }  // namespace
 }  // namespace bh
+
+namespace bh {
+namespace {
+
+class FieldTable : public test::HostTest {};
+
+TEST_F(FieldTable, AddsInOrderAndStopsAtThe36thField) {
+    form_clear();
+    std::int16_t values[FORM_MAX_FIELDS + 1] = {};
+    for (int i = 0; i < FORM_MAX_FIELDS; ++i) form_add(240, 16 * i, 4, &values[i], FIELD_INT16);
+    EXPECT_EQ(form_field_count, FORM_MAX_FIELDS);
+    EXPECT_EQ(form_fields[3].y, 48);
+    EXPECT_EQ(form_fields[3].value, form_fields[3].result);
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(form_add(0, 0, 4, &values[FORM_MAX_FIELDS], FIELD_INT16), HostExit);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "assertion error 8003\r\n");
+    form_clear();
+    EXPECT_EQ(form_field_count, 0);
+    EXPECT_EQ(form_fields[0].value, nullptr);
+}
+
+}  // namespace
+}  // namespace bh

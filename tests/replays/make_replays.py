@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the small recordings in this folder (run it here after a change).
+
+A recording is a row of records, each a 16-bit tag and 16-bit little-endian
+words; the delay is the number of timer ticks after the record before.
+"""
+import struct
+
+MOUSE, MOVE, KEY, NOTE, NOTE_FIXED = 0x100, 0x101, 0x102, 0x20, 0x10
+CTRL_L, CTRL_R, ENTER, ESC = 12, 18, 13, 27
+
+
+def words(*ws):
+    return b"".join(struct.pack("<H", w & 0xFFFF) for w in ws)
+
+
+def key(code, delay):
+    return words(KEY, code, 1, delay)
+
+
+def keys(text, delay):
+    return b"".join(key(ord(c), delay) for c in text)
+
+
+def move(x, y, delay):
+    return words(MOVE, x, y, delay)
+
+
+def mouse(what, state, x, y, delay):
+    return words(MOUSE, what, state, x, y, delay)
+
+
+def note(x, y, lines, delay, length=None):
+    text = b"".join(l.encode()[:52].ljust(52, b"\0") for l in lines)
+    n = len(text) if length is None else length
+    return words(NOTE, x, y, n, 0, 0, delay, 0) + text
+
+
+FILES = {
+    # A log entry of two lines with an empty line between them.
+    "log_entry.rec": key(CTRL_L, 10) + keys("Pump P-101 tripped at 02:10.", 2) + key(ENTER, 2)
+    + key(ENTER, 2) + keys("Restarted on the spare; no flaring.", 2) + key(ESC, 5),
+    # Starts a recording named again.rec, writes a log entry, stops recording.
+    "during_play.rec": key(CTRL_R, 5) + keys("again.rec", 2) + key(ENTER, 2)
+    + key(CTRL_L, 12) + keys("Shift change: all units normal.", 2) + key(ESC, 4)
+    + key(CTRL_R, 30),
+    # A note over the plant, then a key.
+    "note.rec": move(300, 200, 3)
+    + note(160, 176, ["Crude unit feed cut to 80 kbd.", "Watch the FCC feed drum level;",
+                      "it runs high after a cut."], 10)
+    + key(ord("k"), 5),
+    # Damaged files: each must end playback cleanly.
+    "bad_empty.rec": b"",
+    "bad_one_byte.rec": b"\x02",
+    "bad_cut_short.rec": key(ord("a"), 3) + words(KEY, ord("b")),
+    "bad_tags.rec": words(0x7777, 8, 2, 0) + key(ord("c"), 2),
+    "bad_note_cut.rec": key(ord("a"), 2) + note(0, 0, ["short"], 0, 65535),
+    "bad_fixed_cut.rec": key(ord("a"), 2) + words(NOTE_FIXED, 0, 0) + b"\0" * 40,
+    "bad_long_note.rec": note(30000, -300, [chr(ord("a") + i) * 52 for i in range(20)], 2)
+    + key(ord("z"), 2),
+    "bad_far.rec": move(-5, 30000, 2) + mouse(2, 1, 30000, -7, 2)
+    + mouse(4, 0, 30000, -7, 2) + move(65535, 65535, 2),
+}
+
+if __name__ == "__main__":
+    for name, data in FILES.items():
+        with open(name, "wb") as f:
+            f.write(data)
