@@ -458,7 +458,10 @@ int menu_bar_handler(Window* w, int message, int a, int b) {
         case MSG_KEY:
             for (const Title& t : TITLES) {
                 if (t.key != key_code) continue;
-                // The key acts exactly as a click on its title.
+                // The key acts exactly as a click on its title. The menu's
+                // own keys (an Esc that closed a dialog, say) must not reach
+                // the top window after it as if they were this key.
+                const int code = key_code, count = key_count;
                 mouse_x = t.x;
                 mouse_y = 1;
                 paint_mode = PAINT_HIT_TEST;
@@ -466,6 +469,8 @@ int menu_bar_handler(Window* w, int message, int a, int b) {
                 draw_bar(w);
                 paint_mode = 0;
                 hit_flag = 0;
+                key_code = code;
+                key_count = count;
                 return 0;
             }
             return win_default_handler(w, message, a, b);

@@ -330,40 +330,45 @@ TEST_F(MenuBar, TheUnitListOpensTheFirstUnitShowingThatPicture) {
         const int p = get(u)->picture;
         if (p >= 1 && p <= 13 && !first[static_cast<std::size_t>(p)]) first[static_cast<std::size_t>(p)] = u;
     }
-    for (int k = 0; k < 12; ++k) {
-        SCOPED_TRACE(k);
-        test::stub_calls.opened.clear();
+    auto choose = [&](int k) {
         keys({0x1100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
         for (int i = 0; i < k; ++i) key(KEY_DOWN_);
         key(KEY_ENTER_);
         run();
+    };
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        const Window* top_before = win_top();
+        choose(k);
         const Ref<Unit> want = first[static_cast<std::size_t>(k + 1)];
         if (want) {
-            ASSERT_EQ(test::stub_calls.opened.size(), 1u);
-            EXPECT_EQ(test::stub_calls.opened[0], want);
+            ASSERT_TRUE(win_top()->title);
+            EXPECT_STREQ(win_top()->title, text(get(want)->name));
         } else {
-            EXPECT_TRUE(test::stub_calls.opened.empty());
+            EXPECT_EQ(win_top(), top_before);
         }
         EXPECT_EQ(saved_area_levels(), 0);
+        close_all_unit_windows();
+        win_update();
     }
     // With no unit showing the sulfur plant's picture, its entry does nothing.
     for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next)
         if (get(u)->picture == 10) get(u)->picture = 99;
-    test::stub_calls.opened.clear();
-    keys({0x1100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
-    for (int i = 0; i < 9; ++i) key(KEY_DOWN_);
-    key(KEY_ENTER_);
-    run();
-    EXPECT_TRUE(test::stub_calls.opened.empty());
+    const Window* top_before = win_top();
+    choose(9);
+    EXPECT_EQ(win_top(), top_before);
 }
 
 TEST_F(MenuBar, MapAndEditRaiseTheirViews) {
+    views_rebuild();
+    win_update();
+    const std::string unit = open_a_unit_window();
     pick(208, 220, 16 + 8);
     run();
-    EXPECT_EQ(test::stub_calls.map_shown, 1);
+    EXPECT_TRUE(top_is("Barrelhaven Map"));
     pick(208, 220, 32 + 8);
     run();
-    EXPECT_EQ(test::stub_calls.edit_shown, 1);
+    EXPECT_TRUE(top_is("Barrelhaven Edit"));
     EXPECT_EQ(saved_area_levels(), 0);
 }
 
@@ -372,18 +377,21 @@ TEST_F(MenuBar, LoadNewBuildsAFreshScenarioAndRebuildsTheViews) {
     the_refinery()->auto_refine = 0;
     std::strcpy(the_refinery()->scenario_name, "OLD");
     ASSERT_NE(scenario_bytes(), fresh);
+    const std::string unit = open_a_unit_window();
     pick(8, 20, 16 + 16 * 3 + 8);
     run();
-    EXPECT_EQ(scenario_bytes(), fresh);
-    EXPECT_EQ(test::stub_calls.unit_windows_closed, 1);
-    EXPECT_EQ(test::stub_calls.views_rebuilt, 1);
+    EXPECT_TRUE(scenario_bytes() == fresh);
+    EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
+    EXPECT_TRUE(top_is("Barrelhaven Edit")) << "the views are made afresh";
+    EXPECT_TRUE(window_titled("Barrelhaven Map"));
 }
 
 TEST_F(MenuBar, SaveWritesBarhavDat) {
+    const std::string unit = open_a_unit_window();
     pick(8, 20, 16 + 16 * 4 + 8);
     run();
     EXPECT_EQ(test::read_file("barhav.dat"), scenario_bytes());
-    EXPECT_EQ(test::stub_calls.unit_windows_closed, 1);
+    EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
 }
 
 TEST_F(MenuBar, AFailedSaveIsReportedAndPlayGoesOn) {

@@ -15,6 +15,7 @@
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
+#include "sim/unit_window.h"
 #include "store/scenario_file.h"
 #include "store/store.h"
 #include "ui/fields.h"
@@ -22,7 +23,7 @@
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
-#include "view_stubs.h"
+#include "views/views.h"
 
 namespace bh::test {
 
@@ -46,7 +47,6 @@ class MenuTest : public UiTest {
         clock_reset();
         menu_defaults();
         new_scenario();
-        stub_calls = StubCalls{};
         windows_init(&menu_bar_handler);
         sim_hooks().clock_changed = &menu_bar_clock_changed;
         recorder_install();
@@ -57,6 +57,7 @@ class MenuTest : public UiTest {
     }
     void TearDown() override {
         watcher() = nullptr;
+        close_all_unit_windows();
         recorder_reset();
         shutdown_hooks().recorder_close = nullptr;
         sim_hooks() = SimHooks{};
@@ -104,6 +105,18 @@ class MenuTest : public UiTest {
             *done = true;
             look();
         };
+    }
+    // The open window with this title (null when none).
+    static Window* window_titled(const std::string& title) {
+        for (Window* w = win_top(); w; w = win_below(w))
+            if (w->title && title == w->title) return w;
+        return nullptr;
+    }
+    // Opens the window of the first unit and answers its title.
+    static std::string open_a_unit_window() {
+        const Ref<Unit> u = the_refinery()->units;
+        open_unit_window(u);
+        return text(get(u)->name);
     }
     static bool top_is(const char* title) {
         const Window* t = win_top();

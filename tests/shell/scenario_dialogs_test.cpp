@@ -282,6 +282,7 @@ TEST_F(ScenarioDialogs, LoadOldLoadsTheChosenFile) {
     write_scenario("scenario2.dat", "two");
     write_scenario("scenario.dat", "plain");
     new_scenario();
+    const std::string unit = open_a_unit_window();
     bool looked = false;
     look_once([] { return top_is("Load Old"); }, [&] {
         const Window* w = win_top();
@@ -294,9 +295,9 @@ TEST_F(ScenarioDialogs, LoadOldLoadsTheChosenFile) {
     run();
     EXPECT_TRUE(looked);
     EXPECT_EQ(scenario_bytes().substr(86), test::read_file("scenario2.dat").substr(86));
-    EXPECT_EQ(test::stub_calls.unit_windows_closed, 1);
-    EXPECT_EQ(test::stub_calls.views_rebuilt, 1);
+    EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
     EXPECT_TRUE(top_is("Barrelhaven Edit"));
+    EXPECT_TRUE(window_titled("Barrelhaven Map"));
 }
 
 TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
@@ -305,6 +306,7 @@ TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
     bytes[86 + 4] = 99;  // the root's type
     test::write_file("AAA_BAD.dat", bytes);
     the_refinery()->auto_refine = 0;
+    sim_clock().clock_paused = 1;  // the store must not move on by itself
     const std::string before = scenario_bytes();
     std::string told;
     look_once(message_up, [&] {
@@ -317,13 +319,15 @@ TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
     machine.push_ticks(1);
     run();
     EXPECT_NE(told.find("Cannot load AAA_BAD.dat: damaged scenario"), std::string::npos) << told;
-    EXPECT_EQ(scenario_bytes(), before);
-    EXPECT_EQ(test::stub_calls.views_rebuilt, 1);
+    EXPECT_TRUE(scenario_bytes() == before);
+    EXPECT_TRUE(top_is("Barrelhaven Edit"));
 }
 
 TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews) {
     write_scenario("barhav.dat");
+    sim_clock().clock_paused = 1;  // the store must not move on by itself
     const std::string before = scenario_bytes();
+    const std::string unit = open_a_unit_window();
     bool looked = false;
     look_once([] { return top_is("Load Old"); }, [&] {
         const Window* w = win_top();
@@ -337,9 +341,9 @@ TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews
     run();
     EXPECT_TRUE(looked);
     EXPECT_FALSE(top_is("Load Old"));
-    EXPECT_EQ(scenario_bytes(), before);
-    EXPECT_EQ(test::stub_calls.views_rebuilt, 1);
-    EXPECT_EQ(test::stub_calls.unit_windows_closed, 0) << "nothing was loaded";
+    EXPECT_TRUE(scenario_bytes() == before);
+    EXPECT_TRUE(top_is("Barrelhaven Edit")) << "the views are made afresh";
+    EXPECT_TRUE(window_titled(unit)) << "nothing was loaded: the unit window stays";
 }
 
 // The Scenario window follows a load only when the long description has text.
