@@ -325,9 +325,9 @@ TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
 
 TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews) {
     write_scenario("barhav.dat");
+    const std::string unit = open_a_unit_window();
     sim_clock().clock_paused = 1;  // the store must not move on by itself
     const std::string before = scenario_bytes();
-    const std::string unit = open_a_unit_window();
     bool looked = false;
     look_once([] { return top_is("Load Old"); }, [&] {
         const Window* w = win_top();
