@@ -102,8 +102,7 @@ bool save_as(const std::string& name) {
     const std::string file = name + ".dat";
     std::string reason;
     if (obj_save_checked(file.c_str(), &reason)) return true;
-    // The record may have moved if the unit windows changed the store; look again.
-    if (RefineryRecord* again = the_refinery()) set_record_texts(*again, before);
+    set_record_texts(*r, before);
     message_box("Cannot save " + file + ": " + reason);
     return false;
 }

@@ -231,6 +231,30 @@ TEST_F(MenuBar, BothWaysOfPausingToggleOneFlag) {
     }
 }
 
+// Options > Animation: " On" sets the flag; " Off" goes to the animation's
+// own command once the Options list is put back. Sound stays disabled.
+int g_anim_off_levels = -1;
+TEST_F(MenuBar, AnimationOnSetsTheFlagAndOffReachesItsCommand) {
+    bool looked = false;
+    look_once([] { return saved_area_levels() == 1; }, [&] {
+        EXPECT_TRUE(row_shows(56, 16, 1, "Sound", 12));
+        looked = true;
+    });
+    menu_hooks().anim_off = [] {
+        g_anim_off_levels = saved_area_levels();
+        menu_settings().animation = 0;
+    };
+    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Animation > Off
+    run();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(g_anim_off_levels, 0);
+    EXPECT_EQ(menu_settings().animation, 0);
+    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});  // Animation > On
+    run();
+    EXPECT_EQ(menu_settings().animation, 1);
+    EXPECT_EQ(saved_area_levels(), 0);
+}
+
 TEST_F(MenuBar, AutoRefineTogglesTheRecordAndRepaintsEveryWindow) {
     const int start = the_refinery()->auto_refine;
     for (int expected : {start ? 0 : 1, start}) {
