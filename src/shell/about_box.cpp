@@ -27,7 +27,9 @@ constexpr int ABOUT_HEIGHT = 16 * (static_cast<int>(ABOUT_LINES.size()) + 5);
 constexpr int ABOUT_CENTRED_Y[2] = {20, 68};
 constexpr int ABOUT_BLOCK_FIRST = 2;
 
-int text_width(const char* s) { return 8 * static_cast<int>(std::strlen(s)); }
+int text_width(const char* s) {
+    return 8 * static_cast<int>(std::strlen(s));
+}
 
 int about_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)

@@ -111,9 +111,13 @@ enum : int {
     REF_ENTRIES
 };
 constexpr std::array<const char*, REF_ENTRIES> REFINERY_TEXTS = {
-    " Auto-Refine",     " Sales Forecast", " Product Specifications",
+    " Auto-Refine",
+    " Sales Forecast",
+    " Product Specifications",
     " Feedstock/Supply Availabilities & Costs",
-    " Operating Plan",  " Evaluation",     " Budget",
+    " Operating Plan",
+    " Evaluation",
+    " Budget",
     " External Events",
 };
 constexpr int PLAN_X = 280, PLAN_Y = 80;
@@ -233,10 +237,8 @@ void speed_list() {
 void options_menu() {
     MenuSettings& s = menu_settings();
     const PopupItem items[OPT_ENTRIES] = {
-        {"Auto-Bulldoze", 1},
-        {"Sound", static_cast<std::int16_t>(s.sound_available ? 0 : 1)},
-        {"Speed", 0},
-        {"Game Complexity", 1},
+        {"Auto-Bulldoze", 1}, {"Sound", static_cast<std::int16_t>(s.sound_available ? 0 : 1)},
+        {"Speed", 0},         {"Game Complexity", 1},
         {"Animation", 0},
     };
     bool animation_off = false;
@@ -286,7 +288,8 @@ void operating_plan() {
     const MenuHooks& h = menu_hooks();
     switch (popup_list(screen_window, PLAN_X, PLAN_Y, 0, items, 3, PAD, PAD)) {
         case PLAN_CRUDE:
-            if (h.crude_selection) h.crude_selection(screen_window, CRUDE_X, CRUDE_Y, CRUDE_OPENS_ASSAY);
+            if (h.crude_selection)
+                h.crude_selection(screen_window, CRUDE_X, CRUDE_Y, CRUDE_OPENS_ASSAY);
             break;
         case PLAN_RECIPES:
             if (h.blender_recipes) h.blender_recipes();
@@ -324,7 +327,8 @@ void refinery_menu() {
             operating_plan();
             break;
         case REF_EVALUATION:
-            if (h.evaluation) h.evaluation(screen_window, EVALUATION_X, EVALUATION_Y, REPORT_LEVELS);
+            if (h.evaluation)
+                h.evaluation(screen_window, EVALUATION_X, EVALUATION_Y, REPORT_LEVELS);
             break;
         case REF_BUDGET:
             if (h.budget) h.budget(screen_window, BUDGET_X, BUDGET_Y, REPORT_LEVELS);
@@ -353,20 +357,19 @@ Ref<Unit> unit_with_picture(int picture) {
 }
 
 void unit_list() {
-    const int answer =
-        popup_strings(screen_window, UNIT_X, UNIT_Y, 1,
-                      {" Crude Unit ", " FCC Unit ", " Hydrocracker ", " Alkylation Plant ",
-                       " Jet Hydrofiner ", " Diesel Hydrofiner ", " FCC Feed Hydrofiner ",
-                       " Catalytic Reformer ", " Gasoline Blender ", " Sulfur Plant ",
-                       " Asphalt Plant ", " Hydrogen Plant "});
+    const int answer = popup_strings(
+        screen_window, UNIT_X, UNIT_Y, 1,
+        {" Crude Unit ", " FCC Unit ", " Hydrocracker ", " Alkylation Plant ", " Jet Hydrofiner ",
+         " Diesel Hydrofiner ", " FCC Feed Hydrofiner ", " Catalytic Reformer ",
+         " Gasoline Blender ", " Sulfur Plant ", " Asphalt Plant ", " Hydrogen Plant "});
     if (answer < 0) return;
     if (const Ref<Unit> u = unit_with_picture(answer + 1)) open_unit_window(u);
 }
 
 void windows_menu() {
     const PopupItem items[WIN_ENTRIES] = {
-        {"Map", 0},      {"Edit", 0},     {"Unit", 0},   {"Close", 1},
-        {"Hide", 1},     {"Position", 1}, {"Resize", 1},
+        {"Map", 0},  {"Edit", 0},     {"Unit", 0},   {"Close", 1},
+        {"Hide", 1}, {"Position", 1}, {"Resize", 1},
     };
     switch (popup_list(screen_window, WINDOWS_X, WINDOWS_Y, 0, items, WIN_ENTRIES, PAD, PAD)) {
         case WIN_MAP:
@@ -488,7 +491,9 @@ void menu_defaults() {
     s.paused = 0;
 }
 
-void menu_bar_clock_changed() { win_invalidate_content(screen_window); }
+void menu_bar_clock_changed() {
+    win_invalidate_content(screen_window);
+}
 
 void save_scenario() {
     close_all_unit_windows();

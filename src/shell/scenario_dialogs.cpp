@@ -46,8 +46,7 @@ constexpr const char* SAVE_AS_TITLE = "Save As";
 constexpr int SAVE_AS_WIDTH = 464;
 constexpr int SAVE_AS_HEIGHT = 352;
 constexpr int SAVE_AS_FIELDS = 2 + SCENARIO_LINES;
-constexpr const char* BAD_NAME =
-    "A scenario name may hold only letters, digits, - and _.";
+constexpr const char* BAD_NAME = "A scenario name may hold only letters, digits, - and _.";
 
 struct SaveAs {
     char name[NAME_BYTES] = {};
@@ -237,7 +236,8 @@ int scenario_handler(Window* w, int message, int a, int b) {
 bool scenario_name_ok(const char* name, std::string* trimmed, std::string* problem) {
     std::string s(name, strnlen(name, SCENARIO_NAME_CHARS));
     const std::size_t first = s.find_first_not_of(' ');
-    s = first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+    s = first == std::string::npos ? std::string()
+                                   : s.substr(first, s.find_last_not_of(' ') - first + 1);
     if (trimmed) *trimmed = s;
     for (char ch : s) {
         const bool ok = std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_';
@@ -295,11 +295,13 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
         in.read(summary, SCENARIO_SUMMARY_CHARS);
         // Only what the screen can show.
         for (char& ch : summary)
-            if (ch != '\0' && (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126))
+            if (ch != '\0' &&
+                (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126))
                 ch = ' ';
         ScenarioFileEntry e;
         e.file = name;
-        const std::string shown = name.substr(0, std::min<std::size_t>(name.size() - 4, LOAD_OLD_NAME_CHARS));
+        const std::string shown =
+            name.substr(0, std::min<std::size_t>(name.size() - 4, LOAD_OLD_NAME_CHARS));
         std::snprintf(e.text, sizeof e.text, "%-12s%-50.50s", shown.c_str(), summary);
         out.push_back(std::move(e));
     }

@@ -31,7 +31,7 @@ bool scenario_name_ok(const char* name, std::string* trimmed, std::string* probl
 
 // One entry of the Load Old list.
 struct ScenarioFileEntry {
-    std::string file;  // the file's own name, loaded as it is
+    std::string file;                     // the file's own name, loaded as it is
     char text[LOAD_OLD_TEXT_BYTES] = {};  // name and short description as listed
 };
 // The scenario files of the current directory as Load Old lists them: names

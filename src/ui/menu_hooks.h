@@ -32,11 +32,16 @@ struct MenuHooks {
 MenuHooks& menu_hooks();
 
 // Speed choices: timer events per animation step.
-enum : int { SPEED_CHOICE_NORMAL = 9, SPEED_CHOICE_ULTRA = 1, SPEED_CHOICE_FAST = 2, SPEED_CHOICE_SLOW = 18 };
+enum : int {
+    SPEED_CHOICE_NORMAL = 9,
+    SPEED_CHOICE_ULTRA = 1,
+    SPEED_CHOICE_FAST = 2,
+    SPEED_CHOICE_SLOW = 18
+};
 
 struct MenuSettings {
     int speed_choice = SPEED_CHOICE_NORMAL;
-    int paused = 0;           // both ways of pausing toggle this one flag
+    int paused = 0;  // both ways of pausing toggle this one flag
     int animation = 1;
     int external_events = 0;
     int sound = 1;

@@ -58,8 +58,8 @@ std::int16_t i16_at(const std::string& s, std::size_t at) {
 TEST_F(MenuReplay, AutoRefineOffSavedAsRefineAndLoadedBack) {
     fs::copy_file(kReplays / "refine.rec", dir / "refine.rec");
     std::string out;
-    const int status =
-        run_game("--headless --no-title -P refine.rec --quit-after-playback --screenshot shot.png", &out);
+    const int status = run_game(
+        "--headless --no-title -P refine.rec --quit-after-playback --screenshot shot.png", &out);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "\nEnd Barrelhaven\n");
 

@@ -43,8 +43,11 @@ class MenuBar : public test::MenuTest {
 };
 
 TEST_F(MenuBar, TheBarShowsTheTitlesTheStatusBoxAndTheDate) {
-    for (auto [x, text] : std::vector<std::pair<int, std::string>>{
-             {8, " File "}, {56, " Options "}, {128, " Refinery "}, {208, " Windows "}, {280, " Pause "}})
+    for (auto [x, text] : std::vector<std::pair<int, std::string>>{{8, " File "},
+                                                                   {56, " Options "},
+                                                                   {128, " Refinery "},
+                                                                   {208, " Windows "},
+                                                                   {280, " Pause "}})
         EXPECT_TRUE(shows(x, 4, text, 15)) << text;
     EXPECT_EQ(pixel(2, 8), 8);
     EXPECT_EQ(pixel(400, 8), 8) << "grey between the titles and the clock";
@@ -184,13 +187,15 @@ TEST_F(MenuBar, TheSpeedListSetsTheSpeedAndMarksTheOneInForce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         bool looked = false;
-        look_once([] { return saved_area_levels() == 2; }, [&] {
-            for (int r = 0; r < 5; ++r) {
-                const int colour = r == 0 ? 15 : 0;  // the first row is current
-                EXPECT_EQ(char_at(200, 48 + 16 * r + 4, colour) == 127, r == marked) << "row " << r;
-            }
-            looked = true;
-        });
+        look_once([] { return saved_area_levels() == 2; },
+                  [&] {
+                      for (int r = 0; r < 5; ++r) {
+                          const int colour = r == 0 ? 15 : 0;  // the first row is current
+                          EXPECT_EQ(char_at(200, 48 + 16 * r + 4, colour) == 127, r == marked)
+                              << "row " << r;
+                      }
+                      looked = true;
+                  });
         // Options > Speed, then the row.
         keys({0x1800, KEY_ENTER_});
         for (int i = 0; i < c.row; ++i) key(KEY_DOWN_);
@@ -236,10 +241,11 @@ TEST_F(MenuBar, BothWaysOfPausingToggleOneFlag) {
 int g_anim_off_levels = -1;
 TEST_F(MenuBar, AnimationOnSetsTheFlagAndOffReachesItsCommand) {
     bool looked = false;
-    look_once([] { return saved_area_levels() == 1; }, [&] {
-        EXPECT_TRUE(row_shows(56, 16, 1, "Sound", 12));
-        looked = true;
-    });
+    look_once([] { return saved_area_levels() == 1; },
+              [&] {
+                  EXPECT_TRUE(row_shows(56, 16, 1, "Sound", 12));
+                  looked = true;
+              });
     menu_hooks().anim_off = [] {
         g_anim_off_levels = saved_area_levels();
         menu_settings().animation = 0;
@@ -296,9 +302,20 @@ TEST_F(MenuBar, RefineryCommandsReachTheirSlotsAndNullSlotsOnlyRestore) {
         {"sales forecast", {KEY_DOWN_, KEY_ENTER_}, 1, 0, 0, 0, 0},
         {"product specifications", {KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}, 2, 0, 0, 0, 0},
         {"feedstock", {KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}, 3, 0, 0, 0, 0},
-        {"crude selection", {KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_}, 4, 400, 80, 2, 2},
+        {"crude selection",
+         {KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_},
+         4,
+         400,
+         80,
+         2,
+         2},
         {"blender recipes",
-         {KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_}, 5, 0, 0, 0, 2},
+         {KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_},
+         5,
+         0,
+         0,
+         0,
+         2},
         {"evaluation", {0x4800, 0x4800, 0x4800, KEY_ENTER_}, 6, 280, 96, 2, 1},
         {"budget", {0x4800, 0x4800, KEY_ENTER_}, 7, 280, 112, 2, 1},
         {"events on", {0x4800, KEY_ENTER_, KEY_ENTER_}, 8, 0, 0, 0, 0},
@@ -352,7 +369,8 @@ TEST_F(MenuBar, TheUnitListOpensTheFirstUnitShowingThatPicture) {
     std::vector<Ref<Unit>> first(14);
     for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next) {
         const int p = get(u)->picture;
-        if (p >= 1 && p <= 13 && !first[static_cast<std::size_t>(p)]) first[static_cast<std::size_t>(p)] = u;
+        if (p >= 1 && p <= 13 && !first[static_cast<std::size_t>(p)])
+            first[static_cast<std::size_t>(p)] = u;
     }
     auto choose = [&](int k) {
         keys({0x1100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
@@ -421,12 +439,14 @@ TEST_F(MenuBar, SaveWritesBarhavDat) {
 TEST_F(MenuBar, AFailedSaveIsReportedAndPlayGoesOn) {
     std::filesystem::create_directory("barhav.dat");
     bool told = false;
-    look_once([] { return win_top() && win_top()->handler && top_is(""); }, [&] {
-        const Window* t = win_top();
-        told = content_text(t, 0, 32, (t->x2 - t->x1) / 8).find("Cannot save barhav.dat: ") !=
-               std::string::npos;
-        shoot("save_failed.png");
-    });
+    look_once(
+        [] { return win_top() && win_top()->handler && top_is(""); },
+        [&] {
+            const Window* t = win_top();
+            told = content_text(t, 0, 32, (t->x2 - t->x1) / 8).find("Cannot save barhav.dat: ") !=
+                   std::string::npos;
+            shoot("save_failed.png");
+        });
     pick(8, 20, 16 + 16 * 4 + 8);
     key(KEY_ESC_);
     run();
@@ -450,19 +470,20 @@ TEST_F(MenuBar, QuitEndsTheProgram) {
 
 TEST_F(MenuBar, AboutShowsItsLines) {
     bool looked = false;
-    look_once([] { return top_is("About Barrelhaven"); }, [&] {
-        const Window* w = win_top();
-        EXPECT_EQ(w->x2 - w->x1, 480);
-        EXPECT_EQ(w->y2 - w->y1, 144 + 16);
-        // Text stands on whole bytes: centred x values are taken down to 8.
-        EXPECT_EQ(content_text(w, ((480 - 88) / 2) & ~7, 20, 11), "Barrelhaven");
-        EXPECT_EQ(content_text(w, ((480 - 344) / 2) & ~7, 68, 43),
-                  "Created for DRAVOLT by the people at KELPO.");
-        EXPECT_EQ(content_text(w, 24, 100, 54),
-                  "This is a prototype game.  Not all parts are complete.");
-        shoot("about.png");
-        looked = true;
-    });
+    look_once([] { return top_is("About Barrelhaven"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(w->x2 - w->x1, 480);
+                  EXPECT_EQ(w->y2 - w->y1, 144 + 16);
+                  // Text stands on whole bytes: centred x values are taken down to 8.
+                  EXPECT_EQ(content_text(w, ((480 - 88) / 2) & ~7, 20, 11), "Barrelhaven");
+                  EXPECT_EQ(content_text(w, ((480 - 344) / 2) & ~7, 68, 43),
+                            "Created for DRAVOLT by the people at KELPO.");
+                  EXPECT_EQ(content_text(w, 24, 100, 54),
+                            "This is a prototype game.  Not all parts are complete.");
+                  shoot("about.png");
+                  looked = true;
+              });
     keys({0x2100, KEY_ENTER_, KEY_ESC_});
     run();
     EXPECT_TRUE(looked);
@@ -488,23 +509,40 @@ TEST_F(MenuBar, EachMenuAndItsListsStandWhereTheyBelong) {
         {"menu_file.png", {0x2100}, 16, 20, "About Barrelhaven"},
         {"menu_options.png", {0x1800}, 64, 52, "Speed"},
         {"menu_options_speed.png", {0x1800, KEY_ENTER_}, 200, 52, "\x7fNormal"},
-        {"menu_options_animation.png", {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}, 200, 84, "\x7fOn"},
-        {"menu_refinery.png", {0x1300}, 136, 20, "\x7f" "Auto-Refine"},
-        {"menu_refinery_plan.png", {0x1300, 0x4800, 0x4800, 0x4800, 0x4800, KEY_ENTER_}, 288, 84,
+        {"menu_options_animation.png",
+         {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
+         200,
+         84,
+         "\x7fOn"},
+        {"menu_refinery.png",
+         {0x1300},
+         136,
+         20,
+         "\x7f"
+         "Auto-Refine"},
+        {"menu_refinery_plan.png",
+         {0x1300, 0x4800, 0x4800, 0x4800, 0x4800, KEY_ENTER_},
+         288,
+         84,
          "Crude Selection"},
         {"menu_refinery_events.png", {0x1300, 0x4800, KEY_ENTER_}, 288, 132, " On"},
         {"menu_windows.png", {0x1100}, 216, 20, "Map"},
-        {"menu_windows_unit.png", {0x1100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}, 288, 52, " Crude Unit "},
+        {"menu_windows_unit.png",
+         {0x1100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
+         288,
+         52,
+         " Crude Unit "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         const int depth = static_cast<int>(std::count(c.keys.begin(), c.keys.end(), KEY_ENTER_));
         bool looked = false;
-        look_once([&] { return saved_area_levels() > depth; }, [&] {
-            EXPECT_TRUE(shows(c.x, c.y, c.text, 15));
-            shoot(c.shot);
-            looked = true;
-        });
+        look_once([&] { return saved_area_levels() > depth; },
+                  [&] {
+                      EXPECT_TRUE(shows(c.x, c.y, c.text, 15));
+                      shoot(c.shot);
+                      looked = true;
+                  });
         for (int k : c.keys) key(k);
         for (int i = 0; i <= depth; ++i) key(KEY_ESC_);
         run();

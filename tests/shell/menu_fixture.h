@@ -125,7 +125,8 @@ class MenuTest : public UiTest {
     // Writes the screen as a PNG into $BH_SHOTS_DIR when it is set.
     static void shoot(const std::string& name) {
         present_display();
-        if (const char* d = std::getenv("BH_SHOTS_DIR")) host().write_screenshot(std::string(d) + "/" + name);
+        if (const char* d = std::getenv("BH_SHOTS_DIR"))
+            host().write_screenshot(std::string(d) + "/" + name);
     }
     // The text of a content row of `w` (origin mode 2, no margins), in black.
     static std::string content_text(const Window* w, int x, int y, int count) {

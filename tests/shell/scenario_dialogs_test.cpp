@@ -23,7 +23,9 @@ constexpr int KEY_DEL = 0x5300;
 class ScenarioDialogs : public test::MenuTest {
    protected:
     // File > Save As.
-    void open_save_as() { keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
+    void open_save_as() {
+        keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+    }
     // File > Load Old.
     void open_load_old() { keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
     // The name field is edited first: clear it, then type the name.
@@ -68,9 +70,15 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
         const char* file;  // null: refused; "": nothing written
     };
     const Case cases[] = {
-        {"REFINE", "REFINE.dat"}, {" ab  ", "ab.dat"},   {"a-b_9", "a-b_9.dat"},
-        {"../x", nullptr},        {"a/b", nullptr},      {"a b", nullptr},
-        {"a.b", nullptr},         {"", ""},              {"   ", ""},
+        {"REFINE", "REFINE.dat"},
+        {" ab  ", "ab.dat"},
+        {"a-b_9", "a-b_9.dat"},
+        {"../x", nullptr},
+        {"a/b", nullptr},
+        {"a b", nullptr},
+        {"a.b", nullptr},
+        {"", ""},
+        {"   ", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -101,7 +109,8 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
             EXPECT_TRUE(told.empty()) << told;
             EXPECT_EQ(added, std::set<std::string>{c.file});
             EXPECT_EQ(test::read_file(c.file), scenario_bytes());
-            EXPECT_STREQ(the_refinery()->scenario_name, std::string(c.file).substr(0, std::strlen(c.file) - 4).c_str());
+            EXPECT_STREQ(the_refinery()->scenario_name,
+                         std::string(c.file).substr(0, std::strlen(c.file) - 4).c_str());
             fs::remove(c.file);
         }
     }
@@ -139,12 +148,13 @@ TEST_F(ScenarioDialogs, SaveAsTakesTextsOnlyUpToTheirFields) {
     std::memset(r->scenario_summary, 'S', sizeof r->scenario_summary);
     std::memset(r->scenario_text, 'T', sizeof r->scenario_text);
     bool looked = false;
-    look_once([] { return top_is("Save As"); }, [&] {
-        const Window* w = win_top();
-        EXPECT_EQ(content_text(w, 136, 16, 9), "NNNNNNNN ");
-        shoot("save_as.png");
-        looked = true;
-    });
+    look_once([] { return top_is("Save As"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(content_text(w, 136, 16, 9), "NNNNNNNN ");
+                  shoot("save_as.png");
+                  looked = true;
+              });
     open_save_as();
     key(KEY_ESC_);
     machine.push_ticks(1);
@@ -221,10 +231,12 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         std::vector<std::string> listed;  // the file names, in order
     };
     auto many = [] {
-        for (int i = 23; i >= 0; --i) write_scenario("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+        for (int i = 23; i >= 0; --i)
+            write_scenario("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     };
     std::vector<std::string> first23;
-    for (int i = 0; i < 23; ++i) first23.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+    for (int i = 0; i < 23; ++i)
+        first23.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     const Case cases[] = {
         {"24 files: the first 23 by name", many, first23},
         {"barhav.dat in any case is never listed",
@@ -284,12 +296,13 @@ TEST_F(ScenarioDialogs, LoadOldLoadsTheChosenFile) {
     new_scenario();
     const std::string unit = open_a_unit_window();
     bool looked = false;
-    look_once([] { return top_is("Load Old"); }, [&] {
-        const Window* w = win_top();
-        EXPECT_EQ(content_text(w, 32, 32, 39), "File Name    Short Scenario Description");
-        shoot("load_old.png");
-        looked = true;
-    });
+    look_once([] { return top_is("Load Old"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(content_text(w, 32, 32, 39), "File Name    Short Scenario Description");
+                  shoot("load_old.png");
+                  looked = true;
+              });
     open_load_old();
     keys({KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
     run();
@@ -329,13 +342,14 @@ TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews
     sim_clock().clock_paused = 1;  // the store must not move on by itself
     const std::string before = scenario_bytes();
     bool looked = false;
-    look_once([] { return top_is("Load Old"); }, [&] {
-        const Window* w = win_top();
-        EXPECT_EQ(content_text(w, 40, 52, 16) == "No Files To Load" ||
-                      text_at(w->x1 + 40, w->y1 + 16 + 52, 16, 12) == "No Files To Load",
-                  true);
-        looked = true;
-    });
+    look_once([] { return top_is("Load Old"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(content_text(w, 40, 52, 16) == "No Files To Load" ||
+                                text_at(w->x1 + 40, w->y1 + 16 + 52, 16, 12) == "No Files To Load",
+                            true);
+                  looked = true;
+              });
     open_load_old();
     key(KEY_ENTER_);
     run();
@@ -357,13 +371,14 @@ TEST_F(ScenarioDialogs, TheScenarioWindowShowsALongDescription) {
         for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
         write_scenario("story.dat", "A story", c.line2);
         bool seen = false;
-        look_once([] { return top_is("Scenario"); }, [&] {
-            const Window* w = win_top();
-            EXPECT_EQ(w->y2 - w->y1, 16 * (2 + 4) + 16);
-            EXPECT_EQ(content_text(w, 32, 64, 26), "Crude runs short in March.");
-            shoot("scenario.png");
-            seen = true;
-        });
+        look_once([] { return top_is("Scenario"); },
+                  [&] {
+                      const Window* w = win_top();
+                      EXPECT_EQ(w->y2 - w->y1, 16 * (2 + 4) + 16);
+                      EXPECT_EQ(content_text(w, 32, 64, 26), "Crude runs short in March.");
+                      shoot("scenario.png");
+                      seen = true;
+                  });
         open_load_old();
         key(KEY_ENTER_);
         if (c.shown) key(KEY_ESC_);

@@ -38,8 +38,12 @@ void show(Window* view) {
         win_to_front(view);
 }
 }  // namespace
-[[gnu::weak]] void map_view_show() { show(map_view); }
-[[gnu::weak]] void edit_view_show() { show(edit_view); }
+[[gnu::weak]] void map_view_show() {
+    show(map_view);
+}
+[[gnu::weak]] void edit_view_show() {
+    show(edit_view);
+}
 [[gnu::weak]] void views_invalidate() {}
 
 // A unit window here is a plain window titled with the unit's name, as the
