@@ -402,8 +402,6 @@ TEST_F(MenuBar, TheUnitListOpensTheFirstUnitShowingThatPicture) {
 }
 
 TEST_F(MenuBar, MapAndEditRaiseTheirViews) {
-    views_rebuild();
-    win_update();
     const std::string unit = open_a_unit_window();
     pick(208, 220, 16 + 8);
     run();

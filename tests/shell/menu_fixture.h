@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -35,7 +36,13 @@ class MenuTest : public UiTest {
    protected:
     void SetUp() override {
         UiTest::SetUp();
+        std::error_code ec;
+        std::filesystem::copy_file(std::filesystem::path(BH_RUN_DIR) / PLANT_MAP_FILE,
+                                   dir / PLANT_MAP_FILE, ec);
         windows_reset();
+        views_reset();
+        unit_windows_reset();
+        tank_status_window_reset();
         popup_reset();
         fields_reset();
         recorder_reset();
@@ -46,9 +53,15 @@ class MenuTest : public UiTest {
         menu_hooks() = MenuHooks{};
         clock_reset();
         menu_defaults();
+        views_load_tiles();  // before the scenario, as at start-up: units find their pictures
         new_scenario();
+        // As start-up does: the bar, the background, the views, the edit
+        // view in front.
         windows_init(&menu_bar_handler);
         sim_hooks().clock_changed = &menu_bar_clock_changed;
+        views_rebuild();
+        win_update();
+        win_to_front(edit_view);
         recorder_install();
         watcher() = nullptr;
         control_hooks().before_idle = &before_idle;
@@ -62,8 +75,13 @@ class MenuTest : public UiTest {
         shutdown_hooks().recorder_close = nullptr;
         sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
+        model_hooks() = ModelHooks{};
+        control_hooks().before_idle = nullptr;
         popup_reset();
         UiTest::TearDown();
+        views_reset();
+        unit_windows_reset();
+        tank_status_window_reset();
     }
 
     void key(int code) { machine.push_key(static_cast<std::uint16_t>(code)); }
