@@ -54,7 +54,7 @@ void BM_AnimationStepWithFire(benchmark::State& state) {
     bh::win_invalidate(bh::edit_view);
     bh::win_update();
     bh::events_on();
-    bh::anim_set_speed(1);
+    bh::menu_settings().speed_choice = 1;
     bh::event_state().countdown = 1;
     bh::anim_tick();
     if (bh::win_top() != bh::edit_view) bh::win_send(bh::win_top(), bh::MSG_CLOSE, 0, 0);

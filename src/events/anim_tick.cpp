@@ -18,8 +18,7 @@ int anim_changed = 0;
 
 namespace {
 
-AnimSwitches switches;
-int countdown = AnimSwitches{}.speed_choice;
+int countdown = SPEED_CHOICE_NORMAL;
 
 // The map view shows map_image again, without what the stopped routines drew
 // only onto the screen.
@@ -35,20 +34,12 @@ void redraw_map_if_changed() {
 
 }  // namespace
 
-AnimSwitches& anim_switches() {
-    return switches;
-}
-void anim_set_speed(int choice) {
-    switches.speed_choice = choice;
-}
-void anim_set_paused(int paused) {
-    switches.paused = paused ? 1 : 0;
-}
 int anim_countdown() {
     return countdown;
 }
 
 void anim_tick() {
+    const MenuSettings& switches = menu_settings();
     if (switches.paused) return;
     if (--countdown > 0) return;
     // A speed of 0 or less would stop the count for good: one event then.
@@ -60,6 +51,7 @@ void anim_tick() {
 }
 
 void anim_off() {
+    MenuSettings& switches = menu_settings();
     anim_changed = 0;
     if (switches.animation)
         for (const AnimEntry& e : anim_table)
@@ -69,6 +61,7 @@ void anim_off() {
 }
 
 void events_on() {
+    MenuSettings& switches = menu_settings();
     // A fire that is burning now is put out first, or its flames would stay
     // in the tile map for good.
     event_table[0].stop();
@@ -77,6 +70,7 @@ void events_on() {
 }
 
 void events_off() {
+    MenuSettings& switches = menu_settings();
     anim_changed = 0;
     event_table[0].stop();
     switches.external_events = 0;
@@ -92,12 +86,11 @@ void anim_install() {
 }
 
 void anim_defaults() {
-    switches = AnimSwitches{};
-    countdown = switches.speed_choice;
+    countdown = menu_settings().speed_choice;
 }
 
 void anim_reset() {
-    anim_defaults();
+    countdown = SPEED_CHOICE_NORMAL;
     anim_changed = 0;
     tile_anims_reset();
     vehicles_reset();

@@ -16,21 +16,9 @@ namespace bh {
 
 struct Window;
 
-// The settings of the Options and Refinery menus that the tick reads. The
-// menu bar sets them (speed, pause, animation " On"); the menu commands below
-// set and clear the animation and external-events flags themselves.
-struct AnimSwitches {
-    int speed_choice = 9;  // timer events per animation step: 9, 1, 2 or 18
-    int paused = 0;
-    int animation = 1;
-    int external_events = 0;
-};
-AnimSwitches& anim_switches();
-// For the menu bar: the speed list's choice (9 Normal, 1 Ultra, 2 Fast,
-// 18 Slow) and the pause flag. The running countdown keeps its value; the
-// new speed counts from the next step on.
-void anim_set_speed(int choice);
-void anim_set_paused(int paused);
+// The tick reads the menus' settings (menu_settings(): speed choice, pause,
+// animation and external-events flags); the commands below set and clear
+// the animation and external-events flags themselves.
 
 // Timer events left until the next animation step.
 int anim_countdown();
@@ -47,8 +35,8 @@ void anim_off();
 void events_on();
 void events_off();
 
-// Start-up: the sprite files, the menu commands, and the defaults (animation
-// on, external events off, speed Normal, not paused).
+// Start-up: the sprite files and the menu commands; then, after the menus'
+// defaults, the tick's count from the speed choice.
 void anim_install();
 void anim_defaults();
 

@@ -43,7 +43,8 @@ class Accidents : public AnimTest {
 };
 
 TEST_F(Accidents, FirstAccidentIsTheCrudeUnitFireAfter540TimerEvents) {
-    anim_defaults();  // speed Normal, the count at 9
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;
+    anim_defaults();  // the count at 9
     events_on();
     for (int i = 0; i < 539; ++i) anim_tick();
     EXPECT_EQ(event_state().report_open, 0);
@@ -196,7 +197,7 @@ TEST_F(Accidents, SwitchingOnDuringATankFireLeavesNoFlame) {
     EXPECT_EQ(map_image_bytes(), loaded_map_image);
     EXPECT_EQ(event_state().event, 0);
     EXPECT_EQ(event_state().countdown, 60);
-    EXPECT_EQ(anim_switches().external_events, 1);
+    EXPECT_EQ(menu_settings().external_events, 1);
 
     // "Off" likewise.
     event_state().countdown = 1;
@@ -204,7 +205,7 @@ TEST_F(Accidents, SwitchingOnDuringATankFireLeavesNoFlame) {
     ASSERT_TRUE(flame(cell(896, 560)));
     events_off();
     EXPECT_TRUE(changed_cells().empty());
-    EXPECT_EQ(anim_switches().external_events, 0);
+    EXPECT_EQ(menu_settings().external_events, 0);
 }
 
 TEST_F(Accidents, ReportsShowEveryLineAndPicture) {

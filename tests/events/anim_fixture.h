@@ -21,24 +21,26 @@ class AnimTest : public ViewsTest {
             std::error_code ec;
             std::filesystem::copy_file(std::filesystem::path(BH_RUN_DIR) / f, dir / f, ec);
         }
+        menu_settings() = MenuSettings{};
         anim_reset();
         anim_install();
         random_seed(1);
         // The tick counts from 9 at start-up: run the count down to its last
         // event, so that every tick of steps() is one animation step.
-        anim_set_speed(1);
+        menu_settings().speed_choice = 1;
         for (int i = 0; i < 8; ++i) anim_tick();
         loaded.assign(std::begin(plant_map), std::end(plant_map));
         loaded_map_image = map_image_bytes();
     }
     void TearDown() override {
         anim_reset();
+        menu_settings() = MenuSettings{};
         ViewsTest::TearDown();
     }
 
     // Runs n animation steps through the tick (one timer event each at Ultra).
     static void steps(int n) {
-        anim_set_speed(1);
+        menu_settings().speed_choice = 1;
         for (int i = 0; i < n; ++i) anim_tick();
     }
     static int cell(int x, int y) { return plant_map[y / 16 * plant::MAP_COLUMNS + x / 16]; }

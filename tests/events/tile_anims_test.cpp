@@ -57,10 +57,10 @@ TEST_F(TileAnims, TravellerLeavesOnlyWaterBehindAndDrawsOnlyInsideTheMap) {
 }
 
 TEST_F(TileAnims, SlowSpeedMovesTheTravellerEvery54TimerEvents) {
-    anim_set_speed(1);
+    menu_settings().speed_choice = 1;
     steps(61);  // position 2 after one more step
     ASSERT_EQ(traveller_state().step, 1);
-    anim_set_speed(18);
+    menu_settings().speed_choice = 18;
     // The running count (1 at Ultra) ends first; then 18 events a step.
     int events = 0;
     while (traveller_state().step == 1) {
@@ -82,8 +82,8 @@ TEST_F(TileAnims, PauseFreezesEveryCountdown) {
     const ConvoyState c = convoy_state();
     const HelicopterState h = helicopter_state();
     const int tick = anim_countdown();
-    anim_set_speed(9);
-    anim_set_paused(1);
+    menu_settings().speed_choice = 9;
+    menu_settings().paused = 1;
     for (int i = 0; i < 500; ++i) anim_tick();
     EXPECT_EQ(anim_countdown(), tick);
     EXPECT_EQ(traveller_state().step, t.step);
@@ -92,8 +92,8 @@ TEST_F(TileAnims, PauseFreezesEveryCountdown) {
     EXPECT_EQ(convoy_state().countdown, c.countdown);
     EXPECT_EQ(helicopter_state().x, h.x);
     EXPECT_EQ(helicopter_state().heading_time, h.heading_time);
-    anim_set_paused(0);
-    anim_set_speed(1);
+    menu_settings().paused = 0;
+    menu_settings().speed_choice = 1;
     steps(1);
     EXPECT_NE(helicopter_state().x + 10000 * helicopter_state().y, h.x + 10000 * h.y);
 }
@@ -108,7 +108,7 @@ TEST_F(TileAnims, AnimationOffRemovesTheTravellerEverywhereAndItStartsAgain) {
     EXPECT_NE(map_image_bytes(), loaded_map_image);
 
     anim_off();
-    EXPECT_EQ(anim_switches().animation, 0);
+    EXPECT_EQ(menu_settings().animation, 0);
     EXPECT_EQ(traveller_state().step, 0);
     for (int i : changed_cells()) EXPECT_TRUE(flicker_cell(i)) << "cell " << i;
     // map_image holds no flicker, so it is as it was; the map view repaints
@@ -121,7 +121,7 @@ TEST_F(TileAnims, AnimationOffRemovesTheTravellerEverywhereAndItStartsAgain) {
 
     steps(100);  // nothing moves while the animation is off
     EXPECT_EQ(traveller_state().step, 0);
-    anim_switches().animation = 1;  // Options > Animation " On"
+    menu_settings().animation = 1;  // Options > Animation " On"
     steps(59);
     EXPECT_EQ(traveller_state().step, 0);
     steps(1);
