@@ -85,6 +85,9 @@ FILES = {
     # Refinery > Auto-Refine (off); File > Save As REFINE with a short and a
     # long description; File > Load New (Auto-Refine on again); File > Load
     # Old, REFINE; Esc on the Scenario window; File > Save.
+    # Refinery > External Events > On: the first accident, the crude unit
+    # fire, comes 60 animation steps (540 timer ticks) later.
+    "events_on.rec": key(ALT_R, 5) + key(DOWN, 2) * 7 + key(ENTER, 2) + key(ENTER, 3),
     "refine.rec": key(ALT_R, 5) + key(ENTER, 3)
     + key(ALT_F, 5) + key(DOWN, 2) * 5 + key(ENTER, 2)
     + keys("REFINE", 2) + key(ENTER, 2) + keys("Auto-Refine off", 2) + key(ENTER, 2)
