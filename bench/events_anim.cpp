@@ -10,6 +10,7 @@
 #include "sim/model.h"
 #include "store/store.h"
 #include "ui/controls.h"
+#include "ui/menu_hooks.h"
 #include "ui/window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
