@@ -135,7 +135,7 @@ TEST_F(Vehicles, TruckChoosesOncePerJunction) {
     plant_map[50 * 100 + 22] = 30;
     plant_map[50 * 100 + 23] = 30;
     random_seed(5);
-    const int first = random15();
+    random15();  // the one draw the choice takes
     const int second = random15();
     random_seed(5);
     int choices = 0, last = truck_state().last_class;
@@ -147,7 +147,6 @@ TEST_F(Vehicles, TruckChoosesOncePerJunction) {
     }
     EXPECT_EQ(choices, 1);
     EXPECT_EQ(random15(), second);
-    (void)first;
 }
 
 // Entering tile 24 heading south, the table turns north with a delay of 0:
