@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "blend/recipe_editor.h"
 #include "gfx/screen.h"
 #include "host/host.h"
+#include "plan/planning.h"
 #include "record/recorder.h"
 #include "shell/fatal.h"
 #include "shell/random.h"
@@ -133,6 +135,8 @@ void run_program(const StartOptions& options) {
     // refinery). The units' routines go into the unit-type table first, since
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
+    register_planning_screens();
+    register_recipe_editor();
     store_init();
 
     // 16. Title wait, then the screen background.
