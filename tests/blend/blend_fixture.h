@@ -86,9 +86,20 @@ class BlendTest : public UiTest {
         return text_at(sx(w, x), sy(w, y), n, colour);
     }
     // A left press and release at a content point, queued.
-    void click(const Window* w, int x, int y) {
-        machine.push_mouse(MC_LEFT_PRESSED, 1, sx(w, x), sy(w, y));
-        machine.push_mouse(MC_LEFT_RELEASED, 0, sx(w, x), sy(w, y));
+    void click(const Window* w, int x, int y) { click_at(sx(w, x), sy(w, y)); }
+    void click_at(int screen_x, int screen_y) {
+        machine.push_mouse(MC_LEFT_PRESSED, 1, screen_x, screen_y);
+        machine.push_mouse(MC_LEFT_RELEASED, 0, screen_x, screen_y);
+    }
+    // Where the content of a dialog (close box, fill, title) centred for
+    // this content size starts on the screen, so that a test can queue its
+    // clicks before the dialog opens.
+    static WinPoint centred_content(int cw, int ch) {
+        Window* w = win_create(WF_CLOSE_BOX | WF_FILL | WF_TITLE_TEXT, "", 12, nullptr, 0, 0, 160, 160);
+        win_centre(w, cw, ch);
+        const WinPoint p{sx(w, 0), sy(w, 0)};
+        win_free_later(w);
+        return p;
     }
     // Writes the screen to $BH_SHOTS_DIR/name when that is set.
     void shot(const std::string& name) {
