@@ -8,6 +8,7 @@
 
 #include "blend/quality.h"
 #include "gfx/draw.h"
+#include "sim/unit_window.h"
 #include "ui/controls.h"
 #include "ui/events.h"
 #include "ui/fields.h"
@@ -146,13 +147,7 @@ void percent_changed(Window* w, int* answer, int index) {
 }
 
 int button(Window* w, int x, int y, const char* label, bool pressed) {
-    hit_flag = 0;
-    if (pressed)
-        draw_well(w, x, y, x + 16 * BUTTON_STEPS, y + 16, FILL);
-    else
-        draw_panel(w, x, y, x + 16 * BUTTON_STEPS, y + 16, FILL);
-    draw_text(w, x + 8, y + 4, label, TEXT);
-    return take_hit();
+    return unit_button(w, x, y, BUTTON_STEPS, label, TEXT, pressed);
 }
 
 void save_button(Window* w) {
