@@ -298,6 +298,8 @@ void blender_recipes_choose() {
     recipe_editor_open();
 }
 
-void register_recipe_editor() { menu_hooks().blender_recipes = &blender_recipes_choose; }
+void register_recipe_editor() {
+    menu_hooks().blender_recipes = &blender_recipes_choose;
+}
 
 }  // namespace bh

@@ -107,7 +107,9 @@ std::span<Ref<Material>> listed_crudes() {
 }
 
 // The y of the first row below the crudes.
-int feedstock_end(int crudes) { return 16 * (crudes + 7); }
+int feedstock_end(int crudes) {
+    return 16 * (crudes + 7);
+}
 
 void feedstock_labels(Window* w) {
     draw_text(w, 32, 68, "Type                           Amount        Cost", TEXT);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "blend/recipe_editor.h"
-#include "gfx/draw.h"
 #include "gfx/display.h"
+#include "gfx/draw.h"
 #include "sim/unit_window.h"
 #include "ui/popup.h"
 #include "units/unit_routines.h"
@@ -70,7 +70,7 @@ Ref<Recipe> recipe_popup(Window* w, int x, int y, bool& make_new) {
     // On the screen rather than in the window, so that a long list is
     // neither cut by the window's edge nor runs off the screen.
     const PopupPlace at = recipe_popup_place({w->origin_x + x, w->origin_y + y},
-                                              w->origin_x + x + 16 * RECIPE_STEPS, n + 1);
+                                             w->origin_x + x + 16 * RECIPE_STEPS, n + 1);
     const int chosen = popup_list(screen_window, at.x, at.y, 1, items, n + 1, PAD, PAD);
     if (chosen < 0) return Ref<Recipe>::null();
     if (chosen == n) {

@@ -29,8 +29,8 @@
 namespace bh::test {
 
 inline constexpr int KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_LOOK = 12;
-inline constexpr int KEY_SHIFT_TAB = 0x0F00, KEY_UP = 0x4800, KEY_DOWN = 0x5000,
-                     KEY_END = 0x4F00, KEY_DEL = 0x5300, KEY_BS = 8;
+inline constexpr int KEY_SHIFT_TAB = 0x0F00, KEY_UP = 0x4800, KEY_DOWN = 0x5000, KEY_END = 0x4F00,
+                     KEY_DEL = 0x5300, KEY_BS = 8;
 
 class BlendTest : public UiTest {
    protected:
@@ -95,7 +95,8 @@ class BlendTest : public UiTest {
     // this content size starts on the screen, so that a test can queue its
     // clicks before the dialog opens.
     static WinPoint centred_content(int cw, int ch) {
-        Window* w = win_create(WF_CLOSE_BOX | WF_FILL | WF_TITLE_TEXT, "", 12, nullptr, 0, 0, 160, 160);
+        Window* w =
+            win_create(WF_CLOSE_BOX | WF_FILL | WF_TITLE_TEXT, "", 12, nullptr, 0, 0, 160, 160);
         win_centre(w, cw, ch);
         const WinPoint p{sx(w, 0), sy(w, 0)};
         win_free_later(w);

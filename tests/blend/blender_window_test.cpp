@@ -1,12 +1,11 @@
 // The blenders' parts of their unit windows.
-#include "units/blender_windows.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "blend/blend_fixture.h"
 #include "sim/unit_window.h"
+#include "units/blender_windows.h"
 #include "units/unit_io.h"
 
 namespace bh {

@@ -70,7 +70,8 @@ TEST_F(QualityTest, SharesAreUsedAsTheyAreNotScaledToAHundred) {
     p[0] = 20;  // C4: the shares now total 105
     double octane = 0;
     const std::span<Fraction> comps = shares(root()->working_recipe);
-    for (std::size_t i = 0; i < comps.size(); ++i) octane += p[i] / 100 * get(comps[i].material)->octane;
+    for (std::size_t i = 0; i < comps.size(); ++i)
+        octane += p[i] / 100 * get(comps[i].material)->octane;
     EXPECT_DOUBLE_EQ(blend_quality(p).octane, round_one_decimal(octane));
     EXPECT_GT(blend_quality(p).octane, 87.7);
 }

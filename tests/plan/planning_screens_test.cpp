@@ -1,11 +1,10 @@
-#include "plan/planning.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "blend/blend_fixture.h"
+#include "plan/planning.h"
 #include "ui/menu_hooks.h"
 
 namespace bh {
