@@ -19,9 +19,7 @@ constexpr int kPremiumPort = 9;
 // while the blender's ports begin with LSR gaso and reformate.
 constexpr int kRecipeEntry[kGasolineInputs] = {1, 2, 0, 3, 4, 5, 6, 7};
 
-int active_output(Ref<Unit> u) {
-    return param_value(u, 3) != 0 ? kPremiumPort : kRegularPort;
-}
+int active_output(Ref<Unit> u) { return param_value(u, 3) != 0 ? kPremiumPort : kRegularPort; }
 
 void autoflow_upstream(Ref<Unit> u, int first_port, int last_port, int on) {
     for (int p = first_port; p <= last_port; ++p) {
@@ -49,13 +47,9 @@ void simple_autoflow(Ref<Unit> u, int inputs, int on) {
 
 }  // namespace
 
-int gasoline_active_output(Ref<Unit> u) {
-    return active_output(u);
-}
+int gasoline_active_output(Ref<Unit> u) { return active_output(u); }
 
-int gasoline_recipe_entry(int port) {
-    return kRecipeEntry[port];
-}
+int gasoline_recipe_entry(int port) { return kRecipeEntry[port]; }
 
 void gasoline_blender_process(Ref<Unit> u) {
     double total = 0;
@@ -112,8 +106,8 @@ bool gasoline_recipe_room() {
     if (n >= MAX_GASOLINE_RECIPES || (n + 1u) * LIST_ELEM_SIZE > obj_size(list)) return false;
     // The recipe, its name and its components, each behind a header; an
     // object must end strictly before the end of the store.
-    constexpr std::uint32_t need =
-        3 * HEADER_SIZE + sizeof(Recipe) + 31 + kGasolineInputs * sizeof(Fraction);
+    constexpr std::uint32_t need = 3 * HEADER_SIZE + sizeof(Recipe) + 31 +
+                                   kGasolineInputs * sizeof(Fraction);
     return store().top() + need < ObjectStore::limit();
 }
 
@@ -122,8 +116,7 @@ Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u) {
     RefineryRecord* root = the_refinery();
     // The components are those of the selected recipe (of the working one
     // when none is selected), in the recipes' component order.
-    const Ref<Recipe> pattern =
-        root->selected_recipe ? root->selected_recipe : root->working_recipe;
+    const Ref<Recipe> pattern = root->selected_recipe ? root->selected_recipe : root->working_recipe;
     std::pair<Ref<Material>, double> entries[kGasolineInputs] = {};
     if (const Recipe* r = get(pattern)) {
         const std::span<Fraction> comps = fractions_of(r->components);
@@ -178,25 +171,13 @@ void gasoline_blender_autoflow(Ref<Unit> u, int on) {
     }
 }
 
-void jet_blender_process(Ref<Unit> u) {
-    simple_blend(u, 2);
-}
-void diesel_blender_process(Ref<Unit> u) {
-    simple_blend(u, 2);
-}
-void fuel_oil_blender_process(Ref<Unit> u) {
-    simple_blend(u, 3);
-}
+void jet_blender_process(Ref<Unit> u) { simple_blend(u, 2); }
+void diesel_blender_process(Ref<Unit> u) { simple_blend(u, 2); }
+void fuel_oil_blender_process(Ref<Unit> u) { simple_blend(u, 3); }
 
-void jet_blender_autoflow(Ref<Unit> u, int on) {
-    simple_autoflow(u, 2, on);
-}
-void diesel_blender_autoflow(Ref<Unit> u, int on) {
-    simple_autoflow(u, 2, on);
-}
-void fuel_oil_blender_autoflow(Ref<Unit> u, int on) {
-    simple_autoflow(u, 3, on);
-}
+void jet_blender_autoflow(Ref<Unit> u, int on) { simple_autoflow(u, 2, on); }
+void diesel_blender_autoflow(Ref<Unit> u, int on) { simple_autoflow(u, 2, on); }
+void fuel_oil_blender_autoflow(Ref<Unit> u, int on) { simple_autoflow(u, 3, on); }
 
 }  // namespace bh
 
