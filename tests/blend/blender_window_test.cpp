@@ -215,6 +215,16 @@ TEST_F(BlenderWindowTest, ALongRecipeListStandsBesideTheButtonAndFitsTheScreen) 
     press_at(w, 72, 8);
     EXPECT_EQ(root()->selected_recipe, gasoline_recipe(23));
     EXPECT_EQ(name_of(root()->working_recipe), "extra 23");
+
+    bool on_screen = false;
+    look([&] {
+        // The list's last row, "New Recipe" (disabled), ends on the screen.
+        on_screen = shows(list_x - 24 + 8, 480 - 16 + 4, "New Recipe", 12);
+        shot("gasoline_recipe_list.png");
+    });
+    keys({KEY_ESC});
+    press_at(w, 72, 8);
+    EXPECT_TRUE(on_screen);
 }
 
 }  // namespace
