@@ -118,6 +118,19 @@ void name_into_recipe(Recipe* r, const char* name) {
     obj_set_count(r->name, static_cast<std::uint16_t>(n + 1));
 }
 
+// Sets the name string's count to its text and the zero (making sure the
+// text ends inside its room).
+void count_name(Recipe* r) {
+    if (!r || !r->name) return;
+    const std::uint16_t room = obj_size(r->name);
+    if (room == 0) return;
+    char* s = get(r->name);
+    std::size_t n = 0;
+    while (n < room && s[n]) ++n;
+    if (n == room) s[--n] = '\0';
+    obj_set_count(r->name, static_cast<std::uint16_t>(n + 1));
+}
+
 void percentages_from(const Recipe* r, Editor& e) {
     const std::span<Fraction> comps = r ? fractions_of(r->components) : std::span<Fraction>{};
     e.count = static_cast<int>(std::min<std::size_t>(comps.size(), RECIPE_COMPONENTS));
@@ -216,7 +229,14 @@ int recipe_editor_handler(Window* w, int message, int a, int b) {
         const std::span<Fraction> now = fractions_of(r->components);
         for (int i = 0; i < e.count && static_cast<std::size_t>(i) < now.size(); ++i)
             now[static_cast<std::size_t>(i)].fraction = e.percent[i] / 100;
-        name_into_recipe(r, e.name);
+        // A name longer than the field (from a file) stays whole unless the
+        // player changed what the field shows of it.
+        char shown[RECIPE_NAME_FIELD + 1];
+        name_from_recipe(r, shown);
+        if (std::strcmp(shown, e.name) != 0)
+            name_into_recipe(r, e.name);
+        else
+            count_name(r);
     } else {
         // Esc: the recipe as it was when the dialog opened or was last saved.
         put_back(working_ref(), e.saved);

@@ -230,6 +230,17 @@ TEST_F(RecipeEditorTest, TheNameIsWrittenWithinItsRoomAndCounted) {
     EXPECT_EQ(obj_size(after), 6);
 }
 
+TEST_F(RecipeEditorTest, ANameLongerThanTheFieldStaysWholeUnlessItIsEdited) {
+    Recipe* r = get(root()->working_recipe);
+    std::strcpy(get(r->name), "Regular summer blend, low RVP");  // 29 characters
+    retype("16");
+    keys({KEY_TAB});
+    close_box();
+    recipe_editor_open();
+    EXPECT_EQ(name_of(root()->working_recipe), "Regular summer blend, low RVP");
+    EXPECT_EQ(obj_count(get(root()->working_recipe)->name), 30);
+}
+
 TEST_F(RecipeEditorTest, ATypedNameIsCountedWithItsZero) {
     for (int i = 0; i < 8; ++i) keys({KEY_TAB});
     for (int i = 0; i < 20; ++i) keys({KEY_DEL});
