@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "blend/recipe_editor.h"
 #include "events/animation.h"
 #include "gfx/screen.h"
 #include "host/host.h"
+#include "plan/planning.h"
 #include "record/recorder.h"
 #include "shell/fatal.h"
 #include "shell/menu_bar.h"
@@ -15,6 +17,7 @@
 #include "sim/sim_hooks.h"
 #include "sim/unit_window.h"
 #include "store/store.h"
+#include "units/blender_windows.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
 #include "ui/events.h"
@@ -129,6 +132,9 @@ void run_program(const StartOptions& options) {
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
     register_unit_windows();
+    register_blender_windows();
+    register_planning_screens();
+    register_recipe_editor();
     store_init();
 
     // 16. Title wait, then the screen background.
