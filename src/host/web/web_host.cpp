@@ -1,0 +1,232 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "host/keymap.h"
+
+// The page's side of the host lives in web/host.js (Module.bh); these are the
+// few calls into it.
+
+// Shows an RGBA picture of w × h pixels, stretched to the 4:3 height `aspect`.
+EM_JS(void, bh_web_show, (const std::uint8_t* rgba, int w, int h, int aspect), {
+    Module.bh.show(rgba, w, h, aspect);
+});
+
+// Takes the next queued input into out[0..4]; answers 0 when none waits.
+EM_JS(int, bh_web_take_event, (int* out), { return Module.bh.takeEvent(out); });
+
+// Hands control to the browser until an input arrives or `ms` have passed.
+EM_ASYNC_JS(void, bh_web_wait, (double ms), { await Module.bh.wait(ms); });
+
+// Writes the player's files to the browser's store; called when the program ends.
+EM_JS(void, bh_web_ended, (int status), { Module.bh.ended(status); });
+
+namespace bh {
+
+namespace {
+
+constexpr int LOGICAL_W = 640;
+constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
+constexpr double MIN_FRAME_GAP_MS = 1000.0 / 60.0;
+// A busy program still gives the page a turn this often, so it stays alive.
+constexpr double MAX_BUSY_MS = 50.0;
+// Kinds of queued input, as web/host.js writes them.
+enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2 };
+
+class WebHost : public Host {
+   public:
+    TimerHandler timer_set_handler(TimerHandler handler) override {
+        TimerHandler old = timer_;
+        timer_ = handler;
+        return old;
+    }
+    std::uint64_t ticks_elapsed() const override { return ticks_; }
+    bool mouse_reset() override {
+        handler_ = nullptr;
+        mask_ = 0;
+        x_min_ = 0;
+        x_max_ = LOGICAL_W - 1;
+        y_min_ = 0;
+        y_max_ = screen_h_ - 1;
+        return true;
+    }
+    void mouse_set_handler(int mask, MouseHandler handler) override {
+        mask_ = mask;
+        handler_ = handler;
+    }
+    void mouse_get_state(int& x, int& y, int& buttons) override {
+        x = x_;
+        y = y_;
+        buttons = buttons_;
+    }
+    // The browser cannot move the system pointer; the program's own pointer,
+    // drawn in display memory, moves, and the next motion starts from there.
+    void mouse_set_pos(int x, int y) override {
+        x_ = std::clamp(x, x_min_, x_max_);
+        y_ = std::clamp(y, y_min_, y_max_);
+    }
+    void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override {
+        x_min_ = std::min(x_min, x_max);
+        x_max_ = std::max(x_min, x_max);
+        y_min_ = std::min(y_min, y_max);
+        y_max_ = std::max(y_min, y_max);
+        x_ = std::clamp(x_, x_min_, x_max_);
+        y_ = std::clamp(y_, y_min_, y_max_);
+    }
+    bool key_waiting() override { return !keys_.empty(); }
+    std::uint16_t read_key() override {
+        if (keys_.empty()) return 0;
+        const std::uint16_t k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    int get_video_mode() override { return video_mode_; }
+    void set_video_mode(int mode) override { video_mode_ = mode; }
+    void present(const Frame& frame) override;
+    bool write_screenshot(const std::string& path) override {
+        return write_frame_png(path, frame_, frame_w_, frame_h_);
+    }
+    std::size_t free_memory() override { return 16u << 20; }
+    void idle() override;
+    [[noreturn]] void exit(int status) override;
+
+   private:
+    void render();
+    bool take_events();
+    void push_key(std::uint16_t code);
+
+    std::vector<std::uint32_t> frame_;
+    std::vector<std::uint8_t> rgba_;
+    int frame_w_ = 0, frame_h_ = 0, aspect_h_ = 480;
+    bool dirty_ = false;
+    double last_render_ = -1e9;
+    double last_yield_ = emscripten_get_now();
+
+    double start_ = emscripten_get_now();
+    std::uint64_t ticks_ = 0;
+    TimerHandler timer_ = nullptr;
+
+    MouseHandler handler_ = nullptr;
+    int mask_ = 0;
+    int x_ = LOGICAL_W / 2, y_ = 240, buttons_ = 0;
+    int x_min_ = 0, x_max_ = LOGICAL_W - 1, y_min_ = 0, y_max_ = 479;
+    int screen_h_ = 480;
+
+    std::deque<std::uint16_t> keys_;
+    int video_mode_ = 3;
+};
+
+void WebHost::present(const Frame& frame) {
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
+    frame_.assign(frame.pixels,
+                  frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
+    frame_w_ = frame.width;
+    frame_h_ = frame.height;
+    aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
+    screen_h_ = frame.height;
+    dirty_ = true;
+}
+
+void WebHost::render() {
+    rgba_.resize(frame_.size() * 4);
+    for (std::size_t i = 0; i < frame_.size(); ++i) {
+        const std::uint32_t p = frame_[i];
+        rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
+        rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+        rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
+        rgba_[4 * i + 3] = 255;
+    }
+    bh_web_show(rgba_.data(), frame_w_, frame_h_, aspect_h_);
+    dirty_ = false;
+    last_render_ = emscripten_get_now();
+}
+
+void WebHost::push_key(std::uint16_t code) {
+    // A full BIOS buffer loses the key, as the PC did.
+    if (code == 0 || keys_.size() >= KEY_BUFFER) return;
+    keys_.push_back(code);
+}
+
+// Takes every queued input; answers whether there was any.
+bool WebHost::take_events() {
+    bool any = false;
+    int e[5];
+    while (bh_web_take_event(e)) {
+        any = true;
+        if (e[0] == WEB_KEY) {
+            const int key = e[1];
+            if (key < static_cast<int>(HostKey::Character) || key > static_cast<int>(HostKey::F10))
+                continue;
+            KeyPress press;
+            press.key = static_cast<HostKey>(key);
+            press.ch = static_cast<char>(e[2]);
+            press.shift = (e[3] & 1) != 0;
+            press.ctrl = (e[3] & 2) != 0;
+            press.alt = (e[3] & 4) != 0;
+            push_key(bios_key_code(press));
+        } else if (e[0] == WEB_MOUSE) {
+            // Positions come as fractions of the canvas in 1/65536, so the
+            // page need not know the display's rows.
+            const int condition = e[1] & 0x7F;
+            buttons_ = e[2] & 7;
+            const int old_x = x_, old_y = y_;
+            x_ = std::clamp(static_cast<int>((static_cast<long long>(e[3]) * LOGICAL_W) >> 16),
+                            x_min_, x_max_);
+            y_ = std::clamp(static_cast<int>((static_cast<long long>(e[4]) * screen_h_) >> 16),
+                            y_min_, y_max_);
+            if (condition == 1 && x_ == old_x && y_ == old_y) continue;
+            if (handler_ && (condition & mask_))
+                handler_(condition & mask_, buttons_, x_, y_, x_ - old_x, y_ - old_y);
+        }
+    }
+    return any;
+}
+
+void WebHost::idle() {
+    const double tick_ms = 1000.0 / TICKS_PER_SECOND;
+    double now = emscripten_get_now();
+    if (dirty_ && now - last_render_ >= MIN_FRAME_GAP_MS) render();
+
+    if (!take_events()) {
+        // Wait for the next tick, a frame that may be drawn, or input.
+        double wake = start_ + static_cast<double>(ticks_ + 1) * tick_ms;
+        if (dirty_) wake = std::min(wake, last_render_ + MIN_FRAME_GAP_MS);
+        const double wait_ms = wake - emscripten_get_now();
+        if (wait_ms > 0 || emscripten_get_now() - last_yield_ > MAX_BUSY_MS) {
+            bh_web_wait(std::max(0.0, wait_ms));
+            last_yield_ = emscripten_get_now();
+            take_events();
+        }
+    }
+
+    now = emscripten_get_now();
+    if (dirty_ && now - last_render_ >= MIN_FRAME_GAP_MS) render();
+    const auto due = static_cast<std::uint64_t>((now - start_) / tick_ms);
+    // After a long stall (a hidden tab is throttled) do not replay hours of ticks.
+    if (due > ticks_ + 100) ticks_ = due - 100;
+    while (ticks_ < due) {
+        ++ticks_;
+        if (timer_) timer_();
+    }
+}
+
+void WebHost::exit(int status) {
+    std::fflush(nullptr);
+    if (dirty_) render();
+    bh_web_ended(status);
+    emscripten_force_exit(status);
+    std::abort();  // not reached: the runtime has ended
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_web_host(const CommandLine&) { return std::make_unique<WebHost>(); }
+
+}  // namespace bh

@@ -1,0 +1,225 @@
+// The page's side of the web host (src/host/web/web_host.cpp): the canvas, the
+// browser's input, the player's files in the browser's store, the page's
+// status line. Emscripten puts this in front of the generated code.
+Module.bh = (function () {
+  'use strict';
+  const SAVE_DIR = '/save';
+  const events = [];     // queued input: [kind, a, b, c, d]
+  let wakeWaiter = null; // resolves the program's current wait
+  let aspect = 480, frameW = 640, frameH = 480;
+  let ctx = null;
+  const state = { frames: 0, firstFrameAt: 0, syncs: 0, syncError: '', ended: false };
+
+  function canvas() { return document.getElementById('screen'); }
+  function status(text, bad) {
+    const el = document.getElementById('status');
+    if (!el) return;
+    el.textContent = text;
+    el.className = bad ? 'bad' : '';
+  }
+
+  // --- Picture ---
+  // The picture is scaled by whole steps of device pixels, crisp.
+  function layout() {
+    const c = canvas();
+    if (!c) return;
+    const dpr = window.devicePixelRatio || 1;
+    const bar = document.getElementById('bar');
+    const barH = bar ? bar.offsetHeight : 0;
+    const k = Math.max(1, Math.floor(Math.min(window.innerWidth * dpr / 640,
+                                              (window.innerHeight - barH) * dpr / 480)));
+    c.style.width = (640 * k / dpr) + 'px';
+    c.style.height = (aspect * k / dpr) + 'px';
+  }
+  function show(ptr, w, h, asp) {
+    const c = canvas();
+    if (!c) return;
+    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; ctx = null; }
+    if (!ctx) ctx = c.getContext('2d', { alpha: false });
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(ptr, ptr + w * h * 4));
+    ctx.putImageData(new ImageData(bytes, w, h), 0, 0);
+    if (asp !== aspect || w !== frameW || h !== frameH) { aspect = asp; frameW = w; frameH = h; layout(); }
+    state.frames++;
+    if (!state.firstFrameAt) { state.firstFrameAt = performance.now(); status(''); }
+  }
+
+  // --- Input ---
+  function queue(e) {
+    // Motions between two takes only need the last one.
+    const last = events[events.length - 1];
+    if (e[0] === 2 && e[1] === 1 && last && last[0] === 2 && last[1] === 1) events.pop();
+    events.push(e);
+    if (wakeWaiter) wakeWaiter();
+  }
+  function takeEvent(out) {
+    const e = events.shift();
+    if (!e) return 0;
+    for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i];
+    return 1;
+  }
+  function wait(ms) {
+    if (events.length) return Promise.resolve();
+    return new Promise(function (resolve) {
+      const t = setTimeout(done, ms);
+      wakeWaiter = done;
+      function done() { clearTimeout(t); wakeWaiter = null; resolve(); }
+    });
+  }
+
+  // Key names to the host's keys (src/host/keymap.h, HostKey's order).
+  const SPECIAL = { Escape: 1, Enter: 2, Tab: 3, Backspace: 4, ArrowUp: 5, ArrowDown: 6,
+    ArrowLeft: 7, ArrowRight: 8, Home: 9, End: 10, PageUp: 11, PageDown: 12, Insert: 13,
+    Delete: 14, F1: 15, F2: 16, F3: 17, F4: 18, F5: 19, F6: 20, F7: 21, F8: 22, F9: 23, F10: 24 };
+  function onKey(e) {
+    if (state.ended || e.metaKey) return;
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    if (e.altKey && e.key === 'Enter') {
+      e.preventDefault();
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (canvas().requestFullscreen) canvas().requestFullscreen();
+      return;
+    }
+    if (SPECIAL[e.key]) {
+      e.preventDefault();
+      queue([1, SPECIAL[e.key], 0, mods, 0]);
+      return;
+    }
+    let ch = '';
+    if (e.ctrlKey || e.altKey) {
+      // With Ctrl or Alt the key's own letter counts, not what it types.
+      let m;
+      if ((m = /^Key([A-Z])$/.exec(e.code))) ch = e.shiftKey ? m[1] : m[1].toLowerCase();
+      else if ((m = /^Digit([0-9])$/.exec(e.code))) ch = m[1];
+      else if (e.code === 'Space') ch = ' ';
+    } else if (e.key.length === 1) {
+      ch = e.key;
+    }
+    const code = ch.charCodeAt(0);
+    if (!(code >= 32 && code <= 126)) return;  // the BIOS knows no other characters
+    e.preventDefault();
+    queue([1, 0, code, mods, 0]);
+  }
+  function position(e) {
+    const r = canvas().getBoundingClientRect();
+    const fx = Math.min(Math.max((e.clientX - r.left) / r.width, 0), 0.99999);
+    const fy = Math.min(Math.max((e.clientY - r.top) / r.height, 0), 0.99999);
+    return [Math.floor(fx * 65536), Math.floor(fy * 65536)];
+  }
+  const DOWN = [2, 32, 8], UP = [4, 64, 16];  // left, middle, right
+  function buttonsOf(e) { return e.buttons & 7; }
+  function onMouse(e) {
+    if (state.ended) return;
+    const p = position(e);
+    let cond = 1;
+    if (e.type === 'mousedown') cond = DOWN[e.button] || 0;
+    else if (e.type === 'mouseup') cond = UP[e.button] || 0;
+    if (!cond) return;
+    if (e.type !== 'mousemove') e.preventDefault();
+    queue([2, cond, buttonsOf(e), p[0], p[1]]);
+  }
+
+  // --- The player's files ---
+  // They live in the browser's store (IndexedDB), mounted as the program's
+  // current directory. Every file closed after writing, renamed or removed
+  // there is written back once the program next waits.
+  let syncing = false, syncAgain = false, syncTimer = null;
+  function underSave(path) { return typeof path === 'string' && (path === SAVE_DIR || path.indexOf(SAVE_DIR + '/') === 0 || (path.indexOf('/') !== 0 && FS.cwd().indexOf(SAVE_DIR) === 0)); }
+  function scheduleSync() {
+    if (syncing) { syncAgain = true; return; }
+    if (!syncTimer) syncTimer = setTimeout(sync, 0);
+  }
+  function sync(done) {
+    syncTimer = null;
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) {
+        state.syncError = String(err && (err.message || err.errno || err));
+        status('Your files could not be stored in this browser (' + state.syncError +
+               '): a reload would lose what you saved since.', true);
+        console.error('barrelhaven: storing the player\'s files failed', err);
+      } else {
+        state.syncs++;
+        if (state.syncError) { state.syncError = ''; status(''); }
+      }
+      if (syncAgain) { syncAgain = false; scheduleSync(); }
+      if (typeof done === 'function') done(err);
+    });
+  }
+  function watchFiles() {
+    const close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      const wrote = stream && (stream.flags & 3) !== 0;
+      const r = close.apply(this, arguments);
+      if (wrote && underSave(stream.path)) scheduleSync();
+      return r;
+    };
+    FS.rename = function (from, to) {
+      const r = rename.apply(this, arguments);
+      if (underSave(from) || underSave(to)) scheduleSync();
+      return r;
+    };
+    FS.unlink = function (path) {
+      const r = unlink.apply(this, arguments);
+      if (underSave(path)) scheduleSync();
+      return r;
+    };
+  }
+
+  // Files named in the address (?file=NAME) are fetched from beside the page
+  // into the player's folder before the program starts: a recording to play
+  // with -P, for instance.
+  function fetchFiles(names) {
+    return Promise.all(names.map(function (name) {
+      if (!/^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(name)) throw new Error('not a plain file name: ' + name);
+      return fetch(name).then(function (r) {
+        if (!r.ok) throw new Error(name + ': ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (b) { FS.writeFile(SAVE_DIR + '/' + name, new Uint8Array(b)); });
+    }));
+  }
+
+  function prepare() {
+    const params = new URLSearchParams(window.location.search);
+    FS.mkdir(SAVE_DIR);
+    FS.mount(IDBFS, {}, SAVE_DIR);
+    FS.chdir(SAVE_DIR);
+    addRunDependency('bh-save');
+    FS.syncfs(true, function (err) {
+      if (err) status('Your saved files could not be read from this browser (' + err + ').', true);
+      fetchFiles(params.getAll('file')).catch(function (e) {
+        status('A file for this page could not be fetched: ' + e.message, true);
+      }).then(function () {
+        watchFiles();
+        removeRunDependency('bh-save');
+      });
+    });
+  }
+
+  function ended(st) {
+    state.ended = true;
+    sync(function (err) {
+      if (!err) status('The game has ended' + (st ? ' (status ' + st + ')' : '') + '. Reload the page to play again.', st !== 0);
+    });
+  }
+
+  function start() {
+    const c = canvas();
+    window.addEventListener('keydown', onKey);
+    c.addEventListener('mousedown', onMouse);
+    window.addEventListener('mousemove', function (e) { if (e.target === c || e.buttons) onMouse(e); });
+    window.addEventListener('mouseup', onMouse);
+    c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('resize', layout);
+    layout();
+  }
+
+  Module.arguments = new URLSearchParams(window.location.search).getAll('arg');
+  Module.preRun = (Module.preRun || []).concat([prepare]);
+  Module.print = function (t) { console.log(t); };
+  Module.printErr = function (t) { console.error(t); if (!state.firstFrameAt) status(t, true); };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+
+  return { show: show, takeEvent: takeEvent, wait: wait, ended: ended, state: state, sync: sync };
+})();
