@@ -25,8 +25,13 @@ EM_JS(int, bh_web_take_event, (int* out), { return Module.bh.takeEvent(out); });
 // Hands control to the browser until an input arrives or `ms` have passed.
 EM_ASYNC_JS(void, bh_web_wait, (double ms), { await Module.bh.wait(ms); });
 
-// Writes the player's files to the browser's store; called when the program ends.
-EM_JS(void, bh_web_ended, (int status), { Module.bh.ended(status); });
+// The program has ended: the page says so and writes the player's files to the
+// browser's store. The program's stack stays parked here for good; ending the
+// runtime from inside a resumed wait would only throw at the page.
+EM_ASYNC_JS(void, bh_web_ended, (int status), {
+    Module.bh.ended(status);
+    await new Promise(function() {});
+});
 
 namespace bh {
 
@@ -221,8 +226,7 @@ void WebHost::exit(int status) {
     std::fflush(nullptr);
     if (dirty_) render();
     bh_web_ended(status);
-    emscripten_force_exit(status);
-    std::abort();  // not reached: the runtime has ended
+    std::abort();  // not reached: the page has taken over
 }
 
 }  // namespace
