@@ -227,6 +227,22 @@ try {
   const dd = difference(loaded, loadedRef);
   check('Load Old loads it', dd < 0.03 && difference(loaded, list) > 0.005,
         `${(100 * dd).toFixed(2)} % of pixels differ from the native game's loaded scenario`);
+
+  // A store that fails is reported to the player, and a later good save clears it.
+  const save = async () => {
+    for (const k of ['Alt+f', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) { await page.keyboard.press(k); await page.waitForTimeout(200); }
+    await page.waitForTimeout(800);
+  };
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(300);
+  await page.evaluate(() => { window.realSyncfs = FS.syncfs; FS.syncfs = (populate, cb) => cb(new Error('the store is full')); });
+  await save();
+  const failed = await page.evaluate(() => { const s = document.getElementById('status'); return { text: s.textContent, bad: s.className }; });
+  check('a failed store is reported on the page', failed.bad === 'bad' && /could not be stored/.test(failed.text), failed.text);
+  await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
+  await save();
+  const healed = await page.evaluate(() => ({ text: document.getElementById('status').textContent, error: Module.bh.state.syncError }));
+  check('the next good store clears the report', healed.text === '' && healed.error === '', healed.text);
   check('the page reported no script errors', pageErrors.length === 0, pageErrors.join('; '));
 } catch (e) {
   check('the browser test ran to its end', false, e.stack || String(e));

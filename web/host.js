@@ -196,10 +196,11 @@ Module.bh = (function () {
     });
   }
 
-  function ended(st) {
+  function ended() {
     state.ended = true;
     sync(function (err) {
-      if (!err) status('The game has ended' + (st ? ' (status ' + st + ')' : '') + '. Reload the page to play again.', st !== 0);
+      // Quitting ends with status 1, as the game always did: nothing to alarm anyone.
+      if (!err) status('The game has ended. Reload the page to play again.', false);
     });
   }
 
