@@ -14,6 +14,6 @@ if [ -z "$data" ]; then
 fi
 # Debian's Emscripten optimizer needs its own node modules when another node is first on the path.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DBH_WEB_DATA="$data" >/dev/null
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DBARRELHAVEN_WERROR=ON -DBH_WEB_DATA="$data" >/dev/null
 cmake --build "$out" -j"$jobs"
 echo "Built $out/barrelhaven.html; serve it with: python3 -m http.server -b 127.0.0.1 -d $out 8000"
