@@ -150,7 +150,7 @@ async function canvas(name) {
   return readPng(buf);
 }
 async function ended() {
-  await page.waitForFunction(() => Module.bh.state.ended && /ended/.test(document.getElementById('status').textContent),
+  await page.waitForFunction(() => Module.bh.state.ended && /Reload the page/.test(document.getElementById('status').textContent),
                              null, { timeout: 120000 });
 }
 const ref = (name) => path.join(work, name + '.png');
@@ -243,6 +243,12 @@ try {
   await save();
   const healed = await page.evaluate(() => ({ text: document.getElementById('status').textContent, error: Module.bh.state.syncError }));
   check('the next good store clears the report', healed.text === '' && healed.error === '', healed.text);
+
+  // When the program has to stop, the page says why.
+  await page.goto(base + '?arg=--no-title&arg=--open-unit&arg=Nope');
+  await ended().catch(() => {});
+  const why = await page.evaluate(() => { const s = document.getElementById('status'); return { text: s.textContent, bad: s.className }; });
+  check('the page shows why the program stopped', why.bad === 'bad' && /No unit named "Nope"/.test(why.text), why.text);
   check('the page reported no script errors', pageErrors.length === 0, pageErrors.join('; '));
 } catch (e) {
   check('the browser test ran to its end', false, e.stack || String(e));

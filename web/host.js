@@ -196,11 +196,17 @@ Module.bh = (function () {
     });
   }
 
+  // The program's last words ("End Barrelhaven" after Quit, or why it had to stop)
+  // are shown when it ends; its exit status tells nothing, Quit ends with 1.
+  let lastWords = '';
+  function said(text) { if (String(text).trim()) lastWords = String(text).trim(); }
   function ended() {
     state.ended = true;
+    const words = lastWords;
     sync(function (err) {
-      // Quitting ends with status 1, as the game always did: nothing to alarm anyone.
-      if (!err) status('The game has ended. Reload the page to play again.', false);
+      if (err) return;  // the failed store stays on the line
+      const normal = !words || /^End /.test(words);
+      status((normal ? 'The game has ended' : words) + '. Reload the page to play again.', !normal);
     });
   }
 
@@ -217,8 +223,15 @@ Module.bh = (function () {
 
   Module.arguments = new URLSearchParams(window.location.search).getAll('arg');
   Module.preRun = (Module.preRun || []).concat([prepare]);
-  Module.print = function (t) { console.log(t); };
-  Module.printErr = function (t) { console.error(t); if (!state.firstFrameAt) status(t, true); };
+  Module.print = function (t) { console.log(t); said(t); };
+  // Before the game shows anything, its first complaint (a bad option, a
+  // missing file) is the news; the usage lines after it are not.
+  let complained = false;
+  Module.printErr = function (t) {
+    console.error(t);
+    said(t);
+    if (!state.firstFrameAt && !complained && String(t).trim()) { complained = true; status(t, true); }
+  };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 
