@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "blend/crude_assay.h"
 #include "gfx/screen.h"
 #include "host/host.h"
 #include "record/recorder.h"
@@ -128,6 +129,7 @@ void run_program(const StartOptions& options) {
     load_font();
     picture_tiles4 = load_tile_set("barhav4.til");
     picture_tiles16 = load_tile_set("barhav16.til");
+    register_crude_windows();
 
     // 15. The object store and the scenario ("barhav.dat", or the default
     // refinery). The units' routines go into the unit-type table first, since
