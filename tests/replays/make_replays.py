@@ -36,6 +36,39 @@ def note(x, y, lines, delay, length=None):
     return words(NOTE, x, y, n, 0, 0, delay, 0) + text
 
 
+DEL, TAB = 0x5300, 9
+
+
+def click(x, y, delay):
+    return mouse(2, 1, x, y, delay) + mouse(4, 0, x, y, 1)
+
+
+def field(text):
+    """Clears the field being edited, types `text` and leaves with Tab."""
+    return b"".join(key(DEL, 1) for _ in range(6)) + keys(text, 1) + key(TAB, 1)
+
+
+def crude_session():
+    cx, cy = 96, 96  # the crude unit window's content, centred
+    return (move(580, 440, 5)
+            + 4 * (mouse(2, 1, 580, 440, 3) + mouse(4, 0, 580, 440, 0))
+            + 3 * (mouse(2, 1, 596, 420, 3) + mouse(4, 0, 596, 420, 0))
+            + click(40, 370, 3)
+            + mouse(2, 1, 246, 254, 3) + mouse(1, 1, 270, 230, 1) + mouse(1, 1, 300, 200, 1)
+            + mouse(1, 1, 340, 172, 1) + mouse(4, 0, 340, 172, 1)
+            + click(300, 425, 3)
+            + click(300, 380, 3)
+            + mouse(2, 1, cx + 262, cy + 172, 5) + mouse(1, 1, cx + 262, cy + 170, 1)
+            + mouse(1, 1, cx + 262, cy + 168, 1) + mouse(4, 0, cx + 262, cy + 168, 1)
+            + mouse(2, 1, cx + 80, cy + 8, 5) + mouse(1, 1, cx + 180, cy + 24, 2)
+            + mouse(4, 0, cx + 180, cy + 24, 2)
+            + mouse(2, 1, 197, 152, 5) + move(240, 152, 2) + mouse(4, 0, 240, 152, 2)
+            + click(cx + 400, cy + 8, 5)
+            + field("Texas medium") + field("0.9") + field("3") + field("0.5")
+            + click(48 + 4, 64 + 4, 3)
+            + move(620, 300, 5))
+
+
 FILES = {
     # A log entry of two lines with an empty line between them.
     "log_entry.rec": key(CTRL_L, 10) + keys("Pump P-101 tripped at 02:10.", 2) + key(ENTER, 2)
@@ -53,6 +86,11 @@ FILES = {
     # bar near its left end, a move to 60 % of its 80 pixels, the release.
     "crude_feed_drag.rec": mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2),
+    # The crude unit from the edit view (scrolled as in views.rec), boundary 4
+    # dragged 4 pixels up, NEXT CRUDE released on " Medium ", the feed bar to
+    # 60 %, the next crude's assay edited (name, gravity, sulfur, first cut)
+    # and closed with its close box.
+    "crude_session.rec": crude_session(),
     # Esc twice while the "Tank Status" window is up.
     "tank_status_esc.rec": key(ESC, 40) + key(ESC, 5),
     # Damaged files: each must end playback cleanly.
