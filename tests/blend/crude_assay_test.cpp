@@ -85,6 +85,25 @@ TEST_F(AssayTest, ClosingRewritesTheApiGravityFromTheSpecificGravity) {
     EXPECT_NE(m(light()).api_gravity, 33.1);
 }
 
+TEST_F(AssayTest, TheRewrittenApiGravityReachesTheSulfurPlant) {
+    // 100000 barrels a day of the light crude: 142.80 tons of sulfur at the
+    // stored API gravity 33.1, 142.86 once the editor has rewritten it.
+    const Ref<Unit> crude_unit = root().unit_refs[UREF_CRUDE_UNIT];
+    get(unit_ports(crude_unit)[0].stream)->flow = 100000;
+    Ref<Unit> sulfur_plant{0};
+    for (Ref<Unit> u = root().units; u; u = get(u)->next)
+        if (get(u)->unit_type == UT_SULFUR_PLANT) sulfur_plant = u;
+    ASSERT_TRUE(sulfur_plant);
+    auto tons = [&] {
+        sulfur_plant_process(sulfur_plant);
+        return get(unit_ports(sulfur_plant)[12].stream)->flow;
+    };
+    EXPECT_NEAR(tons(), 142.80, 0.005);
+    click_close_box();
+    open_crude_assay(root().crude);
+    EXPECT_NEAR(tons(), 142.86, 0.005);
+}
+
 TEST_F(AssayTest, TheCutsCannotTotalMoreThan100) {
     // Cut 0 from 1.4 to 0 and cut 1 from 6 to 6.4: 99.00. Then 2 more into
     // cut 0 is refused with two beeps and cut 0 is edited again; 1 is taken.
