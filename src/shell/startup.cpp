@@ -4,15 +4,21 @@
 #include <ctime>
 
 #include "blend/crude_assay.h"
+#include "blend/recipe_editor.h"
+#include "events/animation.h"
 #include "gfx/screen.h"
 #include "host/host.h"
+#include "plan/planning.h"
 #include "record/recorder.h"
 #include "shell/fatal.h"
+#include "shell/menu_bar.h"
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "sim/sim_hooks.h"
 #include "sim/unit_window.h"
 #include "store/store.h"
+#include "units/blender_windows.h"
 #include "units/crude_unit_window.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
@@ -34,16 +40,6 @@ void title_wait(bool playback) {
 }
 
 namespace {
-
-// The menu bar's window until the menus exist: a plain grey bar along the top.
-int plain_bar_handler(Window* w, int message, int a, int b) {
-    if (message == MSG_DRAW || message == MSG_REDRAW) {
-        win_set_origin(w, 0);
-        draw_fill(w, 0, 0, screen_width, 16, 8);
-        return 0;
-    }
-    return win_default_handler(w, message, a, b);
-}
 
 bool is_menu_key(int code) {
     return code == 0x2100 || code == 0x1800 || code == 0x1300 || code == 0x1100 || code == 0x1900;
@@ -83,7 +79,7 @@ void main_loop_turn() {
             break;
         case EV_TICK:
             clock_tick();
-            // anim_tick joins here with the animation.
+            anim_tick();
             if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
             break;
         default:
@@ -126,19 +122,23 @@ void run_program(const StartOptions& options) {
     title_music();
 
     // 12-14. Window tiles and font; the plant tiles (which the picture table
-    // draws from) and the plant's tile map (the sprite files join with the
-    // vehicles).
+    // draws from) and the plant's tile map; the vehicles' sprite files, and
+    // the animation's menu commands.
     load_window_tiles();
     load_font();
     views_load_tiles();
     register_crude_windows();
     register_crude_unit_window();
+    anim_install();
 
     // 15. The object store and the scenario ("barhav.dat", or the default
     // refinery). The units' routines go into the unit-type table first, since
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
     register_unit_windows();
+    register_blender_windows();
+    register_planning_screens();
+    register_recipe_editor();
     store_init();
 
     // 16. Title wait, then the screen background.
@@ -147,15 +147,17 @@ void run_program(const StartOptions& options) {
 
     // 17-18. The menu bar's window and the background window. 19: the edit
     // view, then the map view.
-    windows_init(&plain_bar_handler);
+    windows_init(&menu_bar_handler);
+    sim_hooks().clock_changed = &menu_bar_clock_changed;
     views_rebuild();
 
     // 20. Defaults, in their order.
     random_seed(options.seed ? *options.seed
                              : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
-    // External events off, animation on, sound on: join with the menus and
-    // the animation. Speed Normal: 9 ticks per step, 180 seconds a step, the
-    // clock at 0.
+    // External events off, animation on, sound on, speed Normal; the clock
+    // at 9 ticks per step, 180 seconds a step, at 0.
+    menu_defaults();
+    anim_defaults();
     clock_reset();
 
     // 21. Repaint, then the edit view to the front.

@@ -98,10 +98,22 @@ void gasoline_recipe_from_demands(Ref<Unit> u) {
         set_working_recipe_fraction(kRecipeEntry[p], port_demand(u, p) / c);
 }
 
+bool gasoline_recipe_room() {
+    const RefineryRecord* root = the_refinery();
+    if (root == nullptr || !root->gasoline_recipes) return false;
+    const std::uint32_t list = root->gasoline_recipes.off;
+    const std::uint16_t n = obj_count(list);
+    if (n >= MAX_GASOLINE_RECIPES || (n + 1u) * LIST_ELEM_SIZE > obj_size(list)) return false;
+    // The recipe, its name and its components, each behind a header; an
+    // object must end strictly before the end of the store.
+    constexpr std::uint32_t need = 3 * HEADER_SIZE + sizeof(Recipe) + 31 +
+                                   kGasolineInputs * sizeof(Fraction);
+    return store().top() + need < ObjectStore::limit();
+}
+
 Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u) {
+    if (!gasoline_recipe_room()) return Ref<Recipe>::null();
     RefineryRecord* root = the_refinery();
-    if (root == nullptr || !root->gasoline_recipes) return Ref<Recipe>::null();
-    if (obj_count(root->gasoline_recipes) >= MAX_GASOLINE_RECIPES) return Ref<Recipe>::null();
     // The components are those of the selected recipe (of the working one
     // when none is selected), in the recipes' component order.
     const Ref<Recipe> pattern = root->selected_recipe ? root->selected_recipe : root->working_recipe;
@@ -111,7 +123,7 @@ Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u) {
         for (std::size_t i = 0; i < comps.size() && i < kGasolineInputs; ++i)
             entries[i].first = comps[i].material;
     }
-    const double t = throughput(u);
+    const double t = u ? throughput(u) : 0.0;
     if (t != 0) {
         for (int p = 0; p < kGasolineInputs; ++p)
             entries[kRecipeEntry[p]].second = port_flow(u, p) / t;

@@ -70,10 +70,14 @@ void gasoline_recipe_from_demands(Ref<Unit> u);
 // "New Recipe": a Recipe named "new name" (grade 0), appended to the
 // gasoline recipes, whose components are those of the selected recipe with
 // the current blend's shares (all 0 while the blender has no throughput).
-// Returns null, changing nothing, when the list already holds
-// MAX_GASOLINE_RECIPES recipes.
+// Returns null, changing nothing, when there is no room for one more
+// (gasoline_recipe_room).
 Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u);
 inline constexpr int MAX_GASOLINE_RECIPES = 24;
+// Whether a new gasoline recipe can be made: the list holds fewer than
+// MAX_GASOLINE_RECIPES and has a free slot, and the store has room for the
+// recipe, its name and its components.
+bool gasoline_recipe_room();
 
 // The REG and PREM buttons: switches the grade (0 regular, else premium),
 // moving the output's flow and demand to the other output port. Switching

@@ -24,6 +24,7 @@ namespace bh {
 
 Window* edit_view = nullptr;
 const char* ticker_pending = nullptr;
+void (*edit_view_before_move)() = nullptr;
 
 namespace {
 
@@ -174,6 +175,12 @@ void scroll_picture_to(Window* w, int x, int y) {
                       std::abs(dy) < ch;
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
+    if (move && edit_view_before_move) {
+        edit_view_before_move();
+        win_set_origin(w, 2);
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+    }
     if (move) xor_open_unit_frames(w, 1);
     w->scroll[2][0] = static_cast<std::int16_t>(x);
     w->scroll[2][1] = static_cast<std::int16_t>(y);

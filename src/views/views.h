@@ -38,6 +38,10 @@ extern int map_image_valid;
 // An accident's message for the edit view's ticker; the ticker takes it at its
 // next tick and clears the pointer.
 extern const char* ticker_pending;
+// Called before the edit view moves its picture's pixels on the screen to
+// scroll: what is drawn there but not in the tile map (the vehicles) must come
+// off first, or the move would leave a copy of it behind. Null: nothing to do.
+extern void (*edit_view_before_move)();
 
 // ---- Start-up and the menus ---------------------------------------------------------
 

@@ -8,6 +8,8 @@ import struct
 
 MOUSE, MOVE, KEY, NOTE, NOTE_FIXED = 0x100, 0x101, 0x102, 0x20, 0x10
 CTRL_L, CTRL_R, ENTER, ESC = 12, 18, 13, 27
+ALT_F, ALT_R, DOWN = 0x2100, 0x1300, 0x5000
+TAB, DEL = 9, 0x5300
 
 
 def words(*ws):
@@ -119,6 +121,34 @@ FILES = {
     + mouse(2, 1, 300, 425, 3) + mouse(4, 0, 300, 425, 1)
     + mouse(2, 1, 300, 380, 3) + mouse(4, 0, 300, 380, 1)
     + move(620, 300, 5),
+    # Refinery > Auto-Refine (off); File > Save As REFINE with a short and a
+    # long description; File > Load New (Auto-Refine on again); File > Load
+    # Old, REFINE; Esc on the Scenario window; File > Save.
+    # Refinery > External Events > On: the first accident, the crude unit
+    # fire, comes 60 animation steps (540 timer ticks) later.
+    "events_on.rec": key(ALT_R, 5) + key(DOWN, 2) * 7 + key(ENTER, 2) + key(ENTER, 3),
+    "refine.rec": key(ALT_R, 5) + key(ENTER, 3)
+    + key(ALT_F, 5) + key(DOWN, 2) * 5 + key(ENTER, 2)
+    + keys("REFINE", 2) + key(ENTER, 2) + keys("Auto-Refine off", 2) + key(ENTER, 2)
+    + keys("Saved by the replay test.", 2) + key(ESC, 3)
+    + key(ALT_F, 5) + key(DOWN, 2) * 3 + key(ENTER, 2)
+    + key(ALT_F, 5) + key(DOWN, 2) * 2 + key(ENTER, 2) + key(ENTER, 5) + key(ESC, 5)
+    + key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2),
+    # With --open-unit "Gasoline Blender" (content at (64, 96)): the premium
+    # octane minimum set to 93 (Refinery, Product Specifications); R117 opened
+    # through Refinery, Operating Plan, Blender Recipes, its C4 share typed as
+    # 20 and saved (the editor's content at (128, 80), SAVE at its top left),
+    # Esc; R32 picked from the blender's RECIPE list (at (128, 112): press,
+    # move to its row, release); PREM; File, Save.
+    "blend_session.rec": key(ALT_R, 10) + 2 * key(DOWN, 2) + key(ENTER, 2)
+    + 5 * key(DEL, 2) + keys("93", 2) + key(TAB, 2) + key(ESC, 2)
+    + key(ALT_R, 5) + 4 * key(DOWN, 2) + key(ENTER, 2)
+    + key(DOWN, 2) + key(ENTER, 2) + key(ENTER, 2) + key(ENTER, 2)
+    + 5 * key(DEL, 2) + keys("20", 2) + key(TAB, 2)
+    + mouse(2, 1, 136, 88, 3) + mouse(4, 0, 136, 88, 2) + key(ESC, 12)
+    + mouse(2, 1, 136, 104, 5) + move(160, 136, 2) + mouse(4, 0, 160, 136, 2)
+    + mouse(2, 1, 408, 104, 5) + mouse(4, 0, 408, 104, 2)
+    + key(ALT_F, 5) + 4 * key(DOWN, 2) + key(ENTER, 2),
 }
 
 if __name__ == "__main__":
