@@ -93,6 +93,9 @@ FILES = {
     # 60 %, the next crude's assay edited (name, gravity, sulfur, first cut)
     # and closed with its close box.
     "crude_session.rec": crude_session(),
+    # The same session, then File > Save.
+    "crude_save.rec": crude_session() + key(ALT_F, 5) + key(DOWN, 2) * 4
+    + key(ENTER, 2),
     # Esc twice while the "Tank Status" window is up.
     "tank_status_esc.rec": key(ESC, 40) + key(ESC, 5),
     # Damaged files: each must end playback cleanly.
