@@ -10,6 +10,7 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "plan/reports.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
@@ -133,6 +134,7 @@ void run_program(const StartOptions& options) {
     // refinery). The units' routines go into the unit-type table first, since
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
+    register_plan_windows();
     store_init();
 
     // 16. Title wait, then the screen background.

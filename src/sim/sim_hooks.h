@@ -21,6 +21,9 @@ struct SimHooks {
     void (*tank_status_update)() = nullptr;
     // A unit window closed: the views that frame open units repaint.
     void (*unit_window_closed)() = nullptr;
+    // The open unit windows were refreshed: the "Product Balance" report, when
+    // it is open, marks its content for redraw.
+    void (*product_balance_changed)() = nullptr;
 };
 
 SimHooks& sim_hooks();
