@@ -29,11 +29,16 @@ int choose(Window* w, int x, int y, int levels, const std::array<const char*, N>
 
 WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height) {
     if (!w) return {x, y};
-    // Screen position = window position + origin; keep the whole list within
-    // the screen, its left and top edges first.
+    // The list is drawn in w, so it shows only where w's area is on the
+    // screen; keep it inside that, its left and top edges first when it is
+    // larger.
+    const int left = std::max(0, static_cast<int>(w->clip_x1));
+    const int top = std::max(0, static_cast<int>(w->clip_y1));
+    const int right = std::min(screen_width, static_cast<int>(w->clip_x2));
+    const int bottom = std::min(screen_height, static_cast<int>(w->clip_y2));
     const int sx = x + w->origin_x, sy = y + w->origin_y;
-    const int fx = std::max(0, std::min(sx, screen_width - width));
-    const int fy = std::max(0, std::min(sy, screen_height - height));
+    const int fx = std::max(left, std::min(sx, right - width));
+    const int fy = std::max(top, std::min(sy, bottom - height));
     return {fx - w->origin_x, fy - w->origin_y};
 }
 

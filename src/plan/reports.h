@@ -17,7 +17,8 @@ void register_plan_windows();
 // The report list and the budget list on w at (x, y): a pop-up list that puts
 // back `levels` saved areas when it closes; the chosen entry opens; then w is
 // marked for a full repaint. A list that would reach past the right or bottom
-// edge of the screen (a view dragged low or right) is moved left or up to fit.
+// edge of the screen or of w (a view dragged low or right) is moved left or up
+// to fit.
 void report_list(Window* w, int x, int y, int levels);
 void budget_list(Window* w, int x, int y, int levels);
 
@@ -40,7 +41,8 @@ void product_balance_changed();
 void draw_page(Window* w, const ReportPage& page);
 
 // Where a list of `width` × `height` pixels at (x, y) in w goes so that it
-// stays on the screen (w's current coordinates).
+// stays on the part of w's area (current origin mode) that lies on the
+// screen, in w's current coordinates.
 WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height);
 
 // Forgets the product balance (the window stack was emptied; tests).

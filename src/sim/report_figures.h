@@ -134,7 +134,7 @@ struct PageText {
     int x, y, colour;
     std::string text;
 };
-struct PageRule {  // a line from x1 to x2, both ends drawn
+struct PageRule {  // a line from x1 to x2 (x2 not drawn)
     int x1, x2, y;
 };
 struct PageFill {  // x2, y2 exclusive
