@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "gfx/display.h"
 #include "shell/fatal.h"
@@ -17,14 +19,59 @@ void (*readblock_chunk_observer)(std::uint32_t chunk) = nullptr;
 
 namespace {
 
-// Only plain files count: a directory of the same name is no asset.
 std::FILE* open_for_reading(const char* name) {
-    std::error_code ec;
-    if (!name || !std::filesystem::is_regular_file(name, ec)) return nullptr;
-    return std::fopen(name, "rb");
+    const std::string path = find_data_file(name);
+    return path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
 }
 
 }  // namespace
+
+std::vector<std::string> data_places() {
+    std::vector<std::string> places{"."};
+    if (const char* list = std::getenv("BARRELHAVEN_DATA_PATH")) {
+        std::string rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string dir = rest.substr(0, colon);
+            if (!dir.empty()) places.push_back(dir);
+            rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        }
+        return places;
+    }
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) places.push_back(exe.parent_path().string());
+#ifdef BARRELHAVEN_DATADIR
+    places.push_back(BARRELHAVEN_DATADIR);
+#endif
+    return places;
+}
+
+std::string find_data_file(const char* name) {
+    if (!name || !*name) return {};
+    // A name with a folder in it is taken as it stands.
+    if (std::string(name).find('/') != std::string::npos) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(name, ec) ? name : std::string{};
+    }
+    for (const std::string& dir : data_places()) {
+        const std::filesystem::path p = dir == "." ? std::filesystem::path(name)
+                                                   : std::filesystem::path(dir) / name;
+        std::error_code ec;
+        // Only plain files count: a directory of the same name is no asset.
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+std::string data_places_text() {
+    std::string text;
+    for (const std::string& dir : data_places()) {
+        if (!text.empty()) text += ", ";
+        text += dir == "." ? std::string("the current directory") : dir;
+    }
+    return text;
+}
 
 void* eamalloc(std::uint32_t size) {
     void* block = std::malloc(size ? size : 1);
@@ -59,9 +106,10 @@ std::int32_t readblock(const char* name, void* dest, std::int32_t offset, std::i
 }
 
 std::int32_t file_length(const char* name) {
+    const std::string path = find_data_file(name);
+    if (path.empty()) return -1;
     std::error_code ec;
-    if (!name || !std::filesystem::is_regular_file(name, ec)) return -1;
-    const auto size = std::filesystem::file_size(name, ec);
+    const auto size = std::filesystem::file_size(path, ec);
     if (ec) return -1;
     return static_cast<std::int32_t>(std::min<std::uintmax_t>(size, 0x7FFFFFFF));
 }
@@ -89,7 +137,11 @@ TileSet load_tile_set(const char* name) {
 
 void read_config() {
     std::FILE* f = open_for_reading(CONFIG_FILE);
-    if (!f) fatal_error("Error in opening barhav.cfg\n");
+    if (!f) {
+        std::fprintf(stderr, "barrelhaven: %s is in none of: %s\n", CONFIG_FILE,
+                     data_places_text().c_str());
+        fatal_error("Error in opening barhav.cfg\n");
+    }
     std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
     const std::size_t got = std::fread(config_buffer, 1, sizeof config_buffer, f);
     (void)got;  // a short or empty file leaves the buffer zero

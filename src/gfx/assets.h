@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace bh {
 
@@ -35,6 +37,16 @@ struct TileSet {
 extern std::uint8_t config_buffer[4];
 extern std::uint8_t* font;      // 160 glyphs; null when no font is loaded
 extern TileSet window_tiles;    // 16 × 16 frame tiles of "barhav.til"
+
+// Where the read-only data files are looked for, in order: the current
+// directory (so a player can drop in files of their own), then the folders of
+// BARRELHAVEN_DATA_PATH (colon-separated) when it is set, else the folder of the
+// executable and the installed data folder.
+std::vector<std::string> data_places();
+// The path of a data file in the first place that holds it, "" when none does.
+std::string find_data_file(const char* name);
+// The places, for messages.
+std::string data_places_text();
 
 // Far memory. `eamalloc` never returns null: it ends the program instead.
 void* eamalloc(std::uint32_t size);

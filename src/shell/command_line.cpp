@@ -36,6 +36,7 @@ const char* usage_text() {
            "  --screenshot FILE  (headless) write the screen as PNG at the end\n"
            "  --seed N           seed the random generator\n"
            "  --no-title         skip the title picture\n"
+           "  --open-unit NAME   open the window of the unit NAME after start-up\n"
            "  --quit-after-playback  end as Quit does once playback has stopped\n"
            "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
            "  --scale N          window scale factor\n"
@@ -87,6 +88,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (!value(v) || !parse_number(v, 16, n) || n == 0)
                 return error("--scale needs a whole number from 1 to 16");
             c.scale = static_cast<int>(n);
+        } else if (a == "--open-unit") {
+            if (!value(v) || v.empty()) return error("--open-unit needs the name of a unit");
+            c.open_unit = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return error("--screenshot needs a file name");
             c.screenshot = v;

@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;
     std::string screenshot;            // headless: PNG written at exit
     bool no_title = false;
+    std::string open_unit;             // a unit whose window opens after start-up
     bool quit_after_playback = false;  // end as Quit does once playback stops
     bool fullscreen = false;
     int scale = 0;                     // 0: as large as fits

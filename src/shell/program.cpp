@@ -53,6 +53,7 @@ int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
     start.seed = cl.seed;
     start.show_title = !cl.no_title;
     start.tick_limit = cl.ticks;
+    start.open_unit = cl.open_unit;
     start.quit_after_playback = cl.quit_after_playback;
     run_program(start);
 }

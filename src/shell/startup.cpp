@@ -11,11 +11,13 @@
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "plan/reports.h"
+#include "sim/unit_window.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
 #include "ui/events.h"
 #include "ui/window.h"
+#include "views/views.h"
 
 namespace bh {
 
@@ -122,18 +124,18 @@ void run_program(const StartOptions& options) {
     if (options.show_title) show_title_picture();
     title_music();
 
-    // 12-14. Window tiles and font; the tiles the picture table draws from
-    // (the views' tile map and the sprite files join with the views and the
+    // 12-14. Window tiles and font; the plant tiles (which the picture table
+    // draws from) and the plant's tile map (the sprite files join with the
     // vehicles).
     load_window_tiles();
     load_font();
-    picture_tiles4 = load_tile_set("barhav4.til");
-    picture_tiles16 = load_tile_set("barhav16.til");
+    views_load_tiles();
 
     // 15. The object store and the scenario ("barhav.dat", or the default
     // refinery). The units' routines go into the unit-type table first, since
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
+    register_unit_windows();
     register_plan_windows();
     store_init();
 
@@ -142,8 +144,9 @@ void run_program(const StartOptions& options) {
     clear_screen();
 
     // 17-18. The menu bar's window and the background window. 19: the edit
-    // view and the map view join with the views.
+    // view, then the map view.
     windows_init(&plain_bar_handler);
+    views_rebuild();
 
     // 20. Defaults, in their order.
     random_seed(options.seed ? *options.seed
@@ -153,8 +156,12 @@ void run_program(const StartOptions& options) {
     // clock at 0.
     clock_reset();
 
-    // 21. Repaint (bringing the edit view to the front joins with the views).
+    // 21. Repaint, then the edit view to the front.
     win_update();
+    win_to_front(edit_view);
+
+    // A maintainer's way in: a unit's window, named on the command line.
+    if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
 
     // 22. Playback of the recording. A file that cannot be read is no reason
     // to stop: the game runs on without it.

@@ -17,6 +17,7 @@ struct StartOptions {
     std::optional<std::uint32_t> seed;
     bool show_title = true;
     std::uint64_t tick_limit = 0;  // 0: none
+    std::string open_unit;         // non-empty: open this unit's window after start-up
     bool quit_after_playback = false;  // end as Quit does once playback has stopped
 };
 

@@ -128,7 +128,6 @@ SimHooks& sim_hooks() { return g_hooks; }
 
 void refresh_unit_windows(int mode) {
     if (model_hooks().refresh_unit_windows) model_hooks().refresh_unit_windows(mode);
-    if (mode != 0 && g_hooks.product_balance_changed) g_hooks.product_balance_changed();
 }
 
 bool flow_step(std::int16_t seconds) {

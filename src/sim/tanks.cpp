@@ -10,12 +10,17 @@ namespace {
 TankStatusList g_list;
 std::uint32_t g_list_generation = 0;
 
+void window_update();
+
 // The entries name tanks of one scenario. Once the store has been emptied or
-// loaded again they name nothing, so they are forgotten before any use.
+// loaded again they name nothing, so they are forgotten before any use, and
+// the window that showed them closes.
 TankStatusList& live_list() {
     if (g_list_generation != store().generation()) {
+        const bool had_entries = g_list.count > 0;
         g_list = TankStatusList{};
         g_list_generation = store().generation();
+        if (had_entries) window_update();
     }
     return g_list;
 }
@@ -48,9 +53,9 @@ void tank_sell(Ref<Unit> tank) {
 const TankStatusList& tank_status_list() { return live_list(); }
 
 void tank_status_reset() {
-    const bool had_entries = live_list().count > 0;
     g_list = TankStatusList{};
-    if (had_entries) window_update();
+    g_list_generation = store().generation();
+    window_update();
 }
 
 void tank_status_set(Ref<Unit> tank, int status) {

@@ -207,6 +207,12 @@ void draw_picture(Window* w, int x, int y, int index) {
         }
 }
 
+WinSize picture_size(int index) {
+    if (index < 1 || index >= plant::PICTURE_COUNT) return {};
+    const plant::PictureEntry& e = plant::picture_table[index];
+    return {e.width, e.height};
+}
+
 int draw_picture_button(Window* w, int x, int y, int picture, int pressed_picture, bool pressed) {
     hit_flag = 0;
     draw_button_look(w, x, y, picture, pressed_picture, pressed);

@@ -48,6 +48,8 @@ extern TileSet picture_tiles4;
 // Draws entry `index` (1..128) of the picture table; in hit-test mode every
 // tile tests the pointer. Unknown entries draw nothing.
 void draw_picture(Window* w, int x, int y, int index);
+// Width and height of entry `index`; 0 × 0 for entries outside the table.
+WinSize picture_size(int index);
 // 1 when clicked (it then shows in the other look).
 int draw_picture_button(Window* w, int x, int y, int picture, int pressed_picture, bool pressed);
 // 0 when the next mouse event is a left release, else 1.

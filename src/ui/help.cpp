@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "gfx/assets.h"
 #include "gfx/draw.h"
 #include "shell/fatal.h"
 #include "ui/controls.h"
@@ -90,7 +92,8 @@ HelpText& help_text() {
 
 void show_help(const char* topic) {
     if (!topic) return;
-    std::FILE* file = std::fopen(HELP_FILE, "rb");
+    const std::string path = find_data_file(HELP_FILE);
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (!file) {
         // Not worth ending the game (and losing the scenario) over: no help.
         trace('d', "Unable to open file \"%s\"\r\n", HELP_FILE);

@@ -97,7 +97,27 @@ TEST_F(Program, WithoutItsConfigurationFileTheProgramStops) {
     std::filesystem::remove(dir / "barhav.cfg");
     const RunResult r = run("--headless --ticks 5");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Error in opening barhav.cfg\n");
+    // The message names the file and every place looked at.
+    EXPECT_EQ(r.out,
+              "barrelhaven: barhav.cfg is in none of: the current directory\n"
+              "Error in opening barhav.cfg\n");
+}
+
+// Started from another folder, the game finds its data beside itself.
+TEST_F(Program, DataFilesAreFoundBesideTheProgram) {
+    const std::filesystem::path bin = dir / "bin", elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::copy_file(BH_GAME_EXE, bin / "barrelhaven");
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+        if (f.is_regular_file()) std::filesystem::rename(f.path(), bin / f.path().filename());
+    const RunResult r = capture("cd '" + elsewhere.string() +
+                                "' && env -u BARRELHAVEN_DATA_PATH '" + (bin / "barrelhaven").string() +
+                                "' --headless --no-title --ticks 5 --screenshot s.png 2>&1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+    EXPECT_EQ(bh::test::read_png(elsewhere / "s.png").width, 640);
+    EXPECT_FALSE(std::filesystem::exists(bin / "s.png")) << "the player's files stay where they play";
 }
 
 TEST_F(Program, HelpAndVersionSucceed) {

@@ -1,5 +1,8 @@
 // Configuration and asset files.
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "gfx_fixture.h"
 
@@ -203,3 +206,45 @@ TEST_F(AssetsTest, MissingOrShortTitleShowsOnlyWhatIsThere) {
 
 }  // namespace
 }  // namespace bh::test
+
+namespace bh {
+namespace {
+
+class DataLookup : public test::HostTest {};
+
+TEST_F(DataLookup, TheCurrentDirectoryFirstThenThePlacesInOrder) {
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    test::write_file(dir / "b" / "only_b.til", "b");
+    test::write_file(dir / "a" / "both.til", "a");
+    test::write_file(dir / "b" / "both.til", "b");
+    test::write_file(dir / "a" / "mine.til", "a");
+    test::write_file(dir / "mine.til", "here");
+    std::filesystem::create_directories(dir / "a" / "folder.til");
+    test::write_file(dir / "b" / "folder.til", "b");
+    setenv("BARRELHAVEN_DATA_PATH", ((dir / "a").string() + ":" + (dir / "b").string()).c_str(), 1);
+    EXPECT_EQ(find_data_file("only_b.til"), (dir / "b" / "only_b.til").string());
+    EXPECT_EQ(find_data_file("both.til"), (dir / "a" / "both.til").string());
+    EXPECT_EQ(find_data_file("mine.til"), "mine.til") << "a player's own file wins";
+    EXPECT_EQ(find_data_file("folder.til"), (dir / "b" / "folder.til").string())
+        << "a folder of that name is no data file";
+    EXPECT_EQ(find_data_file("nowhere.til"), "");
+    EXPECT_EQ(data_places_text(),
+              "the current directory, " + (dir / "a").string() + ", " + (dir / "b").string());
+    EXPECT_EQ(file_length("only_b.til"), 1);
+    setenv("BARRELHAVEN_DATA_PATH", "", 1);
+    EXPECT_EQ(find_data_file("only_b.til"), "");
+}
+
+TEST_F(DataLookup, WithoutTheSettingTheProgramsFolderAndTheInstallFolderFollow) {
+    unsetenv("BARRELHAVEN_DATA_PATH");
+    const std::vector<std::string> places = data_places();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0], ".");
+    EXPECT_EQ(places[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+    EXPECT_EQ(places[2], BARRELHAVEN_DATADIR);
+    setenv("BARRELHAVEN_DATA_PATH", "", 1);
+}
+
+}  // namespace
+}  // namespace bh

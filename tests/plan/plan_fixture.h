@@ -13,6 +13,7 @@
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
+#include "sim/unit_window.h"
 #include "store/store.h"
 #include "ui/events.h"
 #include "ui/fields.h"
@@ -35,11 +36,16 @@ class PlanTest : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         machine.set_stall_limit(2000);
+        unit_windows_reset();
+        tank_status_window_reset();
         unit_types_clear();
         register_unit_routines();
         model_hooks() = ModelHooks{};
         sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
+        // As start-up does: the unit windows' redraw after each step also
+        // marks the product balance.
+        register_unit_windows();
         clock_reset();
         tank_status_reset();
         fields_reset();
@@ -54,6 +60,8 @@ class PlanTest : public UiTest {
         g_look = nullptr;
         control_hooks().log_entry = nullptr;
         reports_reset();
+        unit_windows_reset();
+        tank_status_window_reset();
         tank_status_reset();
         UiTest::TearDown();
     }

@@ -49,6 +49,12 @@ FILES = {
     + note(160, 176, ["Crude unit feed cut to 80 kbd.", "Watch the FCC feed drum level;",
                       "it runs high after a cut."], 10)
     + key(ord("k"), 5),
+    # With --open-unit "Crude Unit" (window at (96, 80)): a press on the feed
+    # bar near its left end, a move to 60 % of its 80 pixels, the release.
+    "crude_feed_drag.rec": mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
+    + mouse(4, 0, 240, 152, 2),
+    # Esc twice while the "Tank Status" window is up.
+    "tank_status_esc.rec": key(ESC, 40) + key(ESC, 5),
     # Damaged files: each must end playback cleanly.
     "bad_empty.rec": b"",
     "bad_one_byte.rec": b"\x02",
@@ -60,6 +66,21 @@ FILES = {
     + key(ord("z"), 2),
     "bad_far.rec": move(-5, 30000, 2) + mouse(2, 1, 30000, -7, 2)
     + mouse(4, 0, 30000, -7, 2) + move(65535, 65535, 2),
+    # The plant views: four clicks on the edit view's right arrow and three on
+    # its down arrow; the map raised and the outline of the edit view dragged
+    # (to an edit scroll of 800, 320); the crude unit's window opened from the
+    # map, closed with Esc, and opened again from the edit view.
+    "views.rec": move(580, 440, 5)
+    + 4 * (mouse(2, 1, 580, 440, 3) + mouse(4, 0, 580, 440, 0))
+    + 3 * (mouse(2, 1, 596, 420, 3) + mouse(4, 0, 596, 420, 0))
+    + mouse(2, 1, 40, 370, 3) + mouse(4, 0, 40, 370, 1)
+    + mouse(2, 1, 246, 254, 3) + mouse(1, 1, 270, 230, 1) + mouse(1, 1, 300, 200, 1)
+    + mouse(1, 1, 340, 172, 1) + mouse(4, 0, 340, 172, 1)
+    + mouse(2, 1, 328, 229, 3) + mouse(4, 0, 328, 229, 1)
+    + key(ESC, 5)
+    + mouse(2, 1, 300, 425, 3) + mouse(4, 0, 300, 425, 1)
+    + mouse(2, 1, 300, 380, 3) + mouse(4, 0, 300, 380, 1)
+    + move(620, 300, 5),
 }
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "support/test_host.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -15,6 +16,9 @@ void HostTest::SetUp() {
           ("bh_test_" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
+    // Data files come from the test's own folder only, never from the build
+    // folder beside the test program.
+    setenv("BARRELHAVEN_DATA_PATH", "", 1);
     machine.set_exit_throws(true);
     // A test whose program waits forever fails instead of hanging.
     machine.set_stall_limit(1'000'000);

@@ -42,6 +42,21 @@ Canvas render_plant(const Plant& p, bool small) {
     return out;
 }
 
+// The desktop icon: the barrel of the help and About windows (picture 114,
+// two by two tiles from 674) at twice its size, on its own ground.
+Canvas build_icon(const Plant& plant) {
+    constexpr int first = plant::picture_table[plant::PIC_HELP_LEFT].first_tile;
+    Canvas small(32, 32, 12);
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t n = static_cast<std::size_t>(first + i);
+        if (n < plant.tiles.size()) small.blit(plant.tiles[n], 16 * (i % 2), 16 * (i / 2));
+    }
+    Canvas icon(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) icon.set(x, y, small.at(x / 2, y / 2));
+    return icon;
+}
+
 }  // namespace
 
 bool write_all(const std::string& art_dir, const std::string& out_dir) {
@@ -64,6 +79,7 @@ bool write_all(const std::string& art_dir, const std::string& out_dir) {
         ok = ok && save(out_dir, hs.file, encode_sprites(build_helicopter_small(), hs.width, hs.height, hs.mask_offset));
         ok = ok && save(out_dir, t.file, encode_sprites(build_truck(), t.width, t.height, t.mask_offset));
         ok = ok && save(out_dir, "barhav.hlp", encode_help(build_help(art_dir)));
+        ok = ok && save_png(out_dir + "/barrelhaven.png", build_icon(plant));
         return ok;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

@@ -1,0 +1,63 @@
+// The plant views: a one-tile scroll of the edit view (at most 1 ms) and a
+// repaint of the map view from its off-screen copy (at most 0.5 ms).
+#include <benchmark/benchmark.h>
+
+#include "gfx/screen.h"
+#include "host/headless/headless_host.h"
+#include "sim/model.h"
+#include "store/store.h"
+#include "ui/controls.h"
+#include "ui/window.h"
+#include "units/unit_routines.h"
+#include "views/views.h"
+
+namespace {
+
+// The game's data files from the build directory, the default refinery and
+// both views open as start-up leaves them.
+struct Plant {
+    bh::HeadlessHost machine;
+    Plant() {
+        bh::set_host(&machine);
+        bh::display_type = bh::DISPLAY_VGA;
+        bh::init_screen();
+        bh::load_window_tiles();
+        bh::load_font();
+        bh::views_load_tiles();
+        bh::register_unit_routines();
+        bh::new_scenario();
+        bh::windows_init(nullptr);
+        bh::views_rebuild();
+        bh::win_update();
+        bh::win_to_front(bh::edit_view);
+        bh::win_update();
+    }
+    ~Plant() {
+        bh::views_reset();
+        bh::windows_reset();
+        bh::set_host(nullptr);
+    }
+};
+
+void BM_EditViewOneTileScroll(benchmark::State& state) {
+    Plant plant;
+    int i = 0;
+    for (auto _ : state) {
+        bh::win_send(bh::edit_view, (i++ / 20) % 2 ? bh::MSG_SCROLL_LEFT : bh::MSG_SCROLL_RIGHT, 0, 0);
+    }
+}
+BENCHMARK(BM_EditViewOneTileScroll)->Unit(benchmark::kMicrosecond);
+
+void BM_MapViewRepaintFromCopy(benchmark::State& state) {
+    Plant plant;
+    bh::win_to_front(bh::map_view);
+    bh::win_update();
+    for (auto _ : state) {
+        bh::win_invalidate_content(bh::map_view);
+        bh::win_update();
+    }
+    state.counters["kept"] = bh::map_image_valid;
+}
+BENCHMARK(BM_MapViewRepaintFromCopy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

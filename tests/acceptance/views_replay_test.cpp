@@ -1,0 +1,106 @@
+// Plays views.rec (tests/replays) with the real executable and reads the
+// screenshot it leaves: the crude unit's window on top, and the edit view
+// showing the plant at the scroll the drag on the map view gave it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/png_read.h"
+#include "support/test_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
+
+int run(const std::string& args) {
+    const std::string cmd =
+        "timeout 120 '" + std::string(BH_GAME_EXE) + "' " + args + " >/dev/null 2>&1";
+    const int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+class ViewsReplay : public bh::test::HostTest {
+   protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
+                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
+                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
+            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
+        fs::copy_file(kReplays / "views.rec", dir / "views.rec");
+        palette_ = bh::test::read_file(dir / "barhav.pal");
+        tiles_ = bh::test::read_file(dir / "barhav16.til");
+        map_ = bh::test::read_file(dir / "barhav.tbl");
+        font_ = bh::test::read_file(dir / "barhav.fnt");
+    }
+
+    std::uint32_t rgb(int c) const {
+        auto v = [&](int i) {
+            return static_cast<std::uint32_t>((palette_[static_cast<std::size_t>(3 * c + i)] & 63) * 255 / 63);
+        };
+        return v(0) << 16 | v(1) << 8 | v(2);
+    }
+    // The colour of picture pixel (x, y) of the plant, from the tile map and tiles.
+    int plant_colour(int x, int y) const {
+        const auto cell = static_cast<std::size_t>(2 * (y / 16 * 100 + x / 16));
+        const unsigned tile = static_cast<unsigned char>(map_[cell]) |
+                              static_cast<unsigned char>(map_[cell + 1]) << 8;
+        int c = 0;
+        for (int p = 0; p < 4; ++p) {
+            const std::size_t at = 128 * tile + 32 * p + 2 * (y % 16) + (x % 16) / 8;
+            if ((static_cast<unsigned char>(tiles_[at]) >> (7 - x % 8)) & 1) c |= 1 << p;
+        }
+        return c;
+    }
+    // Whether `text` stands in colour 0 at (x, y) of the picture.
+    bool shows(const bh::test::Picture& pic, int x, int y, const std::string& text) const {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto* g = font_.data() + 32 * (text[i] - 32);
+            for (int r = 0; r < 8; ++r)
+                for (int b = 0; b < 8; ++b) {
+                    const bool ink = pic.at(x + 8 * static_cast<int>(i) + b, y + r) == rgb(0);
+                    if (ink != (((static_cast<unsigned char>(g[r]) >> (7 - b)) & 1) != 0)) return false;
+                }
+        }
+        return true;
+    }
+    bool shows_in_row(const bh::test::Picture& pic, int y, const std::string& text) const {
+        for (int x = 0; x + 8 * static_cast<int>(text.size()) <= pic.width; ++x)
+            if (shows(pic, x, y, text)) return true;
+        return false;
+    }
+
+    std::string palette_, tiles_, map_, font_;
+};
+
+TEST_F(ViewsReplay, ScrollDragAndTwoOpeningsOfTheCrudeUnit) {
+    EXPECT_EQ(run("--headless --no-title -P views.rec --quit-after-playback --screenshot shot.png"), 1);
+    const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
+    ASSERT_EQ(pic.width, 640);
+    ASSERT_EQ(pic.pixels.size(), 640u * 480u);
+    // The crude unit's window is on top (centred: its title bar from y 80).
+    EXPECT_TRUE(shows_in_row(pic, 84, "Crude Unit"));
+    EXPECT_TRUE(shows_in_row(pic, 36, "Barrelhaven Map"));
+    // The edit view's picture at scroll (800, 320), where the unit window
+    // leaves it in sight: the column right of the window and the row below it.
+    constexpr int sx = 800, sy = 320, left = 176, top = 112;
+    int compared = 0, differing = 0;
+    auto compare = [&](int x, int y) {
+        ++compared;
+        if (pic.at(x, y) != rgb(plant_colour(sx + x - left, sy + y - top))) ++differing;
+    };
+    for (int y = 112; y < 400; ++y)
+        for (int x = 544; x < 592; ++x) compare(x, y);
+    for (int y = 400; y < 416; ++y)
+        for (int x = 352; x < 592; ++x) compare(x, y);
+    EXPECT_EQ(differing, 0) << "of " << compared;
+}
+
+}  // namespace
