@@ -7,7 +7,7 @@ words; the delay is the number of timer ticks after the record before.
 import struct
 
 MOUSE, MOVE, KEY, NOTE, NOTE_FIXED = 0x100, 0x101, 0x102, 0x20, 0x10
-CTRL_L, CTRL_R, ENTER, ESC = 12, 18, 13, 27
+CTRL_L, CTRL_R, ENTER, ESC, TAB = 12, 18, 13, 27, 9
 
 
 def words(*ws):
@@ -81,6 +81,16 @@ FILES = {
     + mouse(2, 1, 300, 425, 3) + mouse(4, 0, 300, 425, 1)
     + mouse(2, 1, 300, 380, 3) + mouse(4, 0, 300, 380, 1)
     + move(620, 300, 5),
+    # The edit view's budget tool (the view at (112, 80), the tool at (0, 208)
+    # of its frame area): a press on it, a move onto the list's first entry
+    # and the release there open the "Operating Expense Budget"; 20000 typed
+    # over Labor's request, Tab, and a last move so the screen is shown.
+    "budget_labor.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + move(600, 460, 5),
+    # The edit view's report tool (at (0, 224)): the fifth entry, the
+    # "Product Balance", which stays open while the clock runs.
+    "product_balance.rec": mouse(2, 1, 120, 326, 5) + mouse(1, 1, 200, 392, 2)
+    + mouse(4, 0, 200, 392, 2) + move(600, 200, 40),
 }
 
 if __name__ == "__main__":
