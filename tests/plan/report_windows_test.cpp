@@ -253,6 +253,19 @@ TEST_F(ReportWindows, ANewScenarioShowsTheDefaultBudget) {
     EXPECT_TRUE(looked);
 }
 
+// A press on the close box while the form waits in Labor's field ends the
+// form and closes the window, with what was typed kept.
+TEST_F(ReportWindows, TheCloseBoxClosesTheBudget) {
+    type("2");
+    // Centred for 544 × 352: the frame at (48, 64); its close box at the left
+    // of the title bar.
+    machine.push_mouse(MC_LEFT_PRESSED, 1, 52, 68);
+    machine.push_mouse(MC_LEFT_RELEASED, 0, 52, 68);
+    open_budget(BUDGET_OPERATING);
+    EXPECT_EQ(windows_on_stack(), 1);
+    EXPECT_EQ(root()->budget_requested[0], 27263);
+}
+
 // ---- The lists -------------------------------------------------------------------------------
 
 TEST_F(ReportWindows, TheMenusReachBothLists) {
