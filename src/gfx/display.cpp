@@ -1,7 +1,9 @@
 #include "gfx/display.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -534,12 +536,29 @@ void display_to_argb(std::uint32_t* out) {
     }
 }
 
+namespace {
+// Taken while the program starts, before main: the start-up time is measured
+// from here to the first frame shown.
+const auto g_program_start = std::chrono::steady_clock::now();
+bool g_first_frame_shown = false;
+}  // namespace
+
 void present_display() {
     if (!g_dirty || !has_host()) return;
     g_frame.resize(static_cast<std::size_t>(640) * screen_height);
     display_to_argb(g_frame.data());
     host().present(Frame{g_frame.data(), 640, screen_height, 480});
     g_dirty = false;
+    if (!g_first_frame_shown) {
+        g_first_frame_shown = true;
+        if (std::getenv("BARRELHAVEN_STARTUP_TIME")) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - g_program_start)
+                                .count();
+            std::fprintf(stderr, "barrelhaven: first frame after %.1f ms\n",
+                         static_cast<double>(us) / 1000.0);
+        }
+    }
 }
 
 bool display_dirty() { return g_dirty; }

@@ -7,10 +7,12 @@
 #include "host/host.h"
 #include "record/recorder.h"
 #include "shell/fatal.h"
+#include "shell/menu_bar.h"
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "plan/reports.h"
+#include "sim/sim_hooks.h"
 #include "sim/unit_window.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
@@ -33,16 +35,6 @@ void title_wait(bool playback) {
 }
 
 namespace {
-
-// The menu bar's window until the menus exist: a plain grey bar along the top.
-int plain_bar_handler(Window* w, int message, int a, int b) {
-    if (message == MSG_DRAW || message == MSG_REDRAW) {
-        win_set_origin(w, 0);
-        draw_fill(w, 0, 0, screen_width, 16, 8);
-        return 0;
-    }
-    return win_default_handler(w, message, a, b);
-}
 
 bool is_menu_key(int code) {
     return code == 0x2100 || code == 0x1800 || code == 0x1300 || code == 0x1100 || code == 0x1900;
@@ -145,15 +137,16 @@ void run_program(const StartOptions& options) {
 
     // 17-18. The menu bar's window and the background window. 19: the edit
     // view, then the map view.
-    windows_init(&plain_bar_handler);
+    windows_init(&menu_bar_handler);
+    sim_hooks().clock_changed = &menu_bar_clock_changed;
     views_rebuild();
 
     // 20. Defaults, in their order.
     random_seed(options.seed ? *options.seed
                              : static_cast<std::uint32_t>(std::time(nullptr) & 0xFFFF));
-    // External events off, animation on, sound on: join with the menus and
-    // the animation. Speed Normal: 9 ticks per step, 180 seconds a step, the
-    // clock at 0.
+    // External events off, animation on, sound on, speed Normal; the clock
+    // at 9 ticks per step, 180 seconds a step, at 0.
+    menu_defaults();
     clock_reset();
 
     // 21. Repaint, then the edit view to the front.

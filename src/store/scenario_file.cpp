@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -301,11 +302,17 @@ bool obj_save_checked(const char* name, std::string* reason) {
         if (reason) *reason = std::string("cannot create file: ") + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    const int write_errno = errno;
-    ok = std::fclose(f) == 0 && ok;
+    // The reason given is that of the first step that failed.
+    int write_errno = 0;
+    auto step = [&](bool done) {
+        if (!done && write_errno == 0) write_errno = errno ? errno : EIO;
+        return done;
+    };
+    errno = 0;
+    bool ok = step(std::fwrite(data.data(), 1, data.size(), f) == data.size());
+    ok = step(std::fflush(f) == 0) && ok;
+    ok = step(::fsync(fileno(f)) == 0) && ok;
+    ok = step(std::fclose(f) == 0) && ok;
     if (ok && std::rename(temp.c_str(), name) == 0) return true;
     if (reason) *reason = std::string("write error: ") + std::strerror(ok ? errno : write_errno);
     std::remove(temp.c_str());

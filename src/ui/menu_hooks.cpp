@@ -7,4 +7,9 @@ MenuHooks& menu_hooks() {
     return h;
 }
 
+MenuSettings& menu_settings() {
+    static MenuSettings s;
+    return s;
+}
+
 }  // namespace bh

@@ -1,6 +1,10 @@
 // Commands that the menus and the edit view's tools reach, filled in by the
 // windows that carry them out. A null slot does nothing (its caller only puts
 // back the saved screen areas, as for a command that has finished).
+//
+// The settings the menus keep live here too, beside the hooks, because the
+// animation reads them on every tick (speed, pause, animation and external
+// events) while the menu bar only sets them.
 #pragma once
 
 namespace bh {
@@ -19,11 +23,30 @@ struct MenuHooks {
     // `levels` saved areas when they close (Refinery menu and edit view tools).
     void (*evaluation)(Window* w, int x, int y, int levels) = nullptr;
     void (*budget)(Window* w, int x, int y, int levels) = nullptr;
-    // External Events " On" / " Off" and Animation " Off".
+    // External Events " On" / " Off" and Animation " Off". They set or clear
+    // the matching flag of menu_settings() themselves.
     void (*events_on)() = nullptr;
     void (*events_off)() = nullptr;
     void (*anim_off)() = nullptr;
 };
 MenuHooks& menu_hooks();
+
+// Speed choices: timer events per animation step.
+enum : int {
+    SPEED_CHOICE_NORMAL = 9,
+    SPEED_CHOICE_ULTRA = 1,
+    SPEED_CHOICE_FAST = 2,
+    SPEED_CHOICE_SLOW = 18
+};
+
+struct MenuSettings {
+    int speed_choice = SPEED_CHOICE_NORMAL;
+    int paused = 0;  // both ways of pausing toggle this one flag
+    int animation = 1;
+    int external_events = 0;
+    int sound = 1;
+    int sound_available = 0;  // nothing sets it: the Sound entry stays disabled
+};
+MenuSettings& menu_settings();
 
 }  // namespace bh

@@ -310,9 +310,11 @@ void win_centre(Window* w, int cw, int ch) {
     if (!w) return;
     win_move(w, 0, 0);
     win_set_content_size(w, cw, ch);
-    // A dialog larger than the screen starts at its left or top edge instead
-    // of far off the screen.
-    win_move(w, std::max(0, (screen_width - cw) / 2) & ~15, std::max(0, (screen_height - ch) / 2) & ~15);
+    // A dialog larger than the screen starts at its left edge, or just below
+    // the menu bar, instead of far off the screen.
+    const int x = std::max(0, (screen_width - cw) / 2) & ~15;
+    const int y = ch > screen_height ? 16 : std::max(0, (screen_height - ch) / 2) & ~15;
+    win_move(w, x, y);
 }
 
 WinRect win_get_rect(const Window* w) { return w ? WinRect{w->x1, w->y1, w->x2, w->y2} : WinRect{}; }

@@ -8,6 +8,7 @@ import struct
 
 MOUSE, MOVE, KEY, NOTE, NOTE_FIXED = 0x100, 0x101, 0x102, 0x20, 0x10
 CTRL_L, CTRL_R, ENTER, ESC, TAB = 12, 18, 13, 27, 9
+ALT_F, ALT_R, DOWN = 0x2100, 0x1300, 0x5000
 
 
 def words(*ws):
@@ -81,6 +82,16 @@ FILES = {
     + mouse(2, 1, 300, 425, 3) + mouse(4, 0, 300, 425, 1)
     + mouse(2, 1, 300, 380, 3) + mouse(4, 0, 300, 380, 1)
     + move(620, 300, 5),
+    # Refinery > Auto-Refine (off); File > Save As REFINE with a short and a
+    # long description; File > Load New (Auto-Refine on again); File > Load
+    # Old, REFINE; Esc on the Scenario window; File > Save.
+    "refine.rec": key(ALT_R, 5) + key(ENTER, 3)
+    + key(ALT_F, 5) + key(DOWN, 2) * 5 + key(ENTER, 2)
+    + keys("REFINE", 2) + key(ENTER, 2) + keys("Auto-Refine off", 2) + key(ENTER, 2)
+    + keys("Saved by the replay test.", 2) + key(ESC, 3)
+    + key(ALT_F, 5) + key(DOWN, 2) * 3 + key(ENTER, 2)
+    + key(ALT_F, 5) + key(DOWN, 2) * 2 + key(ENTER, 2) + key(ENTER, 5) + key(ESC, 5)
+    + key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2),
     # The edit view's budget tool (the view at (112, 80), the tool at (0, 208)
     # of its frame area): a press on it, a move onto the list's first entry
     # and the release there open the "Operating Expense Budget"; 20000 typed

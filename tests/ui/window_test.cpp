@@ -105,6 +105,31 @@ TEST_F(Windows, CentringUsesTheContentSizeOnTheGrid) {
     EXPECT_EQ(w->y2 - w->y1, 128 + 16);
 }
 
+// Content taller than the screen (Save As on the 640 x 350 display) stands
+// just below the menu bar; content that fits is centred on the grid.
+TEST_F(Windows, CentringContentTallerThanTheScreenStandsBelowTheBar) {
+    struct Case {
+        int screen_h, cw, ch, x, y;
+    };
+    const Case cases[] = {
+        {350, 464, 352, 80, 16},
+        {480, 464, 352, 80, 64},
+        {480, 576, 496, 32, 16},
+    };
+    const int saved = screen_height;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen_h << " rows, content " << c.ch);
+        screen_height = c.screen_h;
+        Window* w = win_create(0x301, "x", 12, nullptr, 16, 64, 160, 288);
+        win_centre(w, c.cw, c.ch);
+        EXPECT_EQ(w->x1, c.x);
+        EXPECT_EQ(w->y1, c.y);
+        EXPECT_EQ(w->y2 - w->y1, c.ch + 16);
+        win_free_later(w);
+    }
+    screen_height = saved;
+}
+
 TEST_F(Windows, OpeningMarksOnlyTheNewWindowAndClosingMarksEveryWindow) {
     Window* a = open_at(32, 32, 160, 160);
     win_update();

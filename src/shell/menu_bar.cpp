@@ -1,0 +1,505 @@
+#include "shell/menu_bar.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "record/recorder.h"
+#include "shell/fatal.h"
+#include "shell/scenario_dialogs.h"
+#include "shell/sound.h"
+#include "sim/clock.h"
+#include "sim/date_text.h"
+#include "sim/model.h"
+#include "sim/unit_window.h"
+#include "store/scenario_file.h"
+#include "store/store.h"
+#include "ui/controls.h"
+#include "ui/events.h"
+#include "ui/menu_hooks.h"
+#include "ui/popup.h"
+#include "views/views.h"
+
+namespace bh {
+
+namespace {
+
+// ---- The bar ---------------------------------------------------------------------
+
+struct Title {
+    int x;
+    const char* text;
+    int key;
+};
+enum : int { TITLE_FILE, TITLE_OPTIONS, TITLE_REFINERY, TITLE_WINDOWS, TITLE_PAUSE };
+constexpr std::array<Title, 5> TITLES = {{
+    {8, " File ", KEY_ALT_F},
+    {56, " Options ", KEY_ALT_O},
+    {128, " Refinery ", KEY_ALT_R},
+    {208, " Windows ", KEY_ALT_W},
+    {280, " Pause ", KEY_ALT_P},
+}};
+
+constexpr int BAR_HEIGHT = 16;
+constexpr int BAR_GREY = 8;
+constexpr int BAR_WHITE = 15;
+constexpr int BAR_BLACK = 0;
+constexpr int TITLES_END = 336;   // the grey run from here to the clock
+constexpr int STATUS_LEFT = 288;  // from the right edge of the screen
+constexpr int STATUS_RIGHT = 216;
+constexpr int PLAYBACK_RIGHT = 224;
+constexpr int CLOCK_LEFT = 176;
+
+// Menus stand 8 pixels from the text on either side.
+constexpr int PAD = 8;
+constexpr char CHECK_MARK = 127;
+
+// ---- Menus ---------------------------------------------------------------------
+
+// File.
+constexpr int FILE_X = 8, FILE_Y = 16, FILE_LEVELS = 1;
+enum : int {
+    FILE_ABOUT,
+    FILE_PRINT,
+    FILE_LOAD_OLD,
+    FILE_LOAD_NEW,
+    FILE_SAVE,
+    FILE_SAVE_AS,
+    FILE_RECORDING,
+    FILE_PLAY,
+    FILE_QUIT,
+    FILE_ENTRIES
+};
+constexpr const char* MAKE_RECORDING = "Make Recording    Ctrl-R";
+constexpr const char* QUIT_RECORDING = "Quit Recording    Ctrl-R";
+constexpr const char* PLAY_RECORDING = "Play Recording    Ctrl-P";
+
+// Options.
+constexpr int OPTIONS_X = 56, OPTIONS_Y = 16;
+enum : int { OPT_BULLDOZE, OPT_SOUND, OPT_SPEED, OPT_COMPLEXITY, OPT_ANIMATION, OPT_ENTRIES };
+constexpr int SOUND_X = 192, SOUND_Y = 32;
+constexpr int SPEED_X = 192, SPEED_Y = 48;
+constexpr int ANIMATION_X = 192, ANIMATION_Y = 80;
+
+struct SpeedRow {
+    const char* text;
+    int choice;
+    std::int16_t seconds;
+};
+constexpr std::array<SpeedRow, 4> SPEEDS = {{
+    {" Normal", SPEED_CHOICE_NORMAL, SPEED_NORMAL},
+    {" Ultra", SPEED_CHOICE_ULTRA, SPEED_ULTRA},
+    {" Fast", SPEED_CHOICE_FAST, SPEED_FAST},
+    {" Slow", SPEED_CHOICE_SLOW, SPEED_SLOW},
+}};
+constexpr const char* SPEED_PAUSE = " Pause";
+constexpr int SPEED_PAUSE_ROW = 4;
+
+// Refinery.
+constexpr int REFINERY_X = 128, REFINERY_Y = 16;
+enum : int {
+    REF_AUTO_REFINE,
+    REF_SALES,
+    REF_SPECS,
+    REF_FEEDSTOCK,
+    REF_OPERATING_PLAN,
+    REF_EVALUATION,
+    REF_BUDGET,
+    REF_EVENTS,
+    REF_ENTRIES
+};
+constexpr std::array<const char*, REF_ENTRIES> REFINERY_TEXTS = {
+    " Auto-Refine",
+    " Sales Forecast",
+    " Product Specifications",
+    " Feedstock/Supply Availabilities & Costs",
+    " Operating Plan",
+    " Evaluation",
+    " Budget",
+    " External Events",
+};
+constexpr int PLAN_X = 280, PLAN_Y = 80;
+enum : int { PLAN_CRUDE, PLAN_RECIPES, PLAN_RATES };
+constexpr int CRUDE_X = 400, CRUDE_Y = 80, CRUDE_OPENS_ASSAY = 2;
+constexpr int EVALUATION_X = 280, EVALUATION_Y = 96;
+constexpr int BUDGET_X = 280, BUDGET_Y = 112;
+constexpr int EVENTS_X = 280, EVENTS_Y = 128, EVENTS_LEVELS = 2;
+// The report and budget lists put back their own area and the Refinery list's.
+constexpr int REPORT_LEVELS = 2;
+
+// Windows.
+constexpr int WINDOWS_X = 208, WINDOWS_Y = 16;
+enum : int { WIN_MAP, WIN_EDIT, WIN_UNIT, WIN_ENTRIES = 7 };
+constexpr int UNIT_X = 288, UNIT_Y = 48;
+
+constexpr const char* ON_OFF[] = {" On", " Off"};
+
+// ---- Helpers ---------------------------------------------------------------------
+
+// A list of texts that begin with a space, the `checked` one (if any) showing
+// the check mark in place of that space while the list is up. The texts are
+// copied, so the tables never change and nothing is left marked.
+int checked_list(int x, int y, int levels, const char* const* texts, int count, int checked,
+                 const bool* disabled = nullptr) {
+    constexpr int MAX_ROWS = 8;
+    constexpr int MAX_TEXT = 48;
+    char rows[MAX_ROWS][MAX_TEXT] = {};
+    PopupItem items[MAX_ROWS];
+    if (count > MAX_ROWS) count = MAX_ROWS;
+    for (int i = 0; i < count; ++i) {
+        std::strncpy(rows[i], texts[i], MAX_TEXT - 1);
+        if (i == checked && rows[i][0] == ' ') rows[i][0] = CHECK_MARK;
+        items[i] = PopupItem{rows[i], static_cast<std::int16_t>(disabled && disabled[i] ? 1 : 0)};
+    }
+    return popup_list(screen_window, x, y, levels, items, count, PAD, PAD);
+}
+
+void set_pause(int paused) {
+    menu_settings().paused = paused ? 1 : 0;
+    sim_clock().clock_paused = static_cast<std::int16_t>(menu_settings().paused);
+}
+
+// ---- Commands --------------------------------------------------------------------
+
+void file_menu() {
+    const bool recording = is_recording();
+    const bool playing = is_playing();
+    const PopupItem items[FILE_ENTRIES] = {
+        {"About Barrelhaven", 0},
+        {"Print", 1},
+        {"Load Old", 0},
+        {"Load New", 0},
+        {"Save", 0},
+        {"Save As", 0},
+        {recording ? QUIT_RECORDING : MAKE_RECORDING, static_cast<std::int16_t>(playing)},
+        {PLAY_RECORDING, static_cast<std::int16_t>(recording || playing)},
+        {"Quit              Ctrl-X", 0},
+    };
+    switch (popup_list(screen_window, FILE_X, FILE_Y, FILE_LEVELS, items, FILE_ENTRIES, PAD, PAD)) {
+        case FILE_ABOUT:
+            about_box();
+            break;
+        case FILE_LOAD_OLD:
+            load_old_dialog();
+            // Also after a cancel: the views are made afresh for what is loaded.
+            views_rebuild();
+            break;
+        case FILE_LOAD_NEW:
+            close_all_unit_windows();
+            new_scenario();
+            views_rebuild();
+            break;
+        case FILE_SAVE:
+            save_scenario();
+            break;
+        case FILE_SAVE_AS:
+            save_as_dialog();
+            break;
+        case FILE_RECORDING:
+            if (recording)
+                stop_recording();
+            else
+                start_recording();
+            break;
+        case FILE_PLAY:
+            start_playback(nullptr);
+            break;
+        case FILE_QUIT:
+            fatal_error("\nEnd Barrelhaven\n");
+        default:
+            break;
+    }
+}
+
+void speed_list() {
+    MenuSettings& s = menu_settings();
+    const char* texts[5];
+    int checked = -1;
+    for (std::size_t i = 0; i < SPEEDS.size(); ++i) {
+        texts[i] = SPEEDS[i].text;
+        if (SPEEDS[i].choice == s.speed_choice) checked = static_cast<int>(i);
+    }
+    texts[SPEED_PAUSE_ROW] = SPEED_PAUSE;
+    if (s.paused) checked = SPEED_PAUSE_ROW;
+    const int answer = checked_list(SPEED_X, SPEED_Y, 1, texts, 5, checked);
+    if (answer == SPEED_PAUSE_ROW) {
+        s.paused = s.paused ? 0 : 1;
+    } else if (answer >= 0) {
+        s.speed_choice = SPEEDS[static_cast<std::size_t>(answer)].choice;
+        sim_clock().seconds_per_step = SPEEDS[static_cast<std::size_t>(answer)].seconds;
+    }
+    // Whatever was chosen, the clock follows the one pause flag.
+    set_pause(s.paused);
+}
+
+void options_menu() {
+    MenuSettings& s = menu_settings();
+    const PopupItem items[OPT_ENTRIES] = {
+        {"Auto-Bulldoze", 1}, {"Sound", static_cast<std::int16_t>(s.sound_available ? 0 : 1)},
+        {"Speed", 0},         {"Game Complexity", 1},
+        {"Animation", 0},
+    };
+    bool animation_off = false;
+    switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, OPT_ENTRIES, PAD, PAD)) {
+        case OPT_SOUND:
+            switch (checked_list(SOUND_X, SOUND_Y, 1, ON_OFF, 2, s.sound ? 0 : -1)) {
+                case 0:
+                    s.sound = 1;
+                    sound_on();
+                    break;
+                case 1:
+                    s.sound = 0;
+                    sound_off();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case OPT_SPEED:
+            speed_list();
+            break;
+        case OPT_ANIMATION:
+            switch (checked_list(ANIMATION_X, ANIMATION_Y, 1, ON_OFF, 2, s.animation ? 0 : 1)) {
+                case 0:
+                    s.animation = 1;
+                    break;
+                case 1:
+                    animation_off = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    restore_areas(1);  // the Options list's own area
+    if (animation_off && menu_hooks().anim_off) menu_hooks().anim_off();
+}
+
+void operating_plan() {
+    const PopupItem items[] = {
+        {"Crude Selection", 0},
+        {"Blender Recipes", 0},
+        {"Rates/Conditions", 1},
+    };
+    const MenuHooks& h = menu_hooks();
+    switch (popup_list(screen_window, PLAN_X, PLAN_Y, 0, items, 3, PAD, PAD)) {
+        case PLAN_CRUDE:
+            if (h.crude_selection)
+                h.crude_selection(screen_window, CRUDE_X, CRUDE_Y, CRUDE_OPENS_ASSAY);
+            break;
+        case PLAN_RECIPES:
+            if (h.blender_recipes) h.blender_recipes();
+            break;
+        default:
+            break;
+    }
+}
+
+void refinery_menu() {
+    RefineryRecord* r = the_refinery();
+    const int auto_refine = r ? r->auto_refine : 0;
+    const MenuHooks& h = menu_hooks();
+    auto open_after_restore = [](void (*window)()) {
+        restore_all_areas();
+        if (window) window();
+    };
+    switch (checked_list(REFINERY_X, REFINERY_Y, 0, REFINERY_TEXTS.data(), REF_ENTRIES,
+                         auto_refine ? REF_AUTO_REFINE : -1)) {
+        case REF_AUTO_REFINE:
+            set_auto_refine(auto_refine ? 0 : 1);
+            if (r) r->auto_refine = static_cast<std::int16_t>(auto_refine ? 0 : 1);
+            win_invalidate_all();
+            break;
+        case REF_SALES:
+            open_after_restore(h.sales_forecast);
+            break;
+        case REF_SPECS:
+            open_after_restore(h.product_specifications);
+            break;
+        case REF_FEEDSTOCK:
+            open_after_restore(h.feedstock_supply);
+            break;
+        case REF_OPERATING_PLAN:
+            operating_plan();
+            break;
+        case REF_EVALUATION:
+            if (h.evaluation)
+                h.evaluation(screen_window, EVALUATION_X, EVALUATION_Y, REPORT_LEVELS);
+            break;
+        case REF_BUDGET:
+            if (h.budget) h.budget(screen_window, BUDGET_X, BUDGET_Y, REPORT_LEVELS);
+            break;
+        case REF_EVENTS: {
+            const int answer = checked_list(EVENTS_X, EVENTS_Y, EVENTS_LEVELS, ON_OFF, 2,
+                                            menu_settings().external_events ? 0 : 1);
+            restore_all_areas();
+            if (answer == 0 && h.events_on) h.events_on();
+            if (answer == 1 && h.events_off) h.events_off();
+            break;
+        }
+        default:
+            break;
+    }
+    restore_all_areas();
+}
+
+// The first unit in the chain that shows this picture.
+Ref<Unit> unit_with_picture(int picture) {
+    const RefineryRecord* r = the_refinery();
+    if (!r) return Ref<Unit>::null();
+    for (Ref<Unit> u = r->units; u; u = get(u)->next)
+        if (get(u)->picture == picture) return u;
+    return Ref<Unit>::null();
+}
+
+void unit_list() {
+    const int answer = popup_strings(
+        screen_window, UNIT_X, UNIT_Y, 1,
+        {" Crude Unit ", " FCC Unit ", " Hydrocracker ", " Alkylation Plant ", " Jet Hydrofiner ",
+         " Diesel Hydrofiner ", " FCC Feed Hydrofiner ", " Catalytic Reformer ",
+         " Gasoline Blender ", " Sulfur Plant ", " Asphalt Plant ", " Hydrogen Plant "});
+    if (answer < 0) return;
+    if (const Ref<Unit> u = unit_with_picture(answer + 1)) open_unit_window(u);
+}
+
+void windows_menu() {
+    const PopupItem items[WIN_ENTRIES] = {
+        {"Map", 0},  {"Edit", 0},     {"Unit", 0},   {"Close", 1},
+        {"Hide", 1}, {"Position", 1}, {"Resize", 1},
+    };
+    switch (popup_list(screen_window, WINDOWS_X, WINDOWS_Y, 0, items, WIN_ENTRIES, PAD, PAD)) {
+        case WIN_MAP:
+            map_view_show();
+            break;
+        case WIN_EDIT:
+            edit_view_show();
+            break;
+        case WIN_UNIT:
+            unit_list();
+            break;
+        default:
+            break;
+    }
+    restore_areas(1);
+}
+
+void open_menu(int title) {
+    switch (title) {
+        case TITLE_FILE:
+            file_menu();
+            break;
+        case TITLE_OPTIONS:
+            options_menu();
+            break;
+        case TITLE_REFINERY:
+            refinery_menu();
+            break;
+        case TITLE_WINDOWS:
+            windows_menu();
+            break;
+        case TITLE_PAUSE:
+            set_pause(menu_settings().paused ? 0 : 1);
+            win_invalidate(screen_window);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Drawing ---------------------------------------------------------------------
+
+void draw_status_and_clock(Window* w) {
+    const int W = screen_width;
+    draw_fill(w, W - STATUS_LEFT, 0, W - STATUS_RIGHT, BAR_HEIGHT, BAR_GREY);
+    if (is_recording()) {
+        draw_fill(w, W - STATUS_LEFT, 0, W - STATUS_RIGHT, BAR_HEIGHT, BAR_WHITE);
+        draw_text(w, W - STATUS_LEFT, 4, "Recording", BAR_BLACK);
+    } else if (is_playing()) {
+        draw_fill(w, W - STATUS_LEFT, 0, W - PLAYBACK_RIGHT, BAR_HEIGHT, BAR_WHITE);
+        draw_text(w, W - STATUS_LEFT, 4, "Playback", BAR_BLACK);
+    }
+    char text[DATE_TEXT_BYTES];
+    format_date_time(text, sizeof text);
+    const int cells = static_cast<int>(std::strlen(text)) + 1;
+    draw_fill(w, W - CLOCK_LEFT, 0, W - CLOCK_LEFT + 8 * cells, BAR_HEIGHT, BAR_GREY);
+    draw_text(w, W - CLOCK_LEFT, 4, text, BAR_WHITE);
+}
+
+void draw_bar(Window* w) {
+    win_set_origin(w, 2);
+    draw_fill(w, 0, 0, 8, BAR_HEIGHT, BAR_GREY);
+    for (int i = 0; i < static_cast<int>(TITLES.size()); ++i) {
+        const Title& t = TITLES[static_cast<std::size_t>(i)];
+        // " Pause " looks pressed while paused; its pressed look is the plain one.
+        const bool inverted = i == TITLE_PAUSE && menu_settings().paused;
+        if (draw_text_button(w, t.x, 0, t.text, inverted, BAR_WHITE, BAR_GREY, BAR_BLACK,
+                             BAR_WHITE)) {
+            open_menu(i);
+            return;
+        }
+    }
+    draw_fill(w, TITLES_END, 0, screen_width - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
+    draw_status_and_clock(w);
+}
+
+}  // namespace
+
+int menu_bar_handler(Window* w, int message, int a, int b) {
+    switch (message) {
+        case MSG_DRAW:
+        case MSG_CLICK:
+            draw_bar(w);
+            return 0;
+        case MSG_REDRAW:
+            win_set_origin(w, 2);
+            draw_status_and_clock(w);
+            return 0;
+        case MSG_KEY:
+            for (const Title& t : TITLES) {
+                if (t.key != key_code) continue;
+                // The key acts exactly as a click on its title. The menu's
+                // own keys (an Esc that closed a dialog, say) must not reach
+                // the top window after it as if they were this key.
+                const int code = key_code, count = key_count;
+                mouse_x = t.x;
+                mouse_y = 1;
+                paint_mode = PAINT_HIT_TEST;
+                hit_flag = 0;
+                draw_bar(w);
+                paint_mode = 0;
+                hit_flag = 0;
+                key_code = code;
+                key_count = count;
+                return 0;
+            }
+            return win_default_handler(w, message, a, b);
+        default:
+            return win_default_handler(w, message, a, b);
+    }
+}
+
+void menu_defaults() {
+    MenuSettings& s = menu_settings();
+    s.external_events = 0;
+    s.animation = 1;
+    s.sound = 1;
+    s.speed_choice = SPEED_CHOICE_NORMAL;
+    s.paused = 0;
+}
+
+void menu_bar_clock_changed() {
+    win_invalidate_content(screen_window);
+}
+
+void save_scenario() {
+    close_all_unit_windows();
+    std::string reason;
+    if (!obj_save_checked(DEFAULT_SCENARIO_FILE, &reason))
+        message_box("Cannot save " + std::string(DEFAULT_SCENARIO_FILE) + ": " + reason);
+}
+
+}  // namespace bh

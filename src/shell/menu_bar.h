@@ -1,0 +1,36 @@
+// The menu bar along the top of the screen: five menu titles, the recording
+// status box and the simulated date and time. It is the content of
+// screen_window; its handler opens the pull-down menus and carries out their
+// commands.
+#pragma once
+
+#include "ui/window.h"
+
+namespace bh {
+
+// Menu-title keys.
+enum : int {
+    KEY_ALT_F = 0x2100,
+    KEY_ALT_O = 0x1800,
+    KEY_ALT_R = 0x1300,
+    KEY_ALT_W = 0x1100,
+    KEY_ALT_P = 0x1900,
+};
+
+int menu_bar_handler(Window* w, int message, int a, int b);
+
+// Start-up: external events off, animation on, sound on, speed Normal, not
+// paused.
+void menu_defaults();
+
+// The clock moved on: the date and time on the bar are redrawn.
+void menu_bar_clock_changed();
+
+// The About window, modal.
+void about_box();
+
+// File > Save: closes the unit windows and writes "barhav.dat"; a failed
+// write is reported and the old file stays.
+void save_scenario();
+
+}  // namespace bh

@@ -1,0 +1,355 @@
+#include "shell/scenario_dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "sim/model.h"
+#include "sim/unit_window.h"
+#include "store/scenario_file.h"
+#include "store/store.h"
+#include "ui/controls.h"
+#include "ui/fields.h"
+#include "ui/popup.h"
+#include "ui/window.h"
+
+namespace bh {
+
+namespace {
+
+constexpr int NAME_BYTES = 14;
+constexpr int SUMMARY_BYTES = 80;
+constexpr int TEXT_BYTES = SCENARIO_LINES * SCENARIO_LINE_BYTES;  // 510
+static_assert(sizeof(RefineryRecord::scenario_name) == NAME_BYTES);
+static_assert(sizeof(RefineryRecord::scenario_summary) == SUMMARY_BYTES);
+static_assert(sizeof(RefineryRecord::scenario_text) == TEXT_BYTES);
+
+// A text of a record or a file may lack its zero: take at most `chars`
+// characters of it and clear the rest of the buffer.
+void copy_text(char* to, std::size_t size, const char* from, std::size_t chars) {
+    std::memset(to, 0, size);
+    std::memcpy(to, from, strnlen(from, std::min(chars, size - 1)));
+}
+
+// A message line may hold this many characters and still fit the screen.
+constexpr std::size_t MESSAGE_CHARS = 68;
+
+// ---- Save As -------------------------------------------------------------------
+
+constexpr const char* SAVE_AS_TITLE = "Save As";
+constexpr int SAVE_AS_WIDTH = 464;
+constexpr int SAVE_AS_HEIGHT = 352;
+constexpr int SAVE_AS_FIELDS = 2 + SCENARIO_LINES;
+constexpr const char* BAD_NAME = "A scenario name may hold only letters, digits, - and _.";
+
+struct SaveAs {
+    char name[NAME_BYTES] = {};
+    char summary[SUMMARY_BYTES] = {};
+    char text[TEXT_BYTES] = {};
+    FormField fields[SAVE_AS_FIELDS];
+};
+SaveAs g_save;
+
+void set_field(FormField& f, int x, int y, int width, char* buffer) {
+    f = FormField{};
+    f.x = static_cast<std::int16_t>(x);
+    f.y = static_cast<std::int16_t>(y);
+    f.width = static_cast<std::int16_t>(width);
+    f.value = buffer;
+    f.result = buffer;
+    f.kind = FIELD_TEXT;
+}
+
+struct RecordTexts {
+    char name[NAME_BYTES];
+    char summary[SUMMARY_BYTES];
+    char text[TEXT_BYTES];
+};
+
+RecordTexts record_texts(const RefineryRecord& r) {
+    RecordTexts t;
+    std::memcpy(t.name, r.scenario_name, NAME_BYTES);
+    std::memcpy(t.summary, r.scenario_summary, SUMMARY_BYTES);
+    std::memcpy(t.text, r.scenario_text, TEXT_BYTES);
+    return t;
+}
+
+void set_record_texts(RefineryRecord& r, const RecordTexts& t) {
+    std::memcpy(r.scenario_name, t.name, NAME_BYTES);
+    std::memcpy(r.scenario_summary, t.summary, SUMMARY_BYTES);
+    std::memcpy(r.scenario_text, t.text, TEXT_BYTES);
+}
+
+// Writes the scenario under `name` with the dialog's texts. A failed write is
+// reported, the record keeps its old texts and the old file stays.
+bool save_as(const std::string& name) {
+    RefineryRecord* r = the_refinery();
+    if (!r) return false;
+    const RecordTexts before = record_texts(*r);
+    RecordTexts after;
+    copy_text(after.name, NAME_BYTES, name.c_str(), SCENARIO_NAME_CHARS);
+    std::memcpy(after.summary, g_save.summary, SUMMARY_BYTES);
+    std::memcpy(after.text, g_save.text, TEXT_BYTES);
+    set_record_texts(*r, after);
+    close_all_unit_windows();
+    const std::string file = name + ".dat";
+    std::string reason;
+    if (obj_save_checked(file.c_str(), &reason)) return true;
+    set_record_texts(*r, before);
+    message_box("Cannot save " + file + ": " + reason);
+    return false;
+}
+
+int save_as_handler(Window* w, int message, int a, int b) {
+    switch (message) {
+        case MSG_DRAW:
+        case MSG_CLICK:
+        case MSG_REDRAW: {
+            win_set_origin(w, 2);
+            const WinSize c = win_content_size(w);
+            draw_text(w, 80, 16, "Name:", 0);
+            draw_hline(w, 80, 120, 25, 0);
+            draw_box(w, 16, 32, c.width - 16, c.height - 16, 12);
+            draw_text(w, 32, 52, "Short Scenario Descrption:", 0);
+            draw_text(w, 32, 116, "Scenario Description:", 0);
+            hit_flag = 0;
+            edit_form(w, g_save.fields, SAVE_AS_FIELDS);
+            return 0;
+        }
+        case MSG_CLOSE: {
+            std::string name, problem;
+            if (!scenario_name_ok(g_save.name, &name, &problem)) {
+                // Nothing is written; the dialog stays with all it holds.
+                message_box(problem);
+                win_invalidate(w);
+                return 0;
+            }
+            copy_text(g_save.name, NAME_BYTES, name.c_str(), SCENARIO_NAME_CHARS);
+            if (!name.empty() && !save_as(name)) {
+                win_invalidate(w);
+                return 0;
+            }
+            return win_default_handler(w, message, a, b);
+        }
+        default:
+            return win_default_handler(w, message, a, b);
+    }
+}
+
+// ---- Load Old ------------------------------------------------------------------
+
+constexpr const char* LOAD_OLD_TITLE = "Load Old";
+constexpr int LOAD_OLD_WIDTH = 576;
+constexpr const char* LOAD_OLD_HEADING = "File Name    Short Scenario Description";
+constexpr const char* NO_FILES = "No Files To Load";
+constexpr int LIST_X = 32, LIST_Y = 48;
+
+struct LoadOld {
+    std::vector<ScenarioFileEntry> entries;
+    std::vector<PopupItem> items;
+    char no_files[LOAD_OLD_TEXT_BYTES] = {};
+    bool listed = false;  // the list ran (it runs once, while the window is first drawn)
+    int choice = -1;
+};
+LoadOld* g_load = nullptr;
+
+int load_old_handler(Window* w, int message, int a, int b) {
+    LoadOld& s = *g_load;
+    switch (message) {
+        case MSG_DRAW:
+        case MSG_CLICK:
+        case MSG_REDRAW: {
+            win_set_origin(w, 2);
+            const WinSize c = win_content_size(w);
+            draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
+            draw_text(w, 32, 32, LOAD_OLD_HEADING, 0);
+            hit_flag = 0;
+            if (s.listed) return 0;
+            s.listed = true;
+            // The list waits for its answer while the dialog is being drawn.
+            s.choice = popup_list(w, LIST_X, LIST_Y, -1, s.items.data(),
+                                  static_cast<int>(s.items.size()), 8, 8);
+            win_close(w);
+            win_free_later(w);
+            return 0;
+        }
+        case MSG_KEY:
+            s.choice = -1;
+            return win_default_handler(w, message, a, b);
+        default:
+            return win_default_handler(w, message, a, b);
+    }
+}
+
+bool has_long_description(const RefineryRecord& r) {
+    for (int i = 0; i < SCENARIO_LINES; ++i)
+        if (r.scenario_text[i * SCENARIO_LINE_BYTES] != '\0') return true;
+    return false;
+}
+
+bool ends_with_dat(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".dat";
+}
+
+bool same_ignoring_case(const std::string& a, const char* b) {
+    const std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// ---- Scenario ------------------------------------------------------------------
+
+constexpr const char* SCENARIO_TITLE = "Scenario";
+constexpr int SCENARIO_WIDTH = 464;
+
+int scenario_handler(Window* w, int message, int a, int b) {
+    if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
+        return win_default_handler(w, message, a, b);
+    win_set_origin(w, 2);
+    const WinSize c = win_content_size(w);
+    draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
+    if (const RefineryRecord* r = the_refinery())
+        for (int i = 0; i < SCENARIO_LINES; ++i) {
+            const char* line = r->scenario_text + i * SCENARIO_LINE_BYTES;
+            draw_textn(w, 32, 16 * (i + 2), line,
+                       static_cast<int>(strnlen(line, SCENARIO_LINE_CHARS)), 0);
+        }
+    hit_flag = 0;
+    return 0;
+}
+
+}  // namespace
+
+bool scenario_name_ok(const char* name, std::string* trimmed, std::string* problem) {
+    std::string s(name, strnlen(name, SCENARIO_NAME_CHARS));
+    const std::size_t first = s.find_first_not_of(' ');
+    s = first == std::string::npos ? std::string()
+                                   : s.substr(first, s.find_last_not_of(' ') - first + 1);
+    if (trimmed) *trimmed = s;
+    for (char ch : s) {
+        const bool ok = std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_';
+        if (!ok) {
+            if (problem) *problem = BAD_NAME;
+            return false;
+        }
+    }
+    return true;
+}
+
+void save_as_dialog() {
+    const RefineryRecord* r = the_refinery();
+    if (!r) return;
+    g_save = SaveAs{};
+    // What the fields show is what is written back: the name's bytes 8 to 13
+    // and the summary's after its 50 characters are cleared.
+    copy_text(g_save.name, NAME_BYTES, r->scenario_name, SCENARIO_NAME_CHARS);
+    copy_text(g_save.summary, SUMMARY_BYTES, r->scenario_summary, SCENARIO_SUMMARY_CHARS);
+    for (int i = 0; i < SCENARIO_LINES; ++i)
+        copy_text(g_save.text + i * SCENARIO_LINE_BYTES, SCENARIO_LINE_BYTES,
+                  r->scenario_text + i * SCENARIO_LINE_BYTES, SCENARIO_LINE_CHARS);
+    set_field(g_save.fields[0], 136, 12, SCENARIO_NAME_CHARS, g_save.name);
+    set_field(g_save.fields[1], 32, 80, SCENARIO_SUMMARY_CHARS, g_save.summary);
+    for (int i = 0; i < SCENARIO_LINES; ++i)
+        set_field(g_save.fields[2 + i], 32, 144 + 16 * i, SCENARIO_LINE_CHARS,
+                  g_save.text + i * SCENARIO_LINE_BYTES);
+    Window* w = win_create(0x301, SAVE_AS_TITLE, 12, &save_as_handler, 16, 64, 160, 288);
+    win_centre(w, SAVE_AS_WIDTH, SAVE_AS_HEIGHT);
+    win_run_modal(w);
+}
+
+std::vector<ScenarioFileEntry> scenario_file_list() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!ends_with_dat(name) || same_ignoring_case(name, DEFAULT_SCENARIO_FILE)) continue;
+        std::error_code type_ec;
+        if (!it->is_regular_file(type_ec)) continue;  // never open a directory or a pipe
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+
+    std::vector<ScenarioFileEntry> out;
+    for (const std::string& name : names) {
+        if (out.size() >= LOAD_OLD_MAX_FILES) break;
+        std::ifstream in(name, std::ios::binary);
+        char magic[SCENARIO_MAGIC_SIZE] = {};
+        if (!in.read(magic, SCENARIO_MAGIC_SIZE) ||
+            std::memcmp(magic, SCENARIO_MAGIC, SCENARIO_MAGIC_SIZE) != 0)
+            continue;
+        char summary[60] = {};
+        in.read(summary, SCENARIO_SUMMARY_CHARS);
+        // Only what the screen can show.
+        for (char& ch : summary)
+            if (ch != '\0' &&
+                (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126))
+                ch = ' ';
+        ScenarioFileEntry e;
+        e.file = name;
+        const std::string shown =
+            name.substr(0, std::min<std::size_t>(name.size() - 4, LOAD_OLD_NAME_CHARS));
+        std::snprintf(e.text, sizeof e.text, "%-12s%-50.50s", shown.c_str(), summary);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void load_old_dialog() {
+    LoadOld state;
+    state.entries = scenario_file_list();
+    for (const ScenarioFileEntry& e : state.entries) state.items.push_back(PopupItem{e.text, 0});
+    if (state.items.empty()) {
+        std::snprintf(state.no_files, sizeof state.no_files, "%-62s", NO_FILES);
+        state.items.push_back(PopupItem{state.no_files, 1});
+    }
+    g_load = &state;
+    Window* w = win_create(0x301, LOAD_OLD_TITLE, 12, &load_old_handler, 16, 64, 160, 288);
+    const int rows = static_cast<int>(state.items.size());
+    win_centre(w, LOAD_OLD_WIDTH, 16 * (rows + 5));
+    win_run_modal(w);
+    g_load = nullptr;
+
+    if (state.choice < 0 || state.choice >= static_cast<int>(state.entries.size())) return;
+    const std::string& file = state.entries[static_cast<std::size_t>(state.choice)].file;
+    close_all_unit_windows();
+    std::string reason;
+    if (!obj_load_checked(file.c_str(), &reason)) {
+        // The running scenario stays as it was.
+        if (reason.rfind("damaged scenario", 0) == 0) reason = "damaged scenario";
+        message_box("Cannot load " + file + ": " + reason);
+        return;
+    }
+    if (const RefineryRecord* r = the_refinery(); r && has_long_description(*r)) scenario_window();
+}
+
+void scenario_window() {
+    const RefineryRecord* r = the_refinery();
+    int last = -1;
+    if (r)
+        for (int i = 0; i < SCENARIO_LINES; ++i)
+            if (r->scenario_text[i * SCENARIO_LINE_BYTES] != '\0') last = i;
+    Window* w = win_create(0x301, SCENARIO_TITLE, 12, &scenario_handler, 16, 64, 160, 288);
+    win_centre(w, SCENARIO_WIDTH, 16 * (last + 4));
+    win_run_modal(w);
+}
+
+void message_box(const std::string& text) {
+    std::string line = text.substr(0, MESSAGE_CHARS);
+    ask(line.c_str(), {"OK"});
+}
+
+}  // namespace bh

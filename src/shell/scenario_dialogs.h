@@ -1,0 +1,45 @@
+// The File menu's scenario dialogs: Save As (name the scenario, edit its
+// descriptions, write it to NAME.dat), Load Old (pick a scenario file of the
+// current directory and load it) and Scenario (the long description of the
+// scenario just loaded, read-only).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bh {
+
+inline constexpr int SCENARIO_NAME_CHARS = 8;
+inline constexpr int SCENARIO_SUMMARY_CHARS = 50;
+inline constexpr int SCENARIO_LINES = 10;
+inline constexpr int SCENARIO_LINE_BYTES = 51;
+inline constexpr int SCENARIO_LINE_CHARS = 50;
+inline constexpr int LOAD_OLD_MAX_FILES = 23;
+inline constexpr int LOAD_OLD_NAME_CHARS = 11;  // of the file name shown before its description
+inline constexpr int LOAD_OLD_TEXT_BYTES = 70;
+
+void save_as_dialog();
+// Runs the list; after a scenario with a long description was loaded, the
+// Scenario window.
+void load_old_dialog();
+void scenario_window();
+
+// Checks a Save As name: outer spaces trimmed into `trimmed`; false (and a
+// message for the player in `problem`) when it holds anything but letters,
+// digits, "-" and "_". An empty name is valid here (it means: do not save).
+bool scenario_name_ok(const char* name, std::string* trimmed, std::string* problem);
+
+// One entry of the Load Old list.
+struct ScenarioFileEntry {
+    std::string file;                     // the file's own name, loaded as it is
+    char text[LOAD_OLD_TEXT_BYTES] = {};  // name and short description as listed
+};
+// The scenario files of the current directory as Load Old lists them: names
+// ending in ".dat" (any case) except "barhav.dat", regular files that begin
+// with "OBJDAT", in name order, at most 23.
+std::vector<ScenarioFileEntry> scenario_file_list();
+
+// A message with one "OK" button, cut to one line of the screen.
+void message_box(const std::string& text);
+
+}  // namespace bh

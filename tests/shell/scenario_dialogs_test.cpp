@@ -1,0 +1,393 @@
+// Save As, Load Old and the Scenario window: which files they write and read,
+// and what the player sees and is told.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "menu_fixture.h"
+
+namespace bh {
+namespace {
+
+namespace fs = std::filesystem;
+using test::KEY_DOWN_;
+using test::KEY_ENTER_;
+using test::KEY_ESC_;
+constexpr int KEY_DEL = 0x5300;
+
+class ScenarioDialogs : public test::MenuTest {
+   protected:
+    // File > Save As.
+    void open_save_as() {
+        keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+    }
+    // File > Load Old.
+    void open_load_old() { keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
+    // The name field is edited first: clear it, then type the name.
+    void enter_name(const std::string& name) {
+        for (int i = 0; i < 8; ++i) key(KEY_DEL);
+        type(name);
+    }
+    // A scenario file of the current refinery under `file`, with `summary`.
+    static void write_scenario(const std::string& file, const std::string& summary = "",
+                               const std::string& line2 = "") {
+        RefineryRecord* r = the_refinery();
+        const std::string old_summary(r->scenario_summary, sizeof r->scenario_summary);
+        const std::string old_text(r->scenario_text, sizeof r->scenario_text);
+        std::memset(r->scenario_summary, 0, sizeof r->scenario_summary);
+        std::memcpy(r->scenario_summary, summary.data(), std::min<std::size_t>(summary.size(), 79));
+        std::memset(r->scenario_text, 0, sizeof r->scenario_text);
+        std::memcpy(r->scenario_text + 2 * SCENARIO_LINE_BYTES, line2.data(),
+                    std::min<std::size_t>(line2.size(), 50));
+        std::string why;
+        ASSERT_TRUE(obj_save_checked(file.c_str(), &why)) << why;
+        std::memcpy(r->scenario_summary, old_summary.data(), old_summary.size());
+        std::memcpy(r->scenario_text, old_text.data(), old_text.size());
+    }
+    static std::set<std::string> files_here() {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(".")) out.insert(e.path().filename().string());
+        return out;
+    }
+    static std::string message_text() {
+        const Window* t = win_top();
+        return t ? content_text(t, 0, 32, (t->x2 - t->x1) / 8) : "";
+    }
+    static bool message_up() { return top_is("") && win_top()->handler != nullptr; }
+};
+
+// Save As names: a good one writes NAME.dat and nothing else; a refused one
+// writes nothing, says why, and keeps the dialog open; an empty one closes
+// without writing.
+TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
+    struct Case {
+        const char* typed;
+        const char* file;  // null: refused; "": nothing written
+    };
+    const Case cases[] = {
+        {"REFINE", "REFINE.dat"},
+        {" ab  ", "ab.dat"},
+        {"a-b_9", "a-b_9.dat"},
+        {"../x", nullptr},
+        {"a/b", nullptr},
+        {"a b", nullptr},
+        {"a.b", nullptr},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+        const std::set<std::string> before = files_here();
+        std::string told;
+        look_once(message_up, [&] { told = message_text(); });
+        open_save_as();
+        enter_name(c.typed);
+        key(KEY_ESC_);
+        if (!c.file) {
+            key(KEY_ESC_);  // dismisses the message; the dialog is still up
+            enter_name("");
+            key(KEY_ESC_);
+        }
+        machine.push_ticks(1);
+        run();
+        EXPECT_FALSE(top_is("Save As"));
+        std::set<std::string> added;
+        for (const std::string& f : files_here())
+            if (!before.count(f)) added.insert(f);
+        if (!c.file) {
+            EXPECT_NE(told.find("only letters, digits, - and _"), std::string::npos) << told;
+            EXPECT_TRUE(added.empty());
+        } else if (!*c.file) {
+            EXPECT_TRUE(told.empty());
+            EXPECT_TRUE(added.empty());
+        } else {
+            EXPECT_TRUE(told.empty()) << told;
+            EXPECT_EQ(added, std::set<std::string>{c.file});
+            EXPECT_EQ(test::read_file(c.file), scenario_bytes());
+            EXPECT_STREQ(the_refinery()->scenario_name,
+                         std::string(c.file).substr(0, std::strlen(c.file) - 4).c_str());
+            fs::remove(c.file);
+        }
+    }
+    EXPECT_FALSE(fs::exists("../x.dat"));
+}
+
+TEST_F(ScenarioDialogs, SaveAsWritesTheDescriptionsAndLoadOldListsThem) {
+    open_save_as();
+    enter_name("REFINE");
+    key(KEY_ENTER_);
+    type("A refinery without its auto-refine");
+    key(KEY_ENTER_);
+    type("First line");
+    key(KEY_ESC_);
+    machine.push_ticks(1);
+    run();
+    const std::string bytes = test::read_file("REFINE.dat");
+    ASSERT_GT(bytes.size(), 86u);
+    EXPECT_EQ(bytes.substr(0, 6), "OBJDAT");
+    EXPECT_STREQ(bytes.c_str() + 6, "A refinery without its auto-refine");
+    EXPECT_STREQ(the_refinery()->scenario_text, "First line");
+    const std::vector<ScenarioFileEntry> list = scenario_file_list();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].file, "REFINE.dat");
+    char want[LOAD_OLD_TEXT_BYTES];
+    std::snprintf(want, sizeof want, "%-12s%-50s", "REFINE", "A refinery without its auto-refine");
+    EXPECT_STREQ(list[0].text, want);
+}
+
+// Texts read from a file may lack their zero: the dialog shows at most the
+// field's characters, and what it saves is what it showed.
+TEST_F(ScenarioDialogs, SaveAsTakesTextsOnlyUpToTheirFields) {
+    RefineryRecord* r = the_refinery();
+    std::memset(r->scenario_name, 'N', sizeof r->scenario_name);
+    std::memset(r->scenario_summary, 'S', sizeof r->scenario_summary);
+    std::memset(r->scenario_text, 'T', sizeof r->scenario_text);
+    bool looked = false;
+    look_once([] { return top_is("Save As"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(content_text(w, 136, 16, 9), "NNNNNNNN ");
+                  shoot("save_as.png");
+                  looked = true;
+              });
+    open_save_as();
+    key(KEY_ESC_);
+    machine.push_ticks(1);
+    run();
+    EXPECT_TRUE(looked);
+    ASSERT_TRUE(fs::exists("NNNNNNNN.dat"));
+    EXPECT_EQ(std::string(r->scenario_name, 14), std::string(8, 'N') + std::string(6, '\0'));
+    EXPECT_EQ(std::string(r->scenario_summary, 80), std::string(50, 'S') + std::string(30, '\0'));
+    for (int i = 0; i < SCENARIO_LINES; ++i)
+        EXPECT_EQ(std::string(r->scenario_text + SCENARIO_LINE_BYTES * i, SCENARIO_LINE_BYTES),
+                  std::string(50, 'T') + '\0');
+}
+
+// A failed write: the player is told which file and why, the old file stays,
+// the dialog stays open, the record keeps its texts, and play goes on.
+TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a directory where the file goes", [] { fs::create_directory("DIR.dat"); }, "DIR.dat",
+         "Cannot save DIR.dat: "},
+        {"a write error over an existing file",
+         [] {
+             test::write_file("OLD.dat", "the old file");
+             fs::create_symlink("/dev/full", "OLD.dat.tmp");
+         },
+         "OLD.dat", "Cannot save OLD.dat: write error: No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const std::string old_bytes = fs::is_regular_file(c.file) ? test::read_file(c.file) : "";
+        const std::string name_before = the_refinery()->scenario_name;
+        // Seen while the program waits: the message, then the dialog again.
+        std::string told;
+        bool dialog_stayed = false;
+        watcher() = [&] {
+            if (told.empty() && message_up()) told = message_text();
+            if (!told.empty() && !dialog_stayed && top_is("Save As")) {
+                dialog_stayed = true;
+                EXPECT_EQ(the_refinery()->scenario_name, name_before);
+                if (!old_bytes.empty()) {
+                    EXPECT_EQ(test::read_file(c.file), old_bytes);
+                }
+            }
+        };
+        open_save_as();
+        enter_name(std::string(c.file).substr(0, 3));
+        key(KEY_ESC_);
+        key(KEY_ESC_);  // the message
+        enter_name("");
+        key(KEY_ESC_);
+        machine.push_ticks(1);
+        run();
+        watcher() = nullptr;
+        EXPECT_TRUE(dialog_stayed);
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+        EXPECT_FALSE(top_is("Save As"));
+    }
+    const auto seconds = sim_clock().sim_seconds;
+    for (int i = 0; i < 20; ++i) main_loop_turn();
+    EXPECT_GT(sim_clock().sim_seconds, seconds);
+}
+
+// What Load Old lists, and in which order.
+TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<std::string> listed;  // the file names, in order
+    };
+    auto many = [] {
+        for (int i = 23; i >= 0; --i)
+            write_scenario("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+    };
+    std::vector<std::string> first23;
+    for (int i = 0; i < 23; ++i)
+        first23.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+    const Case cases[] = {
+        {"24 files: the first 23 by name", many, first23},
+        {"barhav.dat in any case is never listed",
+         [] {
+             write_scenario("barhav.dat");
+             write_scenario("BarHav.DAT");
+             write_scenario("b.dat");
+         },
+         {"b.dat"}},
+        {"only files that begin with OBJDAT",
+         [] {
+             test::write_file("notobj.dat", "OBJDA");
+             test::write_file("wrong.dat", std::string("XBJDAT") + std::string(200, 'x'));
+             write_scenario("good.DAT");
+         },
+         {"good.DAT"}},
+        {"no directories or pipes named .dat",
+         [] {
+             fs::create_directory("dir.dat");
+             ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+             write_scenario("z.dat");
+         },
+         {"z.dat"}},
+        {"other extensions are not listed",
+         [] {
+             write_scenario("x.data");
+             write_scenario("x.dat.bak");
+             write_scenario("y.dat");
+         },
+         {"y.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+        c.prepare();
+        std::vector<std::string> got;
+        for (const ScenarioFileEntry& e : scenario_file_list()) got.push_back(e.file);
+        EXPECT_EQ(got, c.listed);
+    }
+}
+
+TEST_F(ScenarioDialogs, LoadOldShowsElevenCharactersOfALongNameAndFiftyOfTheDescription) {
+    write_scenario("averyveryverylongname.dat", std::string(70, 'd'));
+    const std::vector<ScenarioFileEntry> list = scenario_file_list();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(std::string(list[0].text), "averyveryve " + std::string(50, 'd'));
+}
+
+// Each entry loads exactly its own file, even when names share their first
+// eight characters.
+TEST_F(ScenarioDialogs, LoadOldLoadsTheChosenFile) {
+    the_refinery()->auto_refine = 1;
+    write_scenario("scenario1.dat", "one");
+    the_refinery()->auto_refine = 0;
+    write_scenario("scenario2.dat", "two");
+    write_scenario("scenario.dat", "plain");
+    new_scenario();
+    const std::string unit = open_a_unit_window();
+    bool looked = false;
+    look_once([] { return top_is("Load Old"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(content_text(w, 32, 32, 39), "File Name    Short Scenario Description");
+                  shoot("load_old.png");
+                  looked = true;
+              });
+    open_load_old();
+    keys({KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+    run();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(scenario_bytes().substr(86), test::read_file("scenario2.dat").substr(86));
+    EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
+    EXPECT_TRUE(top_is("Barrelhaven Edit"));
+    EXPECT_TRUE(window_titled("Barrelhaven Map"));
+}
+
+TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
+    write_scenario("AAA_BAD.dat");
+    std::string bytes = test::read_file("AAA_BAD.dat");
+    bytes[86 + 4] = 99;  // the root's type
+    test::write_file("AAA_BAD.dat", bytes);
+    the_refinery()->auto_refine = 0;
+    sim_clock().clock_paused = 1;  // the store must not move on by itself
+    const std::string before = scenario_bytes();
+    std::string told;
+    look_once(message_up, [&] {
+        told = message_text();
+        shoot("load_failed.png");
+    });
+    open_load_old();
+    key(KEY_ENTER_);
+    key(KEY_ESC_);
+    machine.push_ticks(1);
+    run();
+    EXPECT_NE(told.find("Cannot load AAA_BAD.dat: damaged scenario"), std::string::npos) << told;
+    EXPECT_TRUE(scenario_bytes() == before);
+    EXPECT_TRUE(top_is("Barrelhaven Edit"));
+}
+
+TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews) {
+    write_scenario("barhav.dat");
+    const std::string unit = open_a_unit_window();
+    sim_clock().clock_paused = 1;  // the store must not move on by itself
+    const std::string before = scenario_bytes();
+    bool looked = false;
+    look_once([] { return top_is("Load Old"); },
+              [&] {
+                  const Window* w = win_top();
+                  EXPECT_EQ(content_text(w, 40, 52, 16) == "No Files To Load" ||
+                                text_at(w->x1 + 40, w->y1 + 16 + 52, 16, 12) == "No Files To Load",
+                            true);
+                  looked = true;
+              });
+    open_load_old();
+    key(KEY_ENTER_);
+    run();
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(top_is("Load Old"));
+    EXPECT_TRUE(scenario_bytes() == before);
+    EXPECT_TRUE(top_is("Barrelhaven Edit")) << "the views are made afresh";
+    EXPECT_TRUE(window_titled(unit)) << "nothing was loaded: the unit window stays";
+}
+
+// The Scenario window follows a load only when the long description has text.
+TEST_F(ScenarioDialogs, TheScenarioWindowShowsALongDescription) {
+    struct Case {
+        const char* line2;
+        bool shown;
+    };
+    for (const Case& c : {Case{"Crude runs short in March.", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.line2);
+        for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+        write_scenario("story.dat", "A story", c.line2);
+        bool seen = false;
+        look_once([] { return top_is("Scenario"); },
+                  [&] {
+                      const Window* w = win_top();
+                      EXPECT_EQ(w->y2 - w->y1, 16 * (2 + 4) + 16);
+                      EXPECT_EQ(content_text(w, 32, 64, 26), "Crude runs short in March.");
+                      shoot("scenario.png");
+                      seen = true;
+                  });
+        open_load_old();
+        key(KEY_ENTER_);
+        if (c.shown) key(KEY_ESC_);
+        machine.push_ticks(1);
+        run();
+        EXPECT_EQ(seen, c.shown);
+        EXPECT_FALSE(top_is("Scenario"));
+    }
+}
+
+}  // namespace
+}  // namespace bh
