@@ -9,8 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/model.h"
+#include "store/scenario_file.h"
+#include "store/store.h"
 #include "support/png_read.h"
 #include "support/test_host.h"
+#include "units/unit_routines.h"
 
 namespace {
 
@@ -90,6 +94,56 @@ TEST_F(PlanReplay, ALaborRequestTypedIntoTheOperatingExpenseBudget) {
     EXPECT_TRUE(s.shows(48 + 456, 80 + 132, "17263", 0));
     EXPECT_TRUE(s.shows(48 + 456, 80 + 292, "81865", 0));
     EXPECT_TRUE(s.shows(48 + 224, 80 + 164, " 8000", 0));
+}
+
+// Then Tab round every field, Esc, File > Save: only Labor changed, and the
+// figures that do not fit their fields come back whole.
+TEST_F(PlanReplay, TabRoundEscAndSaveKeepEveryFigureNotTyped) {
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    bh::RefineryRecord* r = bh::the_refinery();
+    r->budget_requested[1] = 123456;
+    r->budget_requested[3] = -12345;
+    r->budget_funding[2] = 1000;
+    r->budget_funding[4] = -7;
+    bh::obj_save("barhav.dat");
+    bh::unit_types_clear();
+
+    use("budget_save.rec");
+    EXPECT_EQ(run("--headless --no-title -P budget_save.rec --quit-after-playback "
+                  "--screenshot shot.png"),
+              1);
+    bh::register_unit_routines();
+    ASSERT_EQ(bh::obj_load("barhav.dat"), 1);
+    bh::unit_types_clear();
+    r = bh::the_refinery();
+    const std::int32_t requested[] = {20000, 123456, 15602, -12345, 35000};
+    const std::int16_t funding[] = {100, 100, 1000, 100, -7};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r->budget_requested[i], requested[i]);
+        EXPECT_EQ(r->budget_funding[i], funding[i]);
+    }
+}
+
+// The Refinery menu reaches a report and a budget.
+TEST_F(PlanReplay, TheRefineryMenuOpensAReportAndABudget) {
+    use("menu_margin.rec");
+    EXPECT_EQ(run("--headless --no-title -P menu_margin.rec --ticks 60 --screenshot margin.png"), 1);
+    const Screen m = screen("margin.png");
+    ASSERT_EQ(m.pic.width, 640);
+    // Centred for 416 × 368: the frame at (112, 48), the content at (112, 64).
+    EXPECT_TRUE(m.shows(112 + 32, 64 + 18, "Product                LV% Crude       $/Bbl", 0));
+    EXPECT_TRUE(m.shows(112 + 32, 64 + 186, "Crude Charge", 0));
+
+    use("menu_capital.rec");
+    EXPECT_EQ(run("--headless --no-title -P menu_capital.rec --ticks 60 --screenshot capital.png"),
+              1);
+    const Screen c = screen("capital.png");
+    ASSERT_EQ(c.pic.width, 640);
+    // Centred for 320 × 272: the frame at (160, 96), the content at (160, 112).
+    EXPECT_TRUE(c.shows(160 + 32, 112 + 228, "Total                    85000", 0));
 }
 
 // The report tool, the fifth entry: the product balance opens at the bottom

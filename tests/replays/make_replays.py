@@ -100,6 +100,17 @@ FILES = {
     + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + move(600, 460, 5),
     # The edit view's report tool (at (0, 224)): the fifth entry, the
     # "Product Balance", which stays open while the clock runs.
+    # As budget_labor.rec, then Tab round the ten fields to Labor again, Esc,
+    # and File > Save.
+    "budget_save.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + key(TAB, 2) * 9
+    + key(ESC, 3) + key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2),
+    # Refinery > Evaluation > Operating Margin Report, from the keyboard.
+    "menu_margin.rec": key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2),
+    # Refinery > Budget > Capital Budget.
+    "menu_capital.rec": key(ALT_R, 5) + key(DOWN, 2) * 6 + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2),
     "product_balance.rec": mouse(2, 1, 120, 326, 5) + mouse(1, 1, 200, 392, 2)
     + mouse(4, 0, 200, 392, 2) + move(600, 200, 40),
 }
