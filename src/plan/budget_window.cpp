@@ -52,14 +52,7 @@ int budget_handler(Window* w, int message, int a, int b) {
 
 }  // namespace
 
-void open_capital_budget();
-
-void open_budget(int budget) {
-    if (budget == BUDGET_CAPITAL) {
-        open_capital_budget();
-        return;
-    }
-    if (budget != BUDGET_OPERATING) return;
+void operating_budget_open() {
     const ReportPage page = budget_page(BUDGET_OPERATING);
     Window* w = win_create(BUDGET_FLAGS, BUDGET_NAMES[BUDGET_OPERATING], BUDGET_COLOUR,
                            &budget_handler, 0, 0, 16, 16);

@@ -92,7 +92,12 @@ void open_report(int report) {
     }
 }
 
-void open_capital_budget() { run_page(&budget_page, BUDGET_CAPITAL); }
+void open_budget(int budget) {
+    if (budget == BUDGET_OPERATING)
+        operating_budget_open();
+    else if (budget == BUDGET_CAPITAL)
+        run_page(&budget_page, BUDGET_CAPITAL);
+}
 
 void product_balance_open() {
     if (g_balance) {

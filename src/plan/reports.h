@@ -26,6 +26,8 @@ void budget_list(Window* w, int x, int y, int levels);
 // but the product balance runs modally and returns when it is closed.
 void open_report(int report);
 void open_budget(int budget);
+// The "Operating Expense Budget" form (modal).
+void operating_budget_open();
 
 // The "Product Balance": opened and left open at the bottom left of the
 // screen. Opening it while it is open brings it to the front.
