@@ -30,8 +30,8 @@ void add_budget_fields(RefineryRecord* root, const ReportPage& page) {
             form_add(f.x, f.y, f.width,
                      bytes + offsetof(RefineryRecord, budget_requested) + 4 * item, FIELD_INT32);
         else
-            form_add(f.x, f.y, f.width,
-                     bytes + offsetof(RefineryRecord, budget_funding) + 2 * item, FIELD_INT16);
+            form_add(f.x, f.y, f.width, bytes + offsetof(RefineryRecord, budget_funding) + 2 * item,
+                     FIELD_INT16);
     }
 }
 

@@ -47,8 +47,8 @@ int page_handler(Window* w, int message, int a, int b) {
 void run_page(ReportPage (*make)(int), int which) {
     const ReportPage first = make(which);
     PageWindow state{make, which, first.title};
-    Window* w = win_create(REPORT_FLAGS, state.title.c_str(), REPORT_COLOUR, &page_handler, 0, 0,
-                           16, 16);
+    Window* w =
+        win_create(REPORT_FLAGS, state.title.c_str(), REPORT_COLOUR, &page_handler, 0, 0, 16, 16);
     win_set_data(w, &state);
     win_set_margins(w, 0, 0, 0, 0);
     win_centre(w, first.width, first.height);
@@ -114,12 +114,16 @@ void product_balance_open() {
     win_open(w);
 }
 
-Window* product_balance_window() { return g_balance; }
+Window* product_balance_window() {
+    return g_balance;
+}
 
 void product_balance_changed() {
     if (g_balance) win_invalidate_content(g_balance);
 }
 
-void reports_reset() { g_balance = nullptr; }
+void reports_reset() {
+    g_balance = nullptr;
+}
 
 }  // namespace bh

@@ -164,7 +164,8 @@ std::string snake_case(const char* label) {
     bool gap = false;
     for (const char* p = label; *p; ++p) {
         const char c = *p;
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool word =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!word) {
             gap = true;
             continue;
@@ -285,8 +286,10 @@ std::string profit_allocation_json() {
     JsonObject o;
     o.whole("profit_from_operation", PROFIT_FROM_OPERATION);
     for (const AllocationRow& r : ALLOCATION_ROWS)
-        o.raw(snake_case(r.label),
-              JsonObject().whole("distribution", r.distribution).whole("allocated", r.allocated).text());
+        o.raw(snake_case(r.label), JsonObject()
+                                       .whole("distribution", r.distribution)
+                                       .whole("allocated", r.allocated)
+                                       .text());
     o.whole("total_allocated", TOTAL_ALLOCATED);
     o.whole("balance_to_fund", BALANCE_TO_FUND);
     return o.text();

@@ -48,7 +48,9 @@ int truncated(double v) {
     return static_cast<int>(v);
 }
 
-int per_thousand(double v) { return truncated(v / 1000.0); }
+int per_thousand(double v) {
+    return truncated(v / 1000.0);
+}
 
 namespace {
 
@@ -67,9 +69,9 @@ constexpr std::array<ProductPair, REPORT_PRODUCTS> PRODUCT_PAIRS = {{
     {TREF_FUEL_OIL, MREF_FUEL_OIL},
     {TREF_ASPHALT, MREF_ASPHALT},
 }};
-constexpr std::array<int, AM_UNIT_ROWS> AM_UNITS = {
-    UREF_REFORMER, UREF_JET_HYDROFINER, UREF_DIESEL_HYDROFINER,
-    UREF_HYDROCRACKER, UREF_FCC_UNIT, UREF_ALKYLATION};
+constexpr std::array<int, AM_UNIT_ROWS> AM_UNITS = {UREF_REFORMER,          UREF_JET_HYDROFINER,
+                                                    UREF_DIESEL_HYDROFINER, UREF_HYDROCRACKER,
+                                                    UREF_FCC_UNIT,          UREF_ALKYLATION};
 
 Ref<Unit> unit_ref(int i) {
     const RefineryRecord* root = the_refinery();
@@ -105,8 +107,9 @@ const UnitParameter* param(Ref<Unit> u, int i) {
 }
 const Port* port(Ref<Unit> u, int i) {
     const std::span<Port> ports = unit_ports(u);
-    return i >= 0 && static_cast<std::size_t>(i) < ports.size() ? &ports[static_cast<std::size_t>(i)]
-                                                                : nullptr;
+    return i >= 0 && static_cast<std::size_t>(i) < ports.size()
+               ? &ports[static_cast<std::size_t>(i)]
+               : nullptr;
 }
 // The flow of the stream on a port; 0 when the unit, the port or the stream is missing.
 double port_flow(Ref<Unit> u, int i) {
@@ -114,9 +117,15 @@ double port_flow(Ref<Unit> u, int i) {
     const Stream* s = p ? get(p->stream) : nullptr;
     return s ? static_cast<double>(s->flow) : 0.0;
 }
-double price(const Material* m) { return m ? static_cast<double>(m->price) : 0.0; }
-int colour(const Material* m) { return m ? m->colour : 0; }
-std::string name(const Material* m) { return m ? text(m->name) : ""; }
+double price(const Material* m) {
+    return m ? static_cast<double>(m->price) : 0.0;
+}
+int colour(const Material* m) {
+    return m ? m->colour : 0;
+}
+std::string name(const Material* m) {
+    return m ? text(m->name) : "";
+}
 
 // ---- Text ------------------------------------------------------------------------------------
 
@@ -144,12 +153,9 @@ constexpr std::array<const char*, REPORT_PRODUCTS> AM_PRODUCT_LINES = {
     "Asphalt                %4d            %4d          %4d",
 };
 constexpr std::array<const char*, REPORT_PRODUCTS> MARGIN_PRODUCT_LINES = {
-    "   LPG                    %6.2lf      %6.2lf",
-    "   Gasoline: Premium      %6.2lf      %6.2lf",
-    "             Unleaded     %6.2lf      %6.2lf",
-    "             Jet A        %6.2lf      %6.2lf",
-    "             Diesel       %6.2lf      %6.2lf",
-    "             Fuel Oil     %6.2lf      %6.2lf",
+    "   LPG                    %6.2lf      %6.2lf", "   Gasoline: Premium      %6.2lf      %6.2lf",
+    "             Unleaded     %6.2lf      %6.2lf", "             Jet A        %6.2lf      %6.2lf",
+    "             Diesel       %6.2lf      %6.2lf", "             Fuel Oil     %6.2lf      %6.2lf",
     "             Asphalt      %6.2lf      %6.2lf",
 };
 // The product balance draws the first 20 characters of each of these lines
@@ -325,10 +331,10 @@ ReportPage am_report_page(const AmReport& r) {
     line(258, "                       MBPD            MBPD          MBbls");
     for (int i = 0; i < REPORT_PRODUCTS; ++i) {
         const ProductRow& pr = r.products[static_cast<std::size_t>(i)];
-        line(270 + 12 * i,
-             format(AM_PRODUCT_LINES[static_cast<std::size_t>(i)], pr.rate, pr.demand,
-                    pr.inventory),
-             pr.colour);
+        line(
+            270 + 12 * i,
+            format(AM_PRODUCT_LINES[static_cast<std::size_t>(i)], pr.rate, pr.demand, pr.inventory),
+            pr.colour);
     }
     return p;
 }
@@ -344,7 +350,8 @@ ReportPage operating_margin_page(const OperatingMargin& m) {
     line(18, "Product                LV% Crude       $/Bbl");
     for (int i = 0; i < REPORT_PRODUCTS; ++i) {
         const OperatingMargin::Product& pr = m.products[static_cast<std::size_t>(i)];
-        line(42 + 12 * i, format(MARGIN_PRODUCT_LINES[static_cast<std::size_t>(i)], pr.lv_percent, pr.price),
+        line(42 + 12 * i,
+             format(MARGIN_PRODUCT_LINES[static_cast<std::size_t>(i)], pr.lv_percent, pr.price),
              pr.colour);
     }
     line(138, format("Total Outturn             %6.2lf", m.total_outturn));
@@ -354,7 +361,8 @@ ReportPage operating_margin_page(const OperatingMargin& m) {
     line(222, "Purchased Stocks / bbl Crude");
     line(234, format("   Natural Gas            %6.2lfMSCF  %6.2lf", m.natural_gas.quantity,
                      m.natural_gas.price));
-    line(246, format("   MTBE                     %1.4lf    %6.2lf", m.mtbe.quantity, m.mtbe.price));
+    line(246,
+         format("   MTBE                     %1.4lf    %6.2lf", m.mtbe.quantity, m.mtbe.price));
     line(258, format("   iC4                      %1.4lf    %6.2lf", m.ic4.quantity, m.ic4.price));
     line(282, format("Gross Margin                          %6.2lf", m.gross_margin));
     line(306, format("Less Operating Costs                  %6.2lf", m.operating_costs));
@@ -455,7 +463,8 @@ ReportPage operating_budget_page(const OperatingBudget& b) {
     for (int i = 0; i < BUDGET_ITEMS; ++i) {
         const OperatingBudget::Item& it = b.items[static_cast<std::size_t>(i)];
         const int y = 128 + 32 * i;
-        p.fields.push_back({224, y, 5, format("%5ld", static_cast<long>(it.requested)).substr(0, 5)});
+        p.fields.push_back(
+            {224, y, 5, format("%5ld", static_cast<long>(it.requested)).substr(0, 5)});
         p.fields.push_back({344, y, 3, format("%3d", static_cast<int>(it.funding)).substr(0, 3)});
     }
     return p;
@@ -467,14 +476,10 @@ ReportPage capital_budget_page() {
     p.width = 320;
     p.height = 272;
     static constexpr std::pair<int, const char*> LINES[] = {
-        {36, "Spent in 1992, M$            0"},
-        {68, "                        Amount"},
-        {84, "                       Requested"},
-        {100, "                         M$/yr"},
-        {132, "Environmental            50000"},
-        {164, "Improvements             15000"},
-        {196, "New Facilities           20000"},
-        {228, "Total                    85000"},
+        {36, "Spent in 1992, M$            0"},   {68, "                        Amount"},
+        {84, "                       Requested"}, {100, "                         M$/yr"},
+        {132, "Environmental            50000"},  {164, "Improvements             15000"},
+        {196, "New Facilities           20000"},  {228, "Total                    85000"},
     };
     for (const auto& [y, s] : LINES) p.texts.push_back({LEFT, y, 0, s});
     p.rules = {{216, 288, 114}, {216, 288, 210}};

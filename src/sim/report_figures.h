@@ -101,8 +101,7 @@ inline constexpr int BUDGET_ITEMS = 5;
 extern const std::array<const char*, BUDGET_ITEMS> BUDGET_ITEM_NAMES;
 // The fixed parts of the operating expense budget.
 inline constexpr int BUDGET_SPENT_1992 = 83683;
-inline constexpr std::array<int, BUDGET_ITEMS> BUDGET_ALLOCATED = {17263, 8000, 15602, 6000,
-                                                                   35000};
+inline constexpr std::array<int, BUDGET_ITEMS> BUDGET_ALLOCATED = {17263, 8000, 15602, 6000, 35000};
 inline constexpr int BUDGET_ALLOCATED_TOTAL = 81865;
 
 struct OperatingBudget {
@@ -148,7 +147,7 @@ struct PageField {
 };
 struct ReportPage {
     std::string title;
-    int width = 0, height = 0;  // content
+    int width = 0, height = 0;    // content
     std::vector<PageFill> fills;  // drawn first
     std::vector<PageText> texts;
     std::vector<PageRule> rules;

@@ -130,7 +130,8 @@ TEST_F(PlanReplay, TabRoundEscAndSaveKeepEveryFigureNotTyped) {
 // The Refinery menu reaches a report and a budget.
 TEST_F(PlanReplay, TheRefineryMenuOpensAReportAndABudget) {
     use("menu_margin.rec");
-    EXPECT_EQ(run("--headless --no-title -P menu_margin.rec --ticks 60 --screenshot margin.png"), 1);
+    EXPECT_EQ(run("--headless --no-title -P menu_margin.rec --ticks 60 --screenshot margin.png"),
+              1);
     const Screen m = screen("margin.png");
     ASSERT_EQ(m.pic.width, 640);
     // Centred for 416 × 368: the frame at (112, 48), the content at (112, 64).

@@ -231,9 +231,8 @@ TEST_F(ReportFigures, TheAmReportReadsRatesLevelsAndSettings) {
     EXPECT_EQ(page.title.rfind("AM Report  --  Jan  1, 1992", 0), 0u) << page.title;
     const std::vector<std::string> rows = page_rows(page);
     EXPECT_EQ(rows[2], "   light                  0         175 LSR gaso       -1");
-    EXPECT_EQ(rows[9],
-              "   REF                 1000000000   Severity =  95 Octane    " +
-                  std::to_string(static_cast<int>(fed / 1000)));
+    EXPECT_EQ(rows[9], "   REF                 1000000000   Severity =  95 Octane    " +
+                           std::to_string(static_cast<int>(fed / 1000)));
     EXPECT_EQ(rows[13], "   FCC                   31   Conversion =  92%         0");
     EXPECT_EQ(rows[15], "   H2                    12 MMSCFD");
     EXPECT_EQ(rows[16], "Fish  40/40 in 78 Hrs");

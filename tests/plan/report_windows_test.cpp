@@ -71,8 +71,8 @@ TEST_F(ReportWindows, EachReportAndBudgetShowsItsPage) {
          "Total Outturn             100.00", "report_operating_margin.png"},
         {"annual report", REPORT_ANNUAL, "Annual Report", 32, 238,
          "Net Income                           13843", "report_annual.png"},
-        {"profit allocation", REPORT_PROFIT_ALLOCATION, "Performance & Profits Allocation", 32,
-         226, "Balance to Fund                               1385", "report_profit_allocation.png"},
+        {"profit allocation", REPORT_PROFIT_ALLOCATION, "Performance & Profits Allocation", 32, 226,
+         "Balance to Fund                               1385", "report_profit_allocation.png"},
         {"capital budget", -1 - BUDGET_CAPITAL, "Capital Budget", 32, 228,
          "Total                    85000", "budget_capital.png"},
     };
@@ -106,8 +106,8 @@ TEST_F(ReportWindows, TheAmReportDrawsProductsInTheirColoursAndTheCutpointBox) {
     g_look = [&] {
         looked = true;
         const int diesel = material(MREF_DIESEL)->colour;
-        EXPECT_TRUE(shows(cx(32), cy(318), "Diesel                   20              20            70",
-                          diesel));
+        EXPECT_TRUE(shows(cx(32), cy(318),
+                          "Diesel                   20              20            70", diesel));
         // The cutpoint list on its colour-12 box.
         const Material* jet = get(unit_ports(unit_ref(UREF_CRUDE_UNIT))[4].material);
         EXPECT_TRUE(shows(cx(312), cy(78), " 550 jet", jet->colour));
@@ -172,7 +172,8 @@ TEST_F(ReportWindows, TheProductBalanceFollowsTheSteps) {
     clock_step();
     win_update();
     EXPECT_TRUE(follows());
-    EXPECT_TRUE(shows(ox + 368, oy + 86, "5000      ", diesel)) << text_at(ox + 16, oy + 86, 50, diesel);
+    EXPECT_TRUE(shows(ox + 368, oy + 86, "5000      ", diesel))
+        << text_at(ox + 16, oy + 86, 50, diesel);
 }
 
 TEST_F(ReportWindows, OpeningItAgainBringsTheOpenOneToTheFront) {
@@ -294,8 +295,7 @@ TEST_F(ReportWindows, AListThatWouldLeaveTheScreenMovesToFit) {
         {280, 96, 280, 96},    // fits: stays
         {600, 96, 384, 96},    // too far right
         {280, 450, 280, 400},  // too low
-        {620, 470, 384, 400},
-        {-20, -5, 0, 0},
+        {620, 470, 384, 400}, {-20, -5, 0, 0},
     };
     win_set_origin(screen_window, 0);
     for (const auto& c : cases) {
@@ -305,8 +305,8 @@ TEST_F(ReportWindows, AListThatWouldLeaveTheScreenMovesToFit) {
     }
     // A view dragged low and right: the report list from its tool at (64, 224)
     // would start at the screen's bottom edge.
-    Window* view = win_create(WF_CLOSE_BOX | WF_TITLE_BAR | WF_FILL, "", 14, nullptr, 320, 240,
-                              480, 320);
+    Window* view =
+        win_create(WF_CLOSE_BOX | WF_TITLE_BAR | WF_FILL, "", 14, nullptr, 320, 240, 480, 320);
     win_open(view);
     win_update();
     win_set_origin(view, 1);
