@@ -122,8 +122,8 @@ TEST_F(PlanReplay, TabRoundEscAndSaveKeepEveryFigureNotTyped) {
     const std::int16_t funding[] = {100, 100, 1000, 100, -7};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(r->budget_requested[i], requested[i]);
-        EXPECT_EQ(r->budget_funding[i], funding[i]);
+        EXPECT_EQ(+r->budget_requested[i], requested[i]);
+        EXPECT_EQ(+r->budget_funding[i], funding[i]);
     }
 }
 

@@ -234,8 +234,8 @@ TEST_F(ReportWindows, TypingALaborRequestKeepsTheFixedColumns) {
     const std::int16_t funding[] = {100, 100, 1000, 100, 100};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(root()->budget_requested[i], requested[i]);
-        EXPECT_EQ(root()->budget_funding[i], funding[i]);
+        EXPECT_EQ(+root()->budget_requested[i], requested[i]);
+        EXPECT_EQ(+root()->budget_funding[i], funding[i]);
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(ReportWindows, TheCloseBoxClosesTheBudget) {
     machine.push_mouse(MC_LEFT_RELEASED, 0, 52, 68);
     open_budget(BUDGET_OPERATING);
     EXPECT_EQ(windows_on_stack(), 1);
-    EXPECT_EQ(root()->budget_requested[0], 27263);
+    EXPECT_EQ(+root()->budget_requested[0], 27263);
 }
 
 // ---- The lists -------------------------------------------------------------------------------
