@@ -15,6 +15,7 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "plan/reports.h"
 #include "sim/sim_hooks.h"
 #include "sim/unit_window.h"
 #include "store/store.h"
@@ -127,8 +128,6 @@ void run_program(const StartOptions& options) {
     load_window_tiles();
     load_font();
     views_load_tiles();
-    register_crude_windows();
-    register_crude_unit_window();
     anim_install();
 
     // 15. The object store and the scenario ("barhav.dat", or the default
@@ -136,9 +135,12 @@ void run_program(const StartOptions& options) {
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
     register_unit_windows();
+    register_crude_windows();
+    register_crude_unit_window();
     register_blender_windows();
     register_planning_screens();
     register_recipe_editor();
+    register_plan_windows();
     store_init();
 
     // 16. Title wait, then the screen background.

@@ -7,7 +7,7 @@ words; the delay is the number of timer ticks after the record before.
 import struct
 
 MOUSE, MOVE, KEY, NOTE, NOTE_FIXED = 0x100, 0x101, 0x102, 0x20, 0x10
-CTRL_L, CTRL_R, ENTER, ESC = 12, 18, 13, 27
+CTRL_L, CTRL_R, ENTER, ESC, TAB = 12, 18, 13, 27, 9
 ALT_F, ALT_R, DOWN = 0x2100, 0x1300, 0x5000
 TAB, DEL = 9, 0x5300
 
@@ -152,6 +152,27 @@ FILES = {
     + mouse(2, 1, 136, 104, 5) + move(160, 136, 2) + mouse(4, 0, 160, 136, 2)
     + mouse(2, 1, 408, 104, 5) + mouse(4, 0, 408, 104, 2)
     + key(ALT_F, 5) + 4 * key(DOWN, 2) + key(ENTER, 2),
+    # The edit view's budget tool (the view at (112, 80), the tool at (0, 208)
+    # of its frame area): a press on it, a move onto the list's first entry
+    # and the release there open the "Operating Expense Budget"; 20000 typed
+    # over Labor's request, Tab, and a last move so the screen is shown.
+    "budget_labor.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + move(600, 460, 5),
+    # The edit view's report tool (at (0, 224)): the fifth entry, the
+    # "Product Balance", which stays open while the clock runs.
+    # As budget_labor.rec, then Tab round the ten fields to Labor again, Esc,
+    # and File > Save.
+    "budget_save.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + key(TAB, 2) * 9
+    + key(ESC, 3) + key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2),
+    # Refinery > Evaluation > Operating Margin Report, from the keyboard.
+    "menu_margin.rec": key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2),
+    # Refinery > Budget > Capital Budget.
+    "menu_capital.rec": key(ALT_R, 5) + key(DOWN, 2) * 6 + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2),
+    "product_balance.rec": mouse(2, 1, 120, 326, 5) + mouse(1, 1, 200, 392, 2)
+    + mouse(4, 0, 200, 392, 2) + move(600, 200, 40),
 }
 
 if __name__ == "__main__":
