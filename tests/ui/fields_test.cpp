@@ -250,6 +250,16 @@ TEST_F(FieldsTest, OnlyAChangedTextIsStored) {
     }
 }
 
+// A field that shows one value and writes another always writes what it
+// showed: its caller reads the result from there.
+TEST_F(FieldsTest, AFieldWithItsOwnResultIsWrittenEvenWhenUnchanged) {
+    const std::int16_t shown = 42;
+    std::int16_t result = -1;
+    keys({TAB});
+    EXPECT_EQ(edit_field(w, 16, 16, 4, &shown, &result, FIELD_INT16, true), EDIT_NEXT);
+    EXPECT_EQ(result, 42);
+}
+
 TEST_F(FieldsTest, ATabRoundAFormKeepsEveryValueThatWasNotTyped) {
     std::int32_t wide = 123456, negative = -12345, typed = 17263;
     std::int16_t funding = 1000;
