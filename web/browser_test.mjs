@@ -103,6 +103,26 @@ const key = (code, delay) => words(0x102, code, 1, delay);
 const ALT_F = 0x2100, DOWN = 0x5000, ENTER = 13;
 const LOAD_OLD = [key(ALT_F, 5), key(DOWN, 2), key(DOWN, 2), key(ENTER, 2)];
 
+// CPU seconds used so far by every process this test started (the browser's
+// processes among them), from /proc; the clock runs at 100 ticks a second.
+function cpuSeconds() {
+  const parent = new Map(), used = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(+d, +f[1]);
+      used.set(+d, (+f[11] + +f[12]) / 100);
+    } catch { /* the process has gone */ }
+  }
+  let total = 0;
+  for (const [pid, secs] of used) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) { total += secs; break; }
+  }
+  return total;
+}
+
 // --- The native game, for reference pictures ---
 function native(dir, args, shot) {
   const r = spawnSync(path.join(nativeDir, 'barrelhaven'), ['--headless', '--no-title', ...args, '--screenshot', shot],
@@ -167,11 +187,13 @@ try {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const t0 = await busy(), w0 = Date.now();
+  const t0 = await busy(), c0 = cpuSeconds(), w0 = Date.now();
   await page.waitForTimeout(10000);
-  const idleShare = (await busy() - t0) / ((Date.now() - w0) / 1000);
-  console.log(`figure: page load to the title drawn ${startMs.toFixed(0)} ms; ` +
-              `main thread busy ${(100 * idleShare).toFixed(2)} % while idle on the title`);
+  const wall = (Date.now() - w0) / 1000;
+  const idleShare = (await busy() - t0) / wall, cpuShare = (cpuSeconds() - c0) / wall;
+  console.log(`figure: page load to the title drawn ${startMs.toFixed(0)} ms; while idle on the title ` +
+              `the page's main thread is busy ${(100 * idleShare).toFixed(2)} % of the time and the ` +
+              `browser's processes use ${(100 * cpuShare).toFixed(1)} % of one core`);
 
   // A click leaves the title for the plant views.
   const box = await page.locator('#screen').boundingBox();
