@@ -2,8 +2,8 @@
 //
 // The game was written for a PC with a timer interrupt, a mouse driver, a BIOS
 // keyboard buffer and a 16-colour display adapter. Here those are provided by a
-// host: a real SDL window (src/host/sdl) or a headless machine with virtual time
-// (src/host/headless). Everything else in src/ talks to the machine through this
+// host: a real SDL window (src/host/sdl), a headless machine with virtual time
+// (src/host/headless) or a web page (src/host/web, the browser build). Everything else in src/ talks to the machine through this
 // header only and never includes SDL.
 //
 // Single-threaded: there are no interrupts. The "interrupt-time" routines (the
