@@ -83,13 +83,17 @@ function readPng(buf) {
   }
   return { width, height, px };
 }
-// Share of pixels that differ between two pictures of one size (1 when the sizes differ).
-function difference(a, b) {
+// Share of pixels that differ between two pictures of one size (1 when the
+// sizes differ), over the whole picture or the rectangle [x0, x1) × [y0, y1).
+function difference(a, b, [x0, y0, x1, y1] = [0, 0, a.width, a.height]) {
   if (a.width !== b.width || a.height !== b.height) return 1;
   let n = 0;
-  for (let i = 0; i < a.width * a.height; i++)
-    if (a.px[3 * i] !== b.px[3 * i] || a.px[3 * i + 1] !== b.px[3 * i + 1] || a.px[3 * i + 2] !== b.px[3 * i + 2]) n++;
-  return n / (a.width * a.height);
+  for (let y = y0; y < y1; y++)
+    for (let x = x0; x < x1; x++) {
+      const i = y * a.width + x;
+      if (a.px[3 * i] !== b.px[3 * i] || a.px[3 * i + 1] !== b.px[3 * i + 1] || a.px[3 * i + 2] !== b.px[3 * i + 2]) n++;
+    }
+  return n / ((x1 - x0) * (y1 - y0));
 }
 function colours(p) {
   const s = new Set();
@@ -240,9 +244,10 @@ try {
   for (const k of ['Alt+f', 'ArrowDown', 'ArrowDown', 'Enter']) { await page.keyboard.press(k); await page.waitForTimeout(300); }
   await page.waitForTimeout(700);
   const list = await canvas('load_old');
-  const dl = difference(list, listRef);
+  // The list's window alone, where one row is a small share of the screen.
+  const dl = difference(list, listRef, [40, 190, 610, 290]);
   check('after the reload Load Old lists the saved scenario', dl < 0.03,
-        `${(100 * dl).toFixed(2)} % of pixels differ from the native game's list`);
+        `${(100 * dl).toFixed(2)} % of the list window's pixels differ from the native game's list`);
   await page.keyboard.press('Enter');
   await page.waitForTimeout(1500);
   const loaded = await canvas('loaded');
