@@ -1,6 +1,7 @@
 // Runs the real executable and looks at what it leaves behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -35,6 +36,10 @@ const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
 RunResult run(const std::string& args) { return capture(kGame + " " + args + " 2>&1"); }
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// xvfb-run's own choice of a free display races when two test programs start
+// servers at once; each test process takes a display of its own instead.
+std::string xvfb_run() { return "xvfb-run -n " + std::to_string(100 + getpid() % 800) + " "; }
 
 // Each run happens in a fresh folder holding the data files the build wrote.
 class Program : public bh::test::HostTest {
@@ -143,7 +148,7 @@ TEST_F(Program, MistakesGetAMessageAndStatusTwo) {
 // reports SIGTERM as a close request) ends it as Ctrl-X does.
 TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const RunResult r = capture("xvfb-run -a sh -c \"" + kGame +
+    const RunResult r = capture(xvfb_run() + "sh -c \"" + kGame +
                                 " --no-title & p=\\$!; sleep 2; kill -0 \\$p || exit 9;"
                                 " kill -TERM \\$p; wait \\$p\" 2>/dev/null");
     EXPECT_EQ(r.status, 1);
@@ -152,7 +157,7 @@ TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
 
 TEST_F(Program, WindowedProgramHonoursTheTickLimit) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const RunResult r = capture("xvfb-run -a " + kGame + " --no-title --ticks 20 2>/dev/null");
+    const RunResult r = capture(xvfb_run() + kGame + " --no-title --ticks 20 2>/dev/null");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
 }
