@@ -78,6 +78,7 @@ void restore_good(const char* name) {
 void fresh_host() {
     g_host = std::make_unique<HeadlessHost>();
     g_host->set_exit_throws(true);
+    g_host->set_frames_wanted(false);
     set_host(g_host.get());
 }
 

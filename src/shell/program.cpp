@@ -43,6 +43,7 @@ int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
         if (cl.monkey) {
             monkey = std::make_unique<Monkey>(cl.monkey, cl.seed.value_or(1));
             headless->set_monkey(monkey.get());
+            headless->set_frames_wanted(false);
         }
         machine = std::move(headless);
     } else {

@@ -49,6 +49,9 @@ class HeadlessHost : public Host {
     void set_free_memory(std::size_t bytes) { free_memory_ = bytes; }
     // Written when the program exits, from the last presented frame.
     void set_screenshot_on_exit(std::string path) { screenshot_path_ = std::move(path); }
+    // Soak and fuzz runs that nobody watches skip turning frames into pixels
+    // (a screenshot at exit still gets them).
+    void set_frames_wanted(bool on) { frames_wanted_ = on; }
     // Tests: after this many ticks with an empty script, `idle` throws
     // HeadlessStall instead of ticking on forever (0 = tick forever).
     void set_stall_limit(std::uint64_t ticks) { stall_limit_ = ticks; }
@@ -78,7 +81,7 @@ class HeadlessHost : public Host {
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
     bool write_screenshot(const std::string& path) override;
-    bool frames_wanted() override { return !monkey_ || !screenshot_path_.empty(); }
+    bool frames_wanted() override { return frames_wanted_ || !screenshot_path_.empty(); }
     std::size_t free_memory() override { return free_memory_; }
     void idle() override;
     [[noreturn]] void exit(int status) override;
@@ -105,6 +108,7 @@ class HeadlessHost : public Host {
     bool exit_throws_ = false;
     std::string screenshot_path_;
     Monkey* monkey_ = nullptr;
+    bool frames_wanted_ = true;
     std::vector<std::uint32_t> frame_;
     int frame_w_ = 0, frame_h_ = 0, frames_ = 0;
 };
