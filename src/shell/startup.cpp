@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "blend/crude_assay.h"
 #include "blend/recipe_editor.h"
 #include "events/animation.h"
 #include "gfx/screen.h"
@@ -14,10 +15,12 @@
 #include "shell/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "plan/reports.h"
 #include "sim/sim_hooks.h"
 #include "sim/unit_window.h"
 #include "store/store.h"
 #include "units/blender_windows.h"
+#include "units/crude_unit_window.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
 #include "ui/events.h"
@@ -132,9 +135,12 @@ void run_program(const StartOptions& options) {
     // building the refinery reads their automatic-flow flags.
     register_unit_routines();
     register_unit_windows();
+    register_crude_windows();
+    register_crude_unit_window();
     register_blender_windows();
     register_planning_screens();
     register_recipe_editor();
+    register_plan_windows();
     store_init();
 
     // 16. Title wait, then the screen background.

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/clock.h"
 #include "sim/date_text.h"
 #include "sim/model.h"
+#include "sim/report_figures.h"
 #include "sim/tanks.h"
 #include "store/scenario_file.h"
 #include "store/store.h"
@@ -143,6 +146,203 @@ void print_report(std::int64_t steps) {
     }
 }
 
+// Every report and budget, title and lines, as its window shows them.
+void print_reports() {
+    auto print_page = [](const ReportPage& page) {
+        std::printf("\n%s\n", page.title.c_str());
+        for (const std::string& row : page_rows(page)) std::printf("%s\n", row.c_str());
+    };
+    for (int i = 0; i < REPORT_COUNT; ++i) print_page(report_page(i));
+    for (int i = 0; i < BUDGET_COUNT; ++i) print_page(budget_page(i));
+}
+
+// ---- The reports as JSON ------------------------------------------------------------------
+
+// A label as a member name: lower case, every run of other characters one "_".
+std::string snake_case(const char* label) {
+    std::string out;
+    bool gap = false;
+    for (const char* p = label; *p; ++p) {
+        const char c = *p;
+        const bool word =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!word) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out += '_';
+        gap = false;
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// A JSON object written member by member.
+class JsonObject {
+   public:
+    JsonObject& raw(const std::string& key, const std::string& value) {
+        body_ += (body_.empty() ? "" : ", ") + json_string(key.c_str()) + ": " + value;
+        return *this;
+    }
+    JsonObject& num(const std::string& key, double v) { return raw(key, json_number(v)); }
+    JsonObject& whole(const std::string& key, long long v) { return raw(key, std::to_string(v)); }
+    JsonObject& str(const std::string& key, const std::string& v) {
+        return raw(key, json_string(v.c_str()));
+    }
+    std::string text() const { return "{" + body_ + "}"; }
+
+   private:
+    std::string body_;
+};
+
+std::string json_list(const std::vector<std::string>& items, const char* indent) {
+    if (items.empty()) return "[]";
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += std::string(i ? ",\n" : "\n") + indent + items[i];
+    return out + "]";
+}
+
+std::string product_rows_json(const std::array<ProductRow, REPORT_PRODUCTS>& rows) {
+    std::vector<std::string> items;
+    for (int i = 0; i < REPORT_PRODUCTS; ++i) {
+        const ProductRow& r = rows[static_cast<std::size_t>(i)];
+        items.push_back(JsonObject()
+                            .str("name", PRODUCT_NAMES[static_cast<std::size_t>(i)])
+                            .whole("rate", r.rate)
+                            .whole("demand", r.demand)
+                            .whole("inventory", r.inventory)
+                            .text());
+    }
+    return json_list(items, "        ");
+}
+
+std::string am_report_json() {
+    const AmReport r = am_report();
+    JsonObject o;
+    o.raw("crude", JsonObject()
+                       .str("name", r.crude_name)
+                       .whole("rate", r.crude_rate)
+                       .whole("inventory", r.crude_inventory)
+                       .text());
+    std::vector<std::string> cuts;
+    for (const AmReport::Cutpoint& c : r.cutpoints)
+        cuts.push_back(JsonObject().whole("temperature", c.temperature).str("name", c.name).text());
+    o.raw("cut_pts", json_list(cuts, "        "));
+    for (int i = 0; i < AM_UNIT_ROWS; ++i) {
+        const AmReport::UnitRow& u = r.units[static_cast<std::size_t>(i)];
+        JsonObject row;
+        row.whole("rate", u.rate);
+        if (i == 0) row.whole("severity", r.severity);
+        if (i == 4) row.whole("conversion", AM_FCC_CONVERSION);
+        row.whole("inventory", u.inventory);
+        o.raw(snake_case(AM_UNIT_LABELS[static_cast<std::size_t>(i)]), row.text());
+    }
+    o.raw("h2", JsonObject().whole("rate", r.h2_rate).text());
+    o.raw("fish", JsonObject()
+                      .whole("alive", r.fish_alive)
+                      .whole("total", r.fish_total)
+                      .whole("hours", r.fish_hours)
+                      .text());
+    o.raw("products", product_rows_json(r.products));
+    return o.text();
+}
+
+std::string operating_margin_json() {
+    const OperatingMargin m = operating_margin();
+    JsonObject o;
+    std::vector<std::string> products;
+    for (int i = 0; i < REPORT_PRODUCTS; ++i) {
+        const OperatingMargin::Product& p = m.products[static_cast<std::size_t>(i)];
+        products.push_back(JsonObject()
+                               .str("name", PRODUCT_NAMES[static_cast<std::size_t>(i)])
+                               .num("lv_percent", p.lv_percent)
+                               .num("price", p.price)
+                               .text());
+    }
+    o.raw("products", json_list(products, "        "));
+    o.num("total_outturn", m.total_outturn);
+    o.num("products_value", m.products_value);
+    o.raw("crude", JsonObject().str("name", m.crude_name).num("price", m.crude_price).text());
+    auto purchase = [](const OperatingMargin::Purchase& p) {
+        return JsonObject().num("quantity", p.quantity).num("price", p.price).text();
+    };
+    o.raw("natural_gas", purchase(m.natural_gas));
+    o.raw("mtbe", purchase(m.mtbe));
+    o.raw("ic4", purchase(m.ic4));
+    o.num("gross_margin", m.gross_margin);
+    o.num("operating_costs", m.operating_costs);
+    o.num("net_operating_margin", m.net_operating_margin);
+    return o.text();
+}
+
+std::string annual_report_json() {
+    JsonObject o;
+    for (const FixedFigure& f : ANNUAL_FIGURES) o.whole(snake_case(f.label), f.value);
+    return o.text();
+}
+
+std::string profit_allocation_json() {
+    JsonObject o;
+    o.whole("profit_from_operation", PROFIT_FROM_OPERATION);
+    for (const AllocationRow& r : ALLOCATION_ROWS)
+        o.raw(snake_case(r.label), JsonObject()
+                                       .whole("distribution", r.distribution)
+                                       .whole("allocated", r.allocated)
+                                       .text());
+    o.whole("total_allocated", TOTAL_ALLOCATED);
+    o.whole("balance_to_fund", BALANCE_TO_FUND);
+    return o.text();
+}
+
+std::string operating_budget_json() {
+    const OperatingBudget b = operating_budget();
+    JsonObject o;
+    o.whole("spent_in_1992", b.spent);
+    std::vector<std::string> items;
+    for (int i = 0; i < BUDGET_ITEMS; ++i) {
+        const OperatingBudget::Item& it = b.items[static_cast<std::size_t>(i)];
+        items.push_back(JsonObject()
+                            .str("name", BUDGET_ITEM_NAMES[static_cast<std::size_t>(i)])
+                            .whole("requested", it.requested)
+                            .whole("funding", it.funding)
+                            .whole("allocated", it.allocated)
+                            .text());
+    }
+    o.raw("items", json_list(items, "        "));
+    o.whole("total", b.total);
+    return o.text();
+}
+
+std::string capital_budget_json() {
+    JsonObject o;
+    o.whole("spent_in_1992", CAPITAL_SPENT_1992);
+    std::vector<std::string> items;
+    for (const CapitalItem& it : CAPITAL_BUDGET_ITEMS)
+        items.push_back(JsonObject().str("name", it.name).whole("requested", it.requested).text());
+    o.raw("items", json_list(items, "        "));
+    o.whole("total", CAPITAL_TOTAL);
+    return o.text();
+}
+
+std::string reports_json() {
+    char date[DATE_TEXT_BYTES];
+    format_date(date, sizeof date);
+    std::string out = "{\n";
+    out += "    \"date\": " + json_string(date);
+    const std::pair<const char*, std::string> members[] = {
+        {"am_report", am_report_json()},
+        {"operating_margin", operating_margin_json()},
+        {"product_balance", JsonObject().raw("products", product_rows_json(product_rows())).text()},
+        {"annual_report", annual_report_json()},
+        {"profit_allocation", profit_allocation_json()},
+        {"operating_expense_budget", operating_budget_json()},
+        {"capital_budget", capital_budget_json()},
+    };
+    for (const auto& [key, value] : members) out += ",\n    \"" + std::string(key) + "\": " + value;
+    return out + "\n  }";
+}
+
 void print_json(std::int64_t steps) {
     const RefineryRecord* root = the_refinery();
     const SimClock& c = sim_clock();
@@ -177,7 +377,7 @@ void print_json(std::int64_t steps) {
         out += "    {\"name\": " + json_string(text(get(u)->name)) +
                ", \"throughput\": " + json_number(get(u)->throughput) + "}";
     }
-    out += "\n  ]\n}\n";
+    out += "\n  ],\n  \"reports\": " + reports_json() + "\n}\n";
     std::fputs(out.c_str(), stdout);
 }
 
@@ -269,7 +469,10 @@ int run_batch(int argc, char** argv) {
             return 2;
         }
     }
-    if (report) print_report(steps);
+    if (report) {
+        print_report(steps);
+        print_reports();
+    }
     if (json) print_json(steps);
     std::fflush(stdout);
     return 0;

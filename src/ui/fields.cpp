@@ -190,6 +190,9 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     if (!known_kind(kind)) return -1;
     check_width(width);
     FieldText t = format_value(value, width, kind);
+    // What the field showed before editing: only a changed text is stored, so
+    // a value that does not fit its field (cut when shown) is kept as it was.
+    const FieldText shown = t;
 
     hit_flag = 0;
     draw_box_and_text(w, x, y, width, t.c, kind);
@@ -311,7 +314,9 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     if (answer >= 0) take_event(EV_MOUSE | EV_KEY);
     paint_mode = PAINT_DRAW;
     cursor_lines(w, x, y, 0, 8 * width, 15);
-    store_result(result, t, len, width, kind);
+    // A field that writes somewhere else than it reads always writes: its
+    // caller takes the result from there.
+    if (result != value || std::strcmp(t.c, shown.c) != 0) store_result(result, t, len, width, kind);
 
     paint_mode = PAINT_HIT_TEST;
     hit_flag = 0;

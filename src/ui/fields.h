@@ -67,10 +67,12 @@ extern int field_index;
 
 // Draws (or hit-tests) the field; -1 for an unknown kind, else 0.
 int draw_field(Window* w, int x, int y, int width, const void* value, int kind);
-// Edits the field and stores the text into `result` by kind, Esc included:
-// a text (kinds 0 and 5) needs width + 1 bytes there, as it always ends with a
-// zero; numbers are read from the leading number of the text ("" and "-" are 0)
-// and held to the kind's range. Answers one of the EDIT_ values.
+// Edits the field and, when the player changed its text, stores the text into
+// `result` by kind, Esc included: a text (kinds 0 and 5) needs width + 1 bytes
+// there, as it always ends with a zero; numbers are read from the leading
+// number of the text ("" and "-" are 0) and held to the kind's range. A field
+// left with its text as shown stores nothing, so a value wider than its field
+// is not cut by passing through it. Answers one of the EDIT_ values.
 int edit_field(Window* w, int x, int y, int width, const void* value, void* result, int kind,
                bool start);
 // -1 when left with Esc, else 0.

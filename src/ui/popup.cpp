@@ -49,9 +49,13 @@ void draw_row(Window* w, int x, int y, int width, int left_pad, const PopupItem&
 
 }  // namespace
 
-void save_area(Window* w, int x1, int y1, int x2, int y2) {
-    SavedAreaStack& s = areas();
-    if (s.top + 1 >= SAVED_AREA_LEVELS) saved_area_failure();
+namespace {
+
+// The screen rectangle an area of w's coordinates saves.
+struct ScreenArea {
+    int x1, y1, x2, y2, size;
+};
+ScreenArea screen_area(Window* w, int x1, int y1, int x2, int y2) {
     if (w) {
         x1 += w->origin_x;
         x2 += w->origin_x;
@@ -66,7 +70,30 @@ void save_area(Window* w, int x1, int y1, int x2, int y2) {
     y2 = std::clamp(y2, y1, screen_height);
     x1 &= ~7;
     x2 = std::min((x2 + 7) & ~7, screen_width);
-    const int size = ((x2 - x1) / 8) * (y2 - y1) * 4;
+    return {x1, y1, x2, y2, ((x2 - x1) / 8) * (y2 - y1) * 4};
+}
+
+}  // namespace
+
+int saved_area_bytes_free() {
+    const SavedAreaStack& s = areas();
+    if (s.top + 1 >= SAVED_AREA_LEVELS) return 0;
+    return SAVED_AREA_BYTES - 2 * s.words_used;
+}
+
+int saved_area_size(Window* w, int x1, int y1, int x2, int y2) {
+    return screen_area(w, x1, y1, x2, y2).size;
+}
+
+void save_area(Window* w, int x1, int y1, int x2, int y2) {
+    SavedAreaStack& s = areas();
+    if (s.top + 1 >= SAVED_AREA_LEVELS) saved_area_failure();
+    const ScreenArea r = screen_area(w, x1, y1, x2, y2);
+    x1 = r.x1;
+    y1 = r.y1;
+    x2 = r.x2;
+    y2 = r.y2;
+    const int size = r.size;
     if (s.words_used + size / 2 > SAVED_AREA_BYTES / 2) saved_area_failure();
     SavedArea& a = s.level[static_cast<std::size_t>(++s.top)];
     a = SavedArea{x1, y1, x2, y2, size, s.buffer.data() + 2 * s.words_used};

@@ -36,6 +36,10 @@ void save_area(Window* w, int x1, int y1, int x2, int y2);
 int restore_areas(int n);
 void restore_all_areas();
 int saved_area_levels();  // levels in use (tests)
+// Bytes a further area may still take, and the bytes an area of w's current
+// coordinates would take (cut to the screen, whole bytes, four planes).
+int saved_area_bytes_free();
+int saved_area_size(Window* w, int x1, int y1, int x2, int y2);
 void popup_reset();       // empties the stack (tests, start-up)
 
 }  // namespace bh

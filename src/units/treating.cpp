@@ -38,7 +38,11 @@ void fcc_feed_hydrofiner_process(Ref<Unit> u) {
 }
 
 double sulfur_tons_per_day(double crude_feed, double api_gravity, double sulfur_fraction) {
-    const double density = 1179.8874 / (api_gravity + 131.5) - 0.0101578;  // lb per gallon
+    // An API gravity of -131.5 (only a scenario file can hold one) has no
+    // density: no sulfur rather than a division by zero.
+    const double degrees = api_gravity + 131.5;
+    if (degrees == 0) return 0;
+    const double density = 1179.8874 / degrees - 0.0101578;  // lb per gallon
     const double factor = 0.5 * (density * sulfur_fraction);
     return crude_feed * (42 * factor) / 2000;  // 42 gallons a barrel, 2000 lb a ton
 }

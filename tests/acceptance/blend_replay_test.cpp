@@ -2,60 +2,34 @@
 // run: a recording of tests/replays played headless, the saved scenario read
 // back.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "sim/model.h"
 #include "store/scenario_file.h"
 #include "store/store.h"
-#include "support/test_host.h"
+#include "support/game_run.h"
 #include "units/unit_routines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
-const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
+using bh::test::RunResult;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+RunResult run(const std::string& args) { return bh::test::run_game(args); }
 
-RunResult run(const std::string& args) {
-    RunResult r;
-    FILE* p = popen(("timeout 120 " + kGame + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-class BlendReplay : public bh::test::HostTest {
+class BlendReplay : public bh::test::GameRunTest {
    protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
-    }
     void TearDown() override {
         bh::unit_types_clear();
-        HostTest::TearDown();
+        GameRunTest::TearDown();
     }
 };
 
 TEST_F(BlendReplay, ASpecificationARecipeAndTheBlendersChoicesAreSaved) {
-    fs::copy_file(kReplays / "blend_session.rec", dir / "blend_session.rec");
+    use("blend_session.rec");
     const RunResult r =
         run("--headless --no-title --open-unit 'Gasoline Blender' -P blend_session.rec "
             "--quit-after-playback --screenshot shot.png");

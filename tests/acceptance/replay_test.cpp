@@ -1,51 +1,24 @@
 // Plays the recordings of tests/replays with the real executable, headless,
 // and looks at the files and the picture the runs leave.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "support/test_host.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
-const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
-
-struct RunResult {
-    int status = -1;
-    std::string out;  // standard output and standard error
-};
+using bh::test::RunResult;
 
 // Every run is bounded in time, so a run that never ends fails instead of
 // hanging the suite (status 124).
-RunResult run(const std::string& args) {
-    RunResult r;
-    FILE* p = popen(("timeout 120 " + kGame + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+RunResult run(const std::string& args) { return bh::test::run_game(args); }
 
-class Replay : public bh::test::HostTest {
+class Replay : public bh::test::GameRunTest {
    protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
-    }
-    void use(const std::string& recording) { fs::copy_file(kReplays / recording, dir / recording); }
     RunResult play(const std::string& recording, const std::string& more = "") {
         return run("--headless --no-title -P " + recording + " --quit-after-playback" + more);
     }

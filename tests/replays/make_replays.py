@@ -7,7 +7,7 @@ words; the delay is the number of timer ticks after the record before.
 import struct
 
 MOUSE, MOVE, KEY, NOTE, NOTE_FIXED = 0x100, 0x101, 0x102, 0x20, 0x10
-CTRL_L, CTRL_R, ENTER, ESC = 12, 18, 13, 27
+CTRL_L, CTRL_R, ENTER, ESC, TAB = 12, 18, 13, 27, 9
 ALT_F, ALT_R, DOWN = 0x2100, 0x1300, 0x5000
 TAB, DEL = 9, 0x5300
 
@@ -38,6 +38,39 @@ def note(x, y, lines, delay, length=None):
     return words(NOTE, x, y, n, 0, 0, delay, 0) + text
 
 
+DEL, TAB = 0x5300, 9
+
+
+def click(x, y, delay):
+    return mouse(2, 1, x, y, delay) + mouse(4, 0, x, y, 1)
+
+
+def field(text):
+    """Clears the field being edited, types `text` and leaves with Tab."""
+    return b"".join(key(DEL, 1) for _ in range(6)) + keys(text, 1) + key(TAB, 1)
+
+
+def crude_session():
+    cx, cy = 96, 96  # the crude unit window's content, centred
+    return (move(580, 440, 5)
+            + 4 * (mouse(2, 1, 580, 440, 3) + mouse(4, 0, 580, 440, 0))
+            + 3 * (mouse(2, 1, 596, 420, 3) + mouse(4, 0, 596, 420, 0))
+            + click(40, 370, 3)
+            + mouse(2, 1, 246, 254, 3) + mouse(1, 1, 270, 230, 1) + mouse(1, 1, 300, 200, 1)
+            + mouse(1, 1, 340, 172, 1) + mouse(4, 0, 340, 172, 1)
+            + click(300, 425, 3)
+            + click(300, 380, 3)
+            + mouse(2, 1, cx + 262, cy + 172, 5) + mouse(1, 1, cx + 262, cy + 170, 1)
+            + mouse(1, 1, cx + 262, cy + 168, 1) + mouse(4, 0, cx + 262, cy + 168, 1)
+            + mouse(2, 1, cx + 80, cy + 8, 5) + mouse(1, 1, cx + 180, cy + 24, 2)
+            + mouse(4, 0, cx + 180, cy + 24, 2)
+            + mouse(2, 1, 197, 152, 5) + move(240, 152, 2) + mouse(4, 0, 240, 152, 2)
+            + click(cx + 400, cy + 8, 5)
+            + field("Texas medium") + field("0.9") + field("3") + field("0.5")
+            + click(48 + 4, 64 + 4, 3)
+            + move(620, 300, 5))
+
+
 FILES = {
     # A log entry of two lines with an empty line between them.
     "log_entry.rec": key(CTRL_L, 10) + keys("Pump P-101 tripped at 02:10.", 2) + key(ENTER, 2)
@@ -55,6 +88,14 @@ FILES = {
     # bar near its left end, a move to 60 % of its 80 pixels, the release.
     "crude_feed_drag.rec": mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2),
+    # The crude unit from the edit view (scrolled as in views.rec), boundary 4
+    # dragged 4 pixels up, NEXT CRUDE released on " Medium ", the feed bar to
+    # 60 %, the next crude's assay edited (name, gravity, sulfur, first cut)
+    # and closed with its close box.
+    "crude_session.rec": crude_session(),
+    # The same session, then File > Save.
+    "crude_save.rec": crude_session() + key(ALT_F, 5) + key(DOWN, 2) * 4
+    + key(ENTER, 2),
     # Esc twice while the "Tank Status" window is up.
     "tank_status_esc.rec": key(ESC, 40) + key(ESC, 5),
     # Damaged files: each must end playback cleanly.
@@ -111,6 +152,27 @@ FILES = {
     + mouse(2, 1, 136, 104, 5) + move(160, 136, 2) + mouse(4, 0, 160, 136, 2)
     + mouse(2, 1, 408, 104, 5) + mouse(4, 0, 408, 104, 2)
     + key(ALT_F, 5) + 4 * key(DOWN, 2) + key(ENTER, 2),
+    # The edit view's budget tool (the view at (112, 80), the tool at (0, 208)
+    # of its frame area): a press on it, a move onto the list's first entry
+    # and the release there open the "Operating Expense Budget"; 20000 typed
+    # over Labor's request, Tab, and a last move so the screen is shown.
+    "budget_labor.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + move(600, 460, 5),
+    # The edit view's report tool (at (0, 224)): the fifth entry, the
+    # "Product Balance", which stays open while the clock runs.
+    # As budget_labor.rec, then Tab round the ten fields to Labor again, Esc,
+    # and File > Save.
+    "budget_save.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("20000", 2) + key(TAB, 2) + key(TAB, 2) * 9
+    + key(ESC, 3) + key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2),
+    # Refinery > Evaluation > Operating Margin Report, from the keyboard.
+    "menu_margin.rec": key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2),
+    # Refinery > Budget > Capital Budget.
+    "menu_capital.rec": key(ALT_R, 5) + key(DOWN, 2) * 6 + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2),
+    "product_balance.rec": mouse(2, 1, 120, 326, 5) + mouse(1, 1, 200, 392, 2)
+    + mouse(4, 0, 200, 392, 2) + move(600, 200, 40),
 }
 
 # The replay suite (tests/acceptance/replay_suite_test.cpp): each ends with

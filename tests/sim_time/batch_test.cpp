@@ -1,9 +1,11 @@
 // Batch runs: the same steps as the game's clock, and what they print.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "sim/batch.h"
+#include "sim/report_figures.h"
 #include "sim_time/refinery_fixture.h"
 #include "store/scenario_file.h"
 
@@ -81,6 +83,96 @@ TEST_F(BatchTest, ReportAndJson) {
     EXPECT_NE(json.find("{\"name\": \"Crude Unit\", \"throughput\": 0}"), std::string::npos);
     EXPECT_EQ(json.front(), '{');
     EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+}
+
+// A figure as the JSON writes it.
+std::string number(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+std::string member(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\": ");
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + key.size() + 4;
+    return json.substr(from, json.find_first_of(",}\n", from) - from);
+}
+
+// The reports' figures in the JSON are those the report computations give on
+// the scenario the run saved.
+TEST_F(BatchTest, TheReportsInTheJsonAreThoseOfTheSavedScenario) {
+    make_busy("busy.dat");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--scenario", "busy.dat", "--days", "3", "--save", "out.dat", "--json"}), 0);
+    const std::string json = testing::internal::GetCapturedStdout();
+    // The present members come first, unchanged; "reports" follows them.
+    const std::size_t reports = json.find("\"reports\": {");
+    ASSERT_NE(reports, std::string::npos) << json;
+    EXPECT_LT(json.find("\"units\": ["), reports);
+    const std::string r = json.substr(reports);
+
+    ASSERT_EQ(obj_load("out.dat"), 1);
+    const OperatingMargin m = operating_margin();
+    ASSERT_GT(m.crude_feed, 0) << "the run charged crude";
+    EXPECT_EQ(r.find("\"date\": \"Jan  4, 1992\","), r.find("\"date\""));
+    EXPECT_EQ(member(r, "total_outturn"), number(m.total_outturn));
+    EXPECT_EQ(member(r, "products_value"), number(m.products_value));
+    EXPECT_EQ(member(r, "gross_margin"), number(m.gross_margin));
+    EXPECT_EQ(member(r, "operating_costs"), number(m.operating_costs));
+    EXPECT_EQ(member(r, "net_operating_margin"), number(m.net_operating_margin));
+    EXPECT_NE(r.find("\"natural_gas\": {\"quantity\": " + number(m.natural_gas.quantity) +
+                     ", \"price\": " + number(m.natural_gas.price) + "}"),
+              std::string::npos);
+    EXPECT_NE(r.find("{\"name\": \"Diesel\", \"lv_percent\": " +
+                     number(m.products[4].lv_percent) + ", \"price\": " +
+                     number(m.products[4].price) + "}"),
+              std::string::npos);
+
+    const AmReport a = am_report();
+    EXPECT_NE(r.find("\"crude\": {\"name\": \"" + a.crude_name + "\", \"rate\": " +
+                     std::to_string(a.crude_rate) + ", \"inventory\": " +
+                     std::to_string(a.crude_inventory) + "}"),
+              std::string::npos);
+    EXPECT_NE(r.find("\"fcc\": {\"rate\": " + std::to_string(a.units[4].rate) +
+                     ", \"conversion\": 92, \"inventory\": " +
+                     std::to_string(a.units[4].inventory) + "}"),
+              std::string::npos);
+    // The product rows, in the AM report and again in the product balance.
+    const ProductRow& d = a.products[4];
+    const std::string diesel = "{\"name\": \"Diesel\", \"rate\": " + std::to_string(d.rate) +
+                               ", \"demand\": " + std::to_string(d.demand) +
+                               ", \"inventory\": " + std::to_string(d.inventory) + "}";
+    const std::size_t first = r.find(diesel);
+    ASSERT_NE(first, std::string::npos) << r;
+    EXPECT_NE(r.find(diesel, first + 1), std::string::npos);
+    EXPECT_NE(r.find("{\"name\": \"Labor\", \"requested\": 17263, \"funding\": 100, "
+                     "\"allocated\": 17263}"),
+              std::string::npos);
+    EXPECT_EQ(member(r, "net_income"), "13843");
+    EXPECT_EQ(member(r, "balance_to_fund"), "1385");
+}
+
+TEST_F(BatchTest, ANewScenarioWithoutStepsGivesTheFiguresOfNoCrudeRun) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--steps", "0", "--json", "--report"}), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string r = out.substr(out.find("\"reports\": {"));
+    for (const char* key : {"total_outturn", "products_value", "gross_margin", "operating_costs",
+                            "net_operating_margin"})
+        EXPECT_EQ(member(r, key), "0") << key;
+    EXPECT_NE(r.find("\"crude\": {\"name\": \"light\", \"price\": 20}"), std::string::npos);
+    EXPECT_NE(r.find("\"mtbe\": {\"quantity\": 0, \"price\": 36}"), std::string::npos);
+    // The text: every title, and the lines as the windows show them.
+    for (const char* line :
+         {"\nAM Report  --  Jan  1, 1992\n", "\nOperating Margin Report\n", "\nAnnual Report\n",
+          "\nPerformance & Profits Allocation\n", "\nProduct Balance\n",
+          "\nOperating Expense Budget\n", "\nCapital Budget\n",
+          "\n   light                  100.00       20.00\n",
+          "\nGross Margin                            0.00\n",
+          "\n   REF                    0   Severity =  92 Octane     0\n",
+          "\nLabor                   17263          100           17263\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
 }
 
 TEST_F(BatchTest, BadOptionsAreRefused) {

@@ -122,7 +122,10 @@ TEST_F(FieldsTest, EditingKeysOnATextField) {
          {RIGHT, RIGHT, RIGHT, 'c', ENTER},
          EDIT_NEXT,
          "abc"},
-        {"an initial text longer than the width is cut", 3, "refinery", {ENTER}, EDIT_NEXT, "ref"},
+        {"a text longer than the width is kept when left as shown", 3, "refinery", {ENTER},
+         EDIT_NEXT, "refinery"},
+        {"a text longer than the width is cut once changed", 3, "refinery", {'x', ENTER},
+         EDIT_NEXT, "xef"},
         {"Esc stores what was typed", 5, "abc", {'x', ESC}, EDIT_ESCAPE, "xbc"},
         {"Shift-Tab", 5, "abc", {SHIFT_TAB}, EDIT_PREVIOUS, "abc"},
         {"Up", 5, "abc", {UP}, EDIT_UP, "abc"},
@@ -203,7 +206,9 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
          {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', ENTER},
          2147483647},
         {"a double takes '.'", FIELD_DOUBLE, 6, 0, {'3', '.', '2', '5', DEL, DEL, ENTER}, 3.25},
-        {"a double keeps two decimals", FIELD_DOUBLE, 7, 12.345, {ENTER}, 12.35},
+        {"a double left as shown keeps its digits", FIELD_DOUBLE, 7, 12.345, {ENTER}, 12.345},
+        {"a changed double is read from the text", FIELD_DOUBLE, 7, 12.345, {END, BS, '6', ENTER},
+         12.36},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +222,62 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
         EXPECT_EQ(edit_field(w, 16, 16, c.width, v, v, c.kind, true), EDIT_NEXT);
         EXPECT_DOUBLE_EQ(stored_number(c.kind, v), c.stored);
     }
+}
+
+// Passing through a field (Tab, Esc, the arrows) stores nothing unless the
+// text was changed: a value wider than its field is not cut.
+TEST_F(FieldsTest, OnlyAChangedTextIsStored) {
+    const NumberCase cases[] = {
+        {"Tab through a wide number", FIELD_INT32, 5, 123456, {TAB}, 123456},
+        {"Esc on a wide negative number", FIELD_INT32, 5, -12345, {ESC}, -12345},
+        {"Up from a 16-bit number wider than 3", FIELD_INT16, 3, 1000, {UP}, 1000},
+        {"moving the cursor changes nothing", FIELD_INT32, 5, 123456, {END, HOME, ENTER}, 123456},
+        {"typing the same digit changes nothing", FIELD_INT32, 5, 123456, {'1', ENTER}, 123456},
+        {"a digit changed stores the text", FIELD_INT32, 5, 123456, {'9', ENTER}, 92345},
+        {"typing a text that is no number stores 0", FIELD_INT16, 3, 1000, {'-', DEL, DEL, ENTER},
+         0},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int16_t i16 = static_cast<std::int16_t>(c.initial);
+        std::int32_t i32 = static_cast<std::int32_t>(c.initial);
+        void* v = c.kind == FIELD_INT16 ? static_cast<void*>(&i16) : static_cast<void*>(&i32);
+        keys(c.keys);
+        edit_field(w, 16, 16, c.width, v, v, c.kind, true);
+        EXPECT_EQ(c.kind == FIELD_INT16 ? i16 : i32, static_cast<std::int32_t>(c.stored));
+        while (queued_key() != 0) {
+        }
+    }
+}
+
+// A field that shows one value and writes another always writes what it
+// showed: its caller reads the result from there.
+TEST_F(FieldsTest, AFieldWithItsOwnResultIsWrittenEvenWhenUnchanged) {
+    const std::int16_t shown = 42;
+    std::int16_t result = -1;
+    keys({TAB});
+    EXPECT_EQ(edit_field(w, 16, 16, 4, &shown, &result, FIELD_INT16, true), EDIT_NEXT);
+    EXPECT_EQ(result, 42);
+}
+
+TEST_F(FieldsTest, ATabRoundAFormKeepsEveryValueThatWasNotTyped) {
+    std::int32_t wide = 123456, negative = -12345, typed = 17263;
+    std::int16_t funding = 1000;
+    char name[4] = "abc";
+    FormField fields[] = {
+        {16, 16, 5, &wide, &wide, FIELD_INT32, nullptr},
+        {16, 48, 5, &negative, &negative, FIELD_INT32, nullptr},
+        {16, 80, 3, &funding, &funding, FIELD_INT16, nullptr},
+        {16, 112, 5, &typed, &typed, FIELD_INT32, nullptr},
+        {16, 144, 2, name, name, FIELD_TEXT, nullptr},
+    };
+    keys({TAB, TAB, TAB, '2', '0', '0', '0', '0', TAB, TAB, TAB, TAB, TAB, ESC});
+    EXPECT_EQ(edit_form(w, fields, 5), -1);
+    EXPECT_EQ(wide, 123456);
+    EXPECT_EQ(negative, -12345);
+    EXPECT_EQ(funding, 1000);
+    EXPECT_EQ(typed, 20000);
+    EXPECT_STREQ(name, "abc");
 }
 
 TEST_F(FieldsTest, ANumberFieldIsShownInItsWholeWidthEvenPastNine) {

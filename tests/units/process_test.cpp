@@ -217,6 +217,17 @@ TEST_F(UnitsTest, SulfurUsesNextCrudesSulfur) {
     EXPECT_NEAR(flow(sul, 12), sulfur_tons_per_day(100000, 33.1, 0.034), 1e-9);
 }
 
+TEST_F(UnitsTest, SulfurIsZeroForACrudeWithNoDensity) {
+    // A loaded API gravity of -131.5 would divide by zero.
+    const Ref<Unit> sul = unit("Sulfur Plant");
+    set_flow(unit("Crude Unit"), 0, 100000);
+    get(the_refinery()->crude)->api_gravity = -131.5;
+    set_flow(sul, 12, 99);
+    sulfur_plant_process(sul);
+    EXPECT_EQ(flow(sul, 12), 0);
+    EXPECT_EQ(double{get(sul)->throughput}, 100000);
+}
+
 TEST_F(UnitsTest, HydrogenPlantMakesWhatIsAsked) {
     const Ref<Unit> h2 = unit("Hydrogen Plant");
     set_demand(h2, 1, 8000);

@@ -1,0 +1,116 @@
+// A recorded session at the crude unit played headless: the window opened
+// from the edit view, a cutpoint dragged, a crude chosen, the feed set and an
+// assay edited; the screenshot and the saved scenario are read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sim/model.h"
+#include "store/scenario_file.h"
+#include "store/store.h"
+#include "support/game_run.h"
+#include "units/unit_routines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using bh::test::RunResult;
+using bh::test::Screen;
+
+RunResult run(const std::string& args) { return bh::test::run_game(args); }
+
+class CrudeReplay : public bh::test::GameRunTest {
+   protected:
+    // The colour of a material of the default refinery.
+    static int colour_of(const char* name) {
+        bh::unit_types_clear();
+        bh::register_unit_routines();
+        bh::new_scenario();
+        int colour = -1;
+        bh::store_for_each([&](std::uint32_t data, const bh::ObjectHeader& h) {
+            if (h.type != bh::OBJ_MATERIAL) return;
+            const auto* m = bh::get(bh::Ref<bh::Material>{data});
+            if (std::string(bh::text(m->name)) == name) colour = m->colour & 15;
+        });
+        bh::unit_types_clear();
+        return colour;
+    }
+};
+
+TEST_F(CrudeReplay, ACrudeUnitSessionFromTheEditView) {
+    const int jet = colour_of("jet");
+    const int crude = colour_of("crude");
+    use("crude_session.rec");
+    const RunResult r =
+        run("--headless --no-title -P crude_session.rec --quit-after-playback "
+            "--screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    // The crude unit's window, its content from (96, 96).
+    EXPECT_TRUE(s.shows(96 + 72, 96 + 4, "NEXT CRUDE", 0));
+    EXPECT_TRUE(s.shows(96 + 168, 96 + 4, "Texas medium", 0)) << "chosen, then renamed";
+    EXPECT_TRUE(s.shows(96 + 64, 96 + 112 + 24, " 500 jet", jet)) << "boundary 4 at -4";
+    EXPECT_TRUE(s.shows(96 + 64, 96 + 112 + 12, " 300 HSR gaso", colour_of("HSR gaso")));
+    EXPECT_TRUE(s.shows(176, 96 + 66, "  60000 BPOD", crude)) << "the feed at 60 %";
+}
+
+TEST_F(CrudeReplay, TheSessionIsInTheSavedScenario) {
+    use("crude_save.rec");
+    const RunResult r =
+        run("--headless --no-title -P crude_save.rec "
+            "--quit-after-playback");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+    ASSERT_TRUE(fs::exists(dir / "barhav.dat")) << "File, Save wrote the scenario";
+
+    // The medium crude as the default refinery has it.
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    std::vector<double> medium;
+    for (const bh::Fraction& f :
+         bh::fractions_of(bh::get(bh::list_items(bh::the_refinery()->crudes)[1])->assay))
+        medium.push_back(f.fraction);
+    ASSERT_EQ(medium.size(), 8u);
+
+    ASSERT_EQ(bh::obj_load("barhav.dat"), 1);
+    const bh::RefineryRecord* root = bh::the_refinery();
+    ASSERT_NE(root, nullptr);
+    const auto crudes = bh::list_items(root->crudes);
+    ASSERT_EQ(crudes.size(), 8u);
+    // NEXT CRUDE, " Medium ": the next crude; the crude unit runs on the
+    // light crude until the crude tank buys, then on the medium.
+    EXPECT_EQ(root->next_crude, crudes[1]);
+    EXPECT_TRUE(root->crude == crudes[0] || root->crude == crudes[1]);
+    // Its assay as edited and closed with the close box.
+    const bh::Material* m = bh::get(crudes[1]);
+    EXPECT_STREQ(bh::text(m->name), "Texas medium");
+    EXPECT_DOUBLE_EQ(m->specific_gravity, 0.9);
+    EXPECT_NEAR(m->api_gravity, 141.5 / 0.9 - 131.5, 1e-9) << "25.72";
+    EXPECT_NEAR(m->sulfur, 0.03, 1e-12);
+    const auto assay = bh::fractions_of(m->assay);
+    ASSERT_EQ(assay.size(), 8u);
+    EXPECT_NEAR(assay[0].fraction, 0.005, 1e-12);
+    for (std::size_t i = 1; i < 8; ++i) EXPECT_NEAR(assay[i].fraction, medium[i], 1e-12) << i;
+    // The crude unit: boundary 4 four pixels up (500 degrees), the feed at
+    // 60 % of its 100000 barrels, the window closed by the save.
+    const bh::Unit* cu = bh::get(root->unit_refs[bh::UREF_CRUDE_UNIT]);
+    ASSERT_NE(cu, nullptr);
+    const auto params = bh::unit_params(root->unit_refs[bh::UREF_CRUDE_UNIT]);
+    for (int k = 0; k <= 8; ++k)
+        EXPECT_EQ(params[static_cast<std::size_t>(k)].value, k == 4 ? -4 : 0) << k;
+    EXPECT_DOUBLE_EQ(params[4].high, 500);
+    const bh::Stream* feed =
+        bh::get(bh::unit_ports(root->unit_refs[bh::UREF_CRUDE_UNIT])[0].stream);
+    ASSERT_NE(feed, nullptr);
+    EXPECT_DOUBLE_EQ(feed->dflow, 60000);
+    EXPECT_EQ(cu->window_open, 0);
+    bh::unit_types_clear();
+}
+
+}  // namespace
