@@ -58,7 +58,7 @@ namespace {
 const std::string TARGET = BH_STR(BH_FUZZ_TARGET);
 
 constexpr const char* DATA_FILES[] = {
-    "barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til", "barhav16.til",
+    "barhav.cfg",  "barhav.pal", "barhav.fnt", "barhav.ttl",  "barhav.til",  "barhav16.til",
     "barhav4.til", "barhav.tbl", "bhchop.spr", "bhchop4.spr", "bhtruck.spr", "barhav.hlp",
 };
 
@@ -140,8 +140,9 @@ void fuzz_scenario(const std::uint8_t* data, std::size_t size) {
 }
 
 void fuzz_help(const std::uint8_t* data, std::size_t size) {
-    static const char* const TOPICS[] = {"Crude Unit", "FCC Unit", "Hydrocracker", "", "x",
-                                         "Catalytic Reformer", "Gasoline Blender", "Alkylation Plant"};
+    static const char* const TOPICS[] = {
+        "Crude Unit", "FCC Unit",           "Hydrocracker",     "",
+        "x",          "Catalytic Reformer", "Gasoline Blender", "Alkylation Plant"};
     std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const char* topic : TOPICS) {
         std::FILE* f = fmemopen(bytes.data(), bytes.size() ? bytes.size() : 1, "rb");
@@ -192,15 +193,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t pick = size ? data[0] : 0;
         if (size) ++data, --size;
         const char* name = nullptr;
-        if (TARGET == "config") name = "barhav.cfg";
-        else if (TARGET == "palette") name = "barhav.pal";
-        else if (TARGET == "wtiles") name = "barhav.til";
-        else if (TARGET == "ptiles") name = pick & 1 ? "barhav4.til" : "barhav16.til";
-        else if (TARGET == "tilemap") name = "barhav.tbl";
-        else if (TARGET == "title") name = "barhav.ttl";
-        else if (TARGET == "font") name = "barhav.fnt";
-        else if (TARGET == "sprites") name = pick % 3 == 0 ? "bhchop.spr" : pick % 3 == 1 ? "bhchop4.spr" : "bhtruck.spr";
-        else std::abort();
+        if (TARGET == "config")
+            name = "barhav.cfg";
+        else if (TARGET == "palette")
+            name = "barhav.pal";
+        else if (TARGET == "wtiles")
+            name = "barhav.til";
+        else if (TARGET == "ptiles")
+            name = pick & 1 ? "barhav4.til" : "barhav16.til";
+        else if (TARGET == "tilemap")
+            name = "barhav.tbl";
+        else if (TARGET == "title")
+            name = "barhav.ttl";
+        else if (TARGET == "font")
+            name = "barhav.fnt";
+        else if (TARGET == "sprites")
+            name = pick % 3 == 0 ? "bhchop.spr" : pick % 3 == 1 ? "bhchop4.spr" : "bhtruck.spr";
+        else
+            std::abort();
         write_bytes(name, data, size);
         StartOptions o;
         o.show_title = TARGET == "title";

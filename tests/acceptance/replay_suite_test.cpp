@@ -29,7 +29,9 @@ struct SuiteCase {
     const char* saved;      // the scenario file the recording saves
 };
 
-std::ostream& operator<<(std::ostream& o, const SuiteCase& c) { return o << c.name; }
+std::ostream& operator<<(std::ostream& o, const SuiteCase& c) {
+    return o << c.name;
+}
 
 // 64-bit FNV-1a: a stable fingerprint of bytes or pixels.
 std::uint64_t fnv(const void* data, std::size_t n) {
@@ -108,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The blender, the product specifications and the recipe editor.
         SuiteCase{"blend", "blend_session.rec", "--open-unit 'Gasoline Blender'", "barhav.dat"},
         // The crude unit's feed bar dragged; File > Save.
-        SuiteCase{"crude_feed", "s_crude.rec", "--open-unit 'Crude Unit'",
-                  "barhav.dat"},
+        SuiteCase{"crude_feed", "s_crude.rec", "--open-unit 'Crude Unit'", "barhav.dat"},
         // The windows of the menus: About, the product specifications, the
         // crude selection, the recipe list, help; each closed; File > Save.
         SuiteCase{"windows", "s_windows.rec", "", "barhav.dat"}),

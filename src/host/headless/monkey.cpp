@@ -12,10 +12,10 @@ constexpr std::uint16_t CTRL_X = 0x2D18;
 
 // The keys a player reaches for, beside letters and digits.
 constexpr HostKey EDIT_KEYS[] = {
-    HostKey::Escape, HostKey::Enter,  HostKey::Tab,    HostKey::Backspace, HostKey::Up,
-    HostKey::Down,   HostKey::Left,   HostKey::Right,  HostKey::Home,      HostKey::End,
-    HostKey::PageUp, HostKey::PageDown, HostKey::Insert, HostKey::Delete,  HostKey::F1,
-    HostKey::F10,
+    HostKey::Escape, HostKey::Enter,  HostKey::Tab,    HostKey::Backspace,
+    HostKey::Up,     HostKey::Down,   HostKey::Left,   HostKey::Right,
+    HostKey::Home,   HostKey::End,    HostKey::PageUp, HostKey::PageDown,
+    HostKey::Insert, HostKey::Delete, HostKey::F1,     HostKey::F10,
 };
 // Letters of the menu titles, pressed with Alt.
 constexpr char MENU_LETTERS[] = {'f', 'o', 'r', 'w', 'p'};
@@ -67,9 +67,12 @@ void Monkey::random_point(HeadlessHost& h) {
 void Monkey::gap(HeadlessHost& h) {
     const std::uint32_t r = below(1000);
     if (r < 400) return;
-    if (r < 900) h.push_ticks(1 + static_cast<int>(below(3)));
-    else if (r < 995) h.push_ticks(10 + static_cast<int>(below(90)));
-    else h.push_ticks(500 + static_cast<int>(below(2500)));
+    if (r < 900)
+        h.push_ticks(1 + static_cast<int>(below(3)));
+    else if (r < 995)
+        h.push_ticks(10 + static_cast<int>(below(90)));
+    else
+        h.push_ticks(500 + static_cast<int>(below(2500)));
 }
 
 void Monkey::refill(HeadlessHost& h) {
@@ -118,8 +121,8 @@ void Monkey::refill(HeadlessHost& h) {
     } else if (r < 62) {  // a menu key
         key(h, bios_key_code({HostKey::Character, MENU_LETTERS[below(5)], false, false, true}));
     } else if (r < 65) {  // any other Alt key
-        key(h, bios_key_code({HostKey::Character, static_cast<char>('a' + below(26)), false,
-                              false, true}));
+        key(h, bios_key_code(
+                   {HostKey::Character, static_cast<char>('a' + below(26)), false, false, true}));
     } else if (r < 80) {  // Esc, Enter, Tab, arrows, F1, F10...
         KeyPress p{EDIT_KEYS[below(sizeof EDIT_KEYS / sizeof EDIT_KEYS[0])]};
         p.shift = p.key == HostKey::Tab && below(3) == 0;
