@@ -29,6 +29,7 @@
 #include "gfx/draw.h"
 #include "host/headless/headless_host.h"
 #include "record/oplog.h"
+#include "plan/reports.h"
 #include "record/recorder.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
@@ -85,6 +86,7 @@ void fresh_host() {
 // Puts every part of the program back as a fresh start finds it, so one run
 // cannot leave state behind for the next.
 void reset_program() {
+    reports_reset();
     windows_reset();
     popup_reset();
     fields_reset();
