@@ -76,7 +76,8 @@ RecipeCopy copy_of(Ref<Recipe> ref) {
         c.name.assign(bytes, bytes + obj_size(r->name));
         c.name_count = obj_count(r->name);
     }
-    for (const Fraction& f : fractions_of(r->components)) c.fractions.push_back(f.fraction);
+    // A copy of the value: the record is packed, so its double may sit at any address.
+    for (const Fraction& f : fractions_of(r->components)) c.fractions.push_back(double{f.fraction});
     return c;
 }
 

@@ -544,7 +544,7 @@ bool g_first_frame_shown = false;
 }  // namespace
 
 void present_display() {
-    if (!g_dirty || !has_host()) return;
+    if (!g_dirty || !has_host() || !host().frames_wanted()) return;
     g_frame.resize(static_cast<std::size_t>(640) * screen_height);
     display_to_argb(g_frame.data());
     host().present(Frame{g_frame.data(), 640, screen_height, 480});

@@ -75,6 +75,9 @@ class Host {
     // Writes the last presented frame as PNG; false when nothing was shown or
     // the file could not be written.
     virtual bool write_screenshot(const std::string& path) = 0;
+    // Whether anyone looks at the frames: a headless soak run without a
+    // screenshot does not, and is spared turning every frame into pixels.
+    virtual bool frames_wanted() { return true; }
 
     // --- Memory ---
     // Bytes of "far memory" free for the program's allocations.

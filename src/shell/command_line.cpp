@@ -38,6 +38,7 @@ const char* usage_text() {
            "  --no-title         skip the title picture\n"
            "  --open-unit NAME   open the window of the unit NAME after start-up\n"
            "  --quit-after-playback  end as Quit does once playback has stopped\n"
+           "  --monkey N         (headless) feed N random input events, then quit\n"
            "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
            "  --scale N          window scale factor\n"
            "  --batch ...        run the refinery without a screen (--batch --help)\n"
@@ -80,6 +81,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (!value(v) || !parse_number(v, UINT32_MAX, n) || n == 0)
                 return error("--ticks needs a whole number of ticks above 0");
             c.ticks = n;
+        } else if (a == "--monkey") {
+            if (!value(v) || !parse_number(v, UINT64_MAX / 2, n) || n == 0)
+                return error("--monkey needs a whole number of events above 0");
+            c.monkey = n;
         } else if (a == "--seed") {
             if (!value(v) || !parse_number(v, UINT32_MAX, n))
                 return error("--seed needs a whole number from 0 to 4294967295");

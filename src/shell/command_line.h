@@ -30,6 +30,7 @@ struct CommandLine {
     std::string open_unit;             // a unit whose window opens after start-up
     bool quit_after_playback = false;  // end as Quit does once playback stops
     bool fullscreen = false;
+    std::uint64_t monkey = 0;          // headless: feed this many random input events
     int scale = 0;                     // 0: as large as fits
     std::vector<std::string> batch_args;  // everything after --batch
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/headless/monkey.h"
 #include "shell/startup.h"
 #include "sim/batch.h"
 
@@ -34,11 +35,22 @@ int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
     }
 
     std::unique_ptr<Host> machine;
+    // Lives until the program exits, which never returns here.
+    static std::unique_ptr<Monkey> monkey;
     if (cl.headless) {
         auto headless = std::make_unique<HeadlessHost>();
         if (!cl.screenshot.empty()) headless->set_screenshot_on_exit(cl.screenshot);
+        if (cl.monkey) {
+            monkey = std::make_unique<Monkey>(cl.monkey, cl.seed.value_or(1));
+            headless->set_monkey(monkey.get());
+            headless->set_frames_wanted(false);
+        }
         machine = std::move(headless);
     } else {
+        if (cl.monkey) {
+            std::fputs("barrelhaven: --monkey needs --headless\n", stderr);
+            return 2;
+        }
         if (!cl.screenshot.empty()) {
             std::fputs("barrelhaven: --screenshot needs --headless\n", stderr);
             return 2;
@@ -51,6 +63,8 @@ int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
     StartOptions start;
     start.play_file_name = cl.play_file_name;
     start.seed = cl.seed;
+    // A monkey run repeats exactly: the game's random numbers start from its seed too.
+    if (cl.monkey && !start.seed) start.seed = 1;
     start.show_title = !cl.no_title;
     start.tick_limit = cl.ticks;
     start.open_unit = cl.open_unit;

@@ -22,10 +22,15 @@ namespace {
 Window* g_bottom = nullptr;  // the list head: the bottom window of the stack
 // Closed records waiting for the next repaint pass. The list grows as needed,
 // so a burst of closes can never overflow it or leak a record.
-std::vector<Window*> g_free_later;
+//
+// Both lists outlive the program's exit (they are never destroyed): the
+// program ends through exit() with its windows still open, and a record that
+// only these lists point to must stay reachable, not turn into a leak when the
+// static destructors run.
+std::vector<Window*>& g_free_later = *new std::vector<Window*>;
 // Every record alive, so that a reset frees them all and a stale pointer is
 // never followed.
-std::vector<Window*> g_live;
+std::vector<Window*>& g_live = *new std::vector<Window*>;
 
 bool on_stack(const Window* w) {
     for (const Window* s = g_bottom; s; s = s->next)

@@ -175,6 +175,38 @@ FILES = {
     + mouse(4, 0, 200, 392, 2) + move(600, 200, 40),
 }
 
+# The replay suite (tests/acceptance/replay_suite_test.cpp): each ends with
+# File > Save, so the saved scenario can be compared with its expectation.
+SAVE = key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2)
+ALT_W, F1 = 0x1100, 0x3B00
+
+
+def menu(alt, downs, *more_enters):
+    return key(alt, 5) + key(DOWN, 2) * downs + key(ENTER, 2) + b"".join(
+        key(DOWN, 2) * d + key(ENTER, 2) for d in more_enters)
+
+
+FILES.update({
+    "s_views.rec": FILES["views.rec"] + SAVE,
+    # With --open-unit "LGO Tank" (window content at (96, 215)): BUY fills
+    # the tank, SELL empties it, Esc closes the window.
+    "s_tank.rec": mouse(2, 1, 136, 231, 5) + mouse(4, 0, 136, 231, 2)
+    + mouse(2, 1, 215, 231, 20) + mouse(4, 0, 215, 231, 2) + key(ESC, 10) + SAVE,
+    "s_crude.rec": FILES["crude_feed_drag.rec"] + SAVE,
+    # About, Sales Forecast, Product Specifications, Feedstock, Crude Selection,
+    # Blender Recipes, Evaluation, Budget, each closed with Esc; the Windows
+    # menu's Map and Edit; then File > Save.
+    "s_windows.rec": menu(ALT_F, 0) + key(ESC, 10)
+    + menu(ALT_R, 1) + key(ESC, 10)
+    + menu(ALT_R, 2) + key(ESC, 10)
+    + menu(ALT_R, 3) + key(ESC, 10)
+    + menu(ALT_R, 4, 0) + key(ESC, 10)
+    + menu(ALT_R, 4, 1) + key(ESC, 10)
+    + menu(ALT_R, 5) + key(ESC, 10)
+    + menu(ALT_R, 6) + key(ESC, 10)
+    + menu(ALT_W, 0) + menu(ALT_W, 1) + SAVE,
+})
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:

@@ -51,7 +51,8 @@ TEST(CommandLineTest, RefusesARecordingNameOver19Characters) {
 TEST(CommandLineTest, OurOptions) {
     const CommandLine c =
         parse({"--headless", "--ticks", "100", "--seed", "7", "--no-title", "--screenshot",
-               "t.png", "--scale", "2", "--fullscreen", "--quit-after-playback"});
+               "t.png", "--scale", "2", "--fullscreen", "--quit-after-playback", "--monkey",
+               "5000"});
     ASSERT_EQ(c.action, CommandLine::Action::Run);
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.ticks, 100u);
@@ -61,7 +62,9 @@ TEST(CommandLineTest, OurOptions) {
     EXPECT_EQ(c.scale, 2);
     EXPECT_TRUE(c.fullscreen);
     EXPECT_TRUE(c.quit_after_playback);
+    EXPECT_EQ(c.monkey, 5000u);
     EXPECT_FALSE(parse({"--headless"}).quit_after_playback);
+    EXPECT_EQ(parse({"--headless"}).monkey, 0u);
 }
 
 TEST(CommandLineTest, HelpVersionAndBatch) {
@@ -80,6 +83,9 @@ TEST(CommandLineTest, MistakesAreErrors) {
                                                            {"--ticks", "12x"},
                                                            {"--seed", "99999999999"},
                                                            {"--scale", "0"},
+                                                           {"--monkey"},
+                                                           {"--monkey", "0"},
+                                                           {"--monkey", "many"},
                                                            {"--screenshot"}}) {
         const CommandLine c = parse(args);
         EXPECT_EQ(c.action, CommandLine::Action::Error) << args[0];

@@ -183,7 +183,8 @@ TEST_F(Clicks, ALeftOverWindowThatIsPaintedClosesItself) {
     new_scenario();
     win_invalidate(w);
     win_update();
-    EXPECT_FALSE(win_is_open(w));
+    // The record is freed by now: compare the pointer, never read through it.
+    for (Window* s = win_top(); s; s = win_below(s)) EXPECT_NE(s, w);
     EXPECT_EQ(win_top(), background_window);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/headless/monkey.h"
 
 namespace bh {
 
@@ -94,6 +95,14 @@ void HeadlessHost::deliver_tick() {
 }
 
 void HeadlessHost::idle() {
+    if (script_.empty() && monkey_) {
+        if (monkey_->stuck()) {
+            std::fprintf(stderr, "barrelhaven: monkey: the program does not end after Ctrl-X\n");
+            std::fflush(nullptr);
+            std::_Exit(3);
+        }
+        monkey_->refill(*this);
+    }
     if (script_.empty()) {
         if (stall_limit_ != 0 && ++idle_ticks_ > stall_limit_) throw HeadlessStall();
         deliver_tick();
@@ -125,6 +134,8 @@ void HeadlessHost::idle() {
 }
 
 void HeadlessHost::exit(int status) {
+    if (monkey_)
+        std::printf("monkey: fed %llu events\n", static_cast<unsigned long long>(monkey_->fed()));
     if (!screenshot_path_.empty() && !write_screenshot(screenshot_path_))
         std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\"\n",
                      screenshot_path_.c_str());

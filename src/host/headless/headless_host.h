@@ -15,6 +15,8 @@
 
 namespace bh {
 
+class Monkey;
+
 // Thrown by `exit` when the host is set to throw (tests), so a fatal path can be
 // run without ending the test program.
 struct HostExit : std::runtime_error {
@@ -38,12 +40,18 @@ class HeadlessHost : public Host {
     // Lets `n` ticks pass before the next scripted input.
     void push_ticks(int n);
     bool script_empty() const { return script_.empty(); }
+    // Random input (--monkey): asked for more whenever the script runs out;
+    // the host reports how many events it fed when the program exits.
+    void set_monkey(Monkey* m) { monkey_ = m; }
 
     // --- Settings ---
     void set_exit_throws(bool on) { exit_throws_ = on; }
     void set_free_memory(std::size_t bytes) { free_memory_ = bytes; }
     // Written when the program exits, from the last presented frame.
     void set_screenshot_on_exit(std::string path) { screenshot_path_ = std::move(path); }
+    // Soak and fuzz runs that nobody watches skip turning frames into pixels
+    // (a screenshot at exit still gets them).
+    void set_frames_wanted(bool on) { frames_wanted_ = on; }
     // Tests: after this many ticks with an empty script, `idle` throws
     // HeadlessStall instead of ticking on forever (0 = tick forever).
     void set_stall_limit(std::uint64_t ticks) { stall_limit_ = ticks; }
@@ -55,6 +63,9 @@ class HeadlessHost : public Host {
     int frames_presented() const { return frames_; }
     int video_mode() const { return video_mode_; }
     bool mouse_handler_installed() const { return mouse_handler_ != nullptr; }
+    void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max) const {
+        x_min = x_min_, x_max = x_max_, y_min = y_min_, y_max = y_max_;
+    }
 
     // --- Host ---
     TimerHandler timer_set_handler(TimerHandler handler) override;
@@ -70,6 +81,7 @@ class HeadlessHost : public Host {
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
     bool write_screenshot(const std::string& path) override;
+    bool frames_wanted() override { return frames_wanted_ || !screenshot_path_.empty(); }
     std::size_t free_memory() override { return free_memory_; }
     void idle() override;
     [[noreturn]] void exit(int status) override;
@@ -95,6 +107,8 @@ class HeadlessHost : public Host {
     std::size_t free_memory_ = 16u << 20;
     bool exit_throws_ = false;
     std::string screenshot_path_;
+    Monkey* monkey_ = nullptr;
+    bool frames_wanted_ = true;
     std::vector<std::uint32_t> frame_;
     int frame_w_ = 0, frame_h_ = 0, frames_ = 0;
 };

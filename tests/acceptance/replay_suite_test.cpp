@@ -1,0 +1,119 @@
+// The replay suite: each recording in the table is played headless with a
+// fixed seed; the run must end as Quit does, and the scenario it saved and its
+// last picture must match the stored expectations in tests/replays/expected.
+// A changed expectation is a deliberate update: run
+// tests/replays/update_expectations.sh by hand and review the difference.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/png_read.h"
+#include "support/test_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
+
+struct SuiteCase {
+    const char* name;       // the expectation file's name
+    const char* recording;  // in tests/replays
+    const char* options;    // more options for the run
+    const char* saved;      // the scenario file the recording saves
+};
+
+std::ostream& operator<<(std::ostream& o, const SuiteCase& c) {
+    return o << c.name;
+}
+
+// 64-bit FNV-1a: a stable fingerprint of bytes or pixels.
+std::uint64_t fnv(const void* data, std::size_t n) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+std::string hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+class ReplaySuite : public bh::test::HostTest, public testing::WithParamInterface<SuiteCase> {
+   protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
+                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
+                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
+            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
+    }
+};
+
+TEST_P(ReplaySuite, EndsWithTheStoredScenarioAndPicture) {
+    const SuiteCase& c = GetParam();
+    fs::copy_file(kReplays / c.recording, dir / c.recording);
+    const std::string cmd = std::string("timeout 120 '") + BH_GAME_EXE +
+                            "' --headless --no-title --seed 1 --quit-after-playback -P " +
+                            c.recording + " --screenshot shot.png " + c.options + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_EQ(out, "\nEnd Barrelhaven\n");
+
+    const std::string scenario = bh::test::read_file(dir / c.saved);
+    ASSERT_FALSE(scenario.empty()) << c.saved << " was not saved";
+    const bh::test::Picture shot = bh::test::read_png(dir / "shot.png");
+    ASSERT_FALSE(shot.pixels.empty());
+    const std::string got = "scenario " + hex(fnv(scenario.data(), scenario.size())) + "\n" +
+                            "screenshot " + std::to_string(shot.width) + "x" +
+                            std::to_string(shot.height) + " " +
+                            hex(fnv(shot.pixels.data(), shot.pixels.size() * 4)) + "\n";
+
+    const fs::path expected = kReplays / "expected" / (std::string(c.name) + ".txt");
+    if (const char* u = std::getenv("BH_UPDATE_REPLAY_EXPECTATIONS"); u && *u == '1') {
+        fs::create_directories(expected.parent_path());
+        bh::test::write_file(expected, got);
+        fs::copy_file(dir / "shot.png", expected.parent_path() / (std::string(c.name) + ".png"),
+                      fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "expectation written: " << expected;
+    }
+    EXPECT_EQ(got, bh::test::read_file(expected))
+        << "the run differs from " << expected
+        << "; if the change is meant, run tests/replays/update_expectations.sh";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, ReplaySuite,
+    testing::Values(
+        // Both views scrolled, the map's outline dragged, the crude unit's window
+        // opened from each view and closed; File > Save.
+        SuiteCase{"views", "s_views.rec", "", "barhav.dat"},
+        // A tank's window: BUY fills it, SELL empties it, Esc closes it; File > Save.
+        SuiteCase{"tank_trade", "s_tank.rec", "--open-unit 'LGO Tank'", "barhav.dat"},
+        // Save As REFINE, Load New, Load Old REFINE, File > Save.
+        SuiteCase{"save_load", "refine.rec", "", "REFINE.dat"},
+        // The blender, the product specifications and the recipe editor.
+        SuiteCase{"blend", "blend_session.rec", "--open-unit 'Gasoline Blender'", "barhav.dat"},
+        // The crude unit's feed bar dragged; File > Save.
+        SuiteCase{"crude_feed", "s_crude.rec", "--open-unit 'Crude Unit'", "barhav.dat"},
+        // The windows of the menus: About, the product specifications, the
+        // crude selection, the recipe list, help; each closed; File > Save.
+        SuiteCase{"windows", "s_windows.rec", "", "barhav.dat"}),
+    [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
