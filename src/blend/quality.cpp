@@ -103,14 +103,14 @@ const char* verdict_text(int verdict) {
     }
 }
 
-int octane_verdict(double spec, double actual) {
-    const double s = round_one_decimal(spec);
+int octane_verdict(double required, double actual) {
+    const double s = round_one_decimal(required);
     if (s == actual) return ON_SPEC;
     return s > actual ? OFF_SPEC : GIVE_AWAY;
 }
 
-int rvp_verdict(double spec, double actual) {
-    const double s = round_one_decimal(spec);
+int rvp_verdict(double required, double actual) {
+    const double s = round_one_decimal(required);
     if (s == actual) return ON_SPEC;
     return s > actual ? GIVE_AWAY : OFF_SPEC;
 }
@@ -145,15 +145,15 @@ void draw_result_rows(Window* w, std::span<const double> percentages) {
     for (double p : percentages) total += p;
     draw_box_number(w, TOTAL_BOX, "%6.2f", total);
 
-    const ProductSpec spec = spec_for_grade(working_grade());
-    draw_box_number(w, SPEC_OCTANE_BOX, "%5.1f", spec.octane);
-    draw_box_number(w, SPEC_RVP_BOX, "%5.1f", spec.rvp);
+    const ProductSpec required = spec_for_grade(working_grade());
+    draw_box_number(w, SPEC_OCTANE_BOX, "%5.1f", required.octane);
+    draw_box_number(w, SPEC_RVP_BOX, "%5.1f", required.rvp);
 
     const BlendQuality q = blend_quality(percentages);
     draw_box_number(w, ACTUAL_OCTANE_BOX, "%5.1f", q.octane);
     draw_box_number(w, ACTUAL_RVP_BOX, "%5.1f", q.rvp);
-    draw_box_text(w, OCTANE_VERDICT_BOX, verdict_text(octane_verdict(spec.octane, q.octane)));
-    draw_box_text(w, RVP_VERDICT_BOX, verdict_text(rvp_verdict(spec.rvp, q.rvp)));
+    draw_box_text(w, OCTANE_VERDICT_BOX, verdict_text(octane_verdict(required.octane, q.octane)));
+    draw_box_text(w, RVP_VERDICT_BOX, verdict_text(rvp_verdict(required.rvp, q.rvp)));
 
     paint_mode = mode;
     hit_flag = 0;

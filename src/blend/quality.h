@@ -36,8 +36,8 @@ enum Verdict : int { ON_SPEC, OFF_SPEC, GIVE_AWAY };
 const char* verdict_text(int verdict);
 // Against a minimum octane and a maximum vapour pressure; the specification
 // is rounded to one decimal like the actual value, as the screen shows both.
-int octane_verdict(double spec, double actual);
-int rvp_verdict(double spec, double actual);
+int octane_verdict(double required, double actual);
+int rvp_verdict(double required, double actual);
 
 // The width of the component name column: the longest name of the working
 // recipe's components and two spaces, in pixels.

@@ -39,7 +39,7 @@ TEST_F(QualityTest, R117BlendsTo87Point7And13Point1WithTheReformerSeverityAsRefo
 TEST_F(QualityTest, VerdictsAtTheLimitAndOneTenthEitherSide) {
     struct Case {
         const char* what;
-        double spec, actual;
+        double required, actual;
         int octane, rvp;
     };
     const Case cases[] = {
@@ -56,8 +56,8 @@ TEST_F(QualityTest, VerdictsAtTheLimitAndOneTenthEitherSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const double actual = round_one_decimal(c.actual);
-        EXPECT_EQ(octane_verdict(c.spec, actual), c.octane);
-        EXPECT_EQ(rvp_verdict(c.spec, actual), c.rvp);
+        EXPECT_EQ(octane_verdict(c.required, actual), c.octane);
+        EXPECT_EQ(rvp_verdict(c.required, actual), c.rvp);
     }
     EXPECT_STREQ(verdict_text(ON_SPEC), "On Spec");
     EXPECT_STREQ(verdict_text(OFF_SPEC), "Off Spec");

@@ -120,16 +120,16 @@ TEST_F(RecipeEditorTest, TypingTwentyForC4MakesTheTotal105AndTheBlendFollowsAtOn
 TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndLeavesTheBlenderGradeAlone) {
     const Ref<Unit> blender = root()->unit_refs[UREF_GASOLINE_BLENDER];
     const double blender_grade = unit_params(blender)[3].value;
-    std::string spec, verdicts;
+    std::string required, verdicts;
     press(336);
     look([&] {
-        spec = spec_shown(win_top());
+        required = spec_shown(win_top());
         verdicts = verdicts_shown(win_top());
         shot("recipe_editor_premium.png");
     });
     close_box();
     recipe_editor_open();
-    EXPECT_EQ(spec, " 91.0| 11.0");
+    EXPECT_EQ(required, " 91.0| 11.0");
     EXPECT_EQ(verdicts, "Off Spec |Off Spec ");
     EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1);
     EXPECT_EQ(unit_params(blender)[3].value, blender_grade);
@@ -141,11 +141,11 @@ TEST_F(RecipeEditorTest, APremiumMinimumOf93ReadsAs93InTheEditor) {
     keys({KEY_ESC});
     product_specifications_open();
     get(root()->working_recipe)->grade = 1;
-    std::string spec;
-    look([&] { spec = spec_shown(win_top()); });
+    std::string required;
+    look([&] { required = spec_shown(win_top()); });
     keys({KEY_ESC});
     recipe_editor_open();
-    EXPECT_EQ(spec, " 93.0| 11.0");
+    EXPECT_EQ(required, " 93.0| 11.0");
 }
 
 TEST_F(RecipeEditorTest, SavedSharesComeBackWhenTheRecipeIsChosenAgain) {
