@@ -3,36 +3,24 @@
 // unit fire's report, and a second run with the same seed draws the same
 // picture, vehicles and all.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
 
-#include "support/png_read.h"
-#include "support/test_host.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
+// The exit status of a bounded run of the game.
+int run(const std::string& args) { return bh::test::run_game(args).status; }
 
-int run(const std::string& args) {
-    const std::string cmd =
-        "timeout 120 '" + std::string(BH_GAME_EXE) + "' " + args + " >/dev/null 2>&1";
-    const int st = std::system(cmd.c_str());
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-class EventsReplay : public bh::test::HostTest {
+class EventsReplay : public bh::test::GameRunTest {
    protected:
     void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
-        fs::copy_file(kReplays / "events_on.rec", dir / "events_on.rec");
+        GameRunTest::SetUp();
+        use("events_on.rec");
         palette_ = bh::test::read_file(dir / "barhav.pal");
         font_ = bh::test::read_file(dir / "barhav.fnt");
     }

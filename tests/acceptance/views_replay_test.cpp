@@ -2,7 +2,6 @@
 // screenshot it leaves: the crude unit's window on top, and the edit view
 // showing the plant at the scroll the drag on the map view gave it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdint>
@@ -10,31 +9,20 @@
 #include <filesystem>
 #include <string>
 
-#include "support/png_read.h"
-#include "support/test_host.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
+// The exit status of a bounded run of the game.
+int run(const std::string& args) { return bh::test::run_game(args).status; }
 
-int run(const std::string& args) {
-    const std::string cmd =
-        "timeout 120 '" + std::string(BH_GAME_EXE) + "' " + args + " >/dev/null 2>&1";
-    const int st = std::system(cmd.c_str());
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-class ViewsReplay : public bh::test::HostTest {
+class ViewsReplay : public bh::test::GameRunTest {
    protected:
     void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
-        fs::copy_file(kReplays / "views.rec", dir / "views.rec");
+        GameRunTest::SetUp();
+        use("views.rec");
         palette_ = bh::test::read_file(dir / "barhav.pal");
         tiles_ = bh::test::read_file(dir / "barhav16.til");
         map_ = bh::test::read_file(dir / "barhav.tbl");
