@@ -22,7 +22,7 @@ if [ -z "$cxx" ]; then
 fi
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null || exit 1
 cmake --build "$build" -j2 --target fuzz_assetgen fuzz_corpus_writer \
-  $(printf 'fuzz_%s ' "${targets[@]}") >"$build.log" 2>&1 || { tail -30 "$build.log"; exit 1; }
+  $(printf 'fuzz_%s ' "${targets[@]}") >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
 corpus=${FUZZ_CORPUS:-$build/corpus}
 export BH_FUZZ_DATA
 BH_FUZZ_DATA=$("$root/fuzz/make_corpus.sh" "$build" "$corpus" | tail -1)

@@ -113,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         SuiteCase{"crude_feed", "s_crude.rec", "--open-unit 'Crude Unit'", "barhav.dat"},
         // The windows of the menus: About, the product specifications, the
         // crude selection, the recipe list, help; each closed; File > Save.
-        SuiteCase{"windows", "s_windows.rec", "", "barhav.dat"}),
+        SuiteCase{"windows", "s_windows.rec", "", "barhav.dat"},
+        // Units of each kind opened from the map with their help: a conversion
+        // unit, a tank through a neighbour box, a blender, the crude unit and a
+        // treating unit; each closed; File > Save.
+        SuiteCase{"units", "s_units.rec", "", "barhav.dat"},
+        // The five reports and the two budgets, each opened and closed.
+        SuiteCase{"reports", "s_reports.rec", "", "barhav.dat"}),
     [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

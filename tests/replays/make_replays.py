@@ -207,6 +207,26 @@ FILES.update({
     + menu(ALT_W, 0) + menu(ALT_W, 1) + SAVE,
 })
 
+# Units opened from the map (raised by a click on its frame) as a player does,
+# each with its HELP button; the help and then the unit closed with Esc. The
+# reformer (a conversion unit) and, through its HSR gaso neighbour box, the
+# HSR Gaso Tank; the Gasoline Blender; the Crude Unit; the Sulfur Plant (a
+# treating unit); then File > Save.
+FILES["s_units.rec"] = (
+    move(300, 300, 5) + click(40, 370, 3)
+    + click(356, 184, 5) + click(120, 151, 5) + key(ESC, 5)
+    + click(132, 193, 5) + key(ESC, 5)
+    + click(360, 270, 5) + click(88, 103, 5) + key(ESC, 5) + key(ESC, 5)
+    + click(328, 220, 5) + click(120, 103, 5) + key(ESC, 5) + key(ESC, 5)
+    + click(292, 280, 5) + click(104, 40, 5) + key(ESC, 5) + key(ESC, 5)
+    + SAVE)
+# The five reports of Refinery > Evaluation and the two budgets of Refinery >
+# Budget, each opened from the menu and closed with Esc; then File > Save.
+FILES["s_reports.rec"] = (
+    b"".join(menu(ALT_R, 5, k) + key(ESC, 10) for k in range(5))
+    + b"".join(menu(ALT_R, 6, k) + key(ESC, 10) for k in range(2))
+    + SAVE)
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:
