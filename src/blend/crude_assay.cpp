@@ -98,7 +98,7 @@ void take_snapshot() {
     s.api_gravity = m->api_gravity;
     s.specific_gravity = m->specific_gravity;
     s.sulfur = m->sulfur;
-    for (const Fraction& f : fractions_of(m->assay)) s.fractions.push_back(f.fraction);
+    for (const Fraction& f : fractions_of(m->assay)) s.fractions.push_back(double{f.fraction});
 }
 
 // The working values from the crude as it stands.
