@@ -119,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         // treating unit; each closed; File > Save.
         SuiteCase{"units", "s_units.rec", "", "barhav.dat"},
         // The five reports and the two budgets, each opened and closed.
-        SuiteCase{"reports", "s_reports.rec", "", "barhav.dat"}),
+        SuiteCase{"reports", "s_reports.rec", "", "barhav.dat"},
+        // The crude unit from the edit view: a cut boundary dragged, the next
+        // crude chosen from its list, its assay edited; File > Save.
+        SuiteCase{"crude_assay", "crude_save.rec", "", "barhav.dat"},
+        // The operating expense budget from the edit view's tool, a request
+        // typed; File > Save.
+        SuiteCase{"budget", "budget_save.rec", "", "barhav.dat"}),
     [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
