@@ -1,46 +1,19 @@
 // Plays a recording that works the menus and the scenario dialogs with the
 // real executable, headless, and looks at the scenario files it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "support/png_read.h"
-#include "support/test_host.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
-const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
-
-// Bounded in time: a run that never ends fails (status 124).
-int run_game(const std::string& args, std::string* out) {
-    FILE* p = popen(("timeout 120 " + kGame + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out->append(buf.data(), n);
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-class MenuReplay : public bh::test::HostTest {
-   protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
-    }
-};
+class MenuReplay : public bh::test::GameRunTest {};
 
 // In a scenario file: the root is the first object, right after the 86
 // bytes of magic and summary, behind its 12-byte header.
@@ -56,12 +29,11 @@ std::int16_t i16_at(const std::string& s, std::size_t at) {
 }
 
 TEST_F(MenuReplay, AutoRefineOffSavedAsRefineAndLoadedBack) {
-    fs::copy_file(kReplays / "refine.rec", dir / "refine.rec");
-    std::string out;
-    const int status = run_game(
-        "--headless --no-title -P refine.rec --quit-after-playback --screenshot shot.png", &out);
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(out, "\nEnd Barrelhaven\n");
+    use("refine.rec");
+    const bh::test::RunResult r = bh::test::run_game(
+        "--headless --no-title -P refine.rec --quit-after-playback --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
 
     const std::string saved = bh::test::read_file(dir / "REFINE.dat");
     ASSERT_GT(saved.size(), kRoot + kSummary + 80);

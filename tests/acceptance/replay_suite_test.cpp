@@ -4,23 +4,17 @@
 // A changed expectation is a deliberate update: run
 // tests/replays/update_expectations.sh by hand and review the difference.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "support/png_read.h"
-#include "support/test_host.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kReplays = fs::path(__FILE__).parent_path().parent_path() / "replays";
 
 struct SuiteCase {
     const char* name;       // the expectation file's name
@@ -47,33 +41,16 @@ std::string hex(std::uint64_t v) {
     return buf;
 }
 
-class ReplaySuite : public bh::test::HostTest, public testing::WithParamInterface<SuiteCase> {
-   protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            fs::copy_file(fs::path(BH_RUN_DIR) / f, dir / f);
-    }
-};
+class ReplaySuite : public bh::test::GameRunTest, public testing::WithParamInterface<SuiteCase> {};
 
 TEST_P(ReplaySuite, EndsWithTheStoredScenarioAndPicture) {
     const SuiteCase& c = GetParam();
-    fs::copy_file(kReplays / c.recording, dir / c.recording);
-    const std::string cmd = std::string("timeout 120 '") + BH_GAME_EXE +
-                            "' --headless --no-title --seed 1 --quit-after-playback -P " +
-                            c.recording + " --screenshot shot.png " + c.options + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int st = pclose(p);
-    ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 1);
-    EXPECT_EQ(out, "\nEnd Barrelhaven\n");
+    use(c.recording);
+    const bh::test::RunResult r =
+        bh::test::run_game(std::string("--headless --no-title --seed 1 --quit-after-playback -P ") +
+                           c.recording + " --screenshot shot.png " + c.options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
 
     const std::string scenario = bh::test::read_file(dir / c.saved);
     ASSERT_FALSE(scenario.empty()) << c.saved << " was not saved";
@@ -84,7 +61,7 @@ TEST_P(ReplaySuite, EndsWithTheStoredScenarioAndPicture) {
                             std::to_string(shot.height) + " " +
                             hex(fnv(shot.pixels.data(), shot.pixels.size() * 4)) + "\n";
 
-    const fs::path expected = kReplays / "expected" / (std::string(c.name) + ".txt");
+    const fs::path expected = bh::test::replays_dir() / "expected" / (std::string(c.name) + ".txt");
     if (const char* u = std::getenv("BH_UPDATE_REPLAY_EXPECTATIONS"); u && *u == '1') {
         fs::create_directories(expected.parent_path());
         bh::test::write_file(expected, got);

@@ -1,39 +1,21 @@
 // Runs the real executable and looks at what it leaves behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "support/png_read.h"
-#include "support/test_host.h"
+#include "support/game_run.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult capture(const std::string& cmd) {
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using bh::test::RunResult;
+using bh::test::run_command;
 
 const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
 
-RunResult run(const std::string& args) { return capture(kGame + " " + args + " 2>&1"); }
+RunResult run(const std::string& args) { return bh::test::run_game(args); }
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -42,16 +24,7 @@ bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 
 std::string xvfb_run() { return "xvfb-run -n " + std::to_string(100 + getpid() % 800) + " "; }
 
 // Each run happens in a fresh folder holding the data files the build wrote.
-class Program : public bh::test::HostTest {
-   protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
-                              "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
-                              "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
-            std::filesystem::copy_file(std::filesystem::path(BH_RUN_DIR) / f, dir / f);
-    }
-};
+class Program : public bh::test::GameRunTest {};
 
 std::uint32_t be32(const std::string& s, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at]) << 24 |
@@ -116,7 +89,7 @@ TEST_F(Program, DataFilesAreFoundBesideTheProgram) {
     std::filesystem::copy_file(BH_GAME_EXE, bin / "barrelhaven");
     for (const auto& f : std::filesystem::directory_iterator(dir))
         if (f.is_regular_file()) std::filesystem::rename(f.path(), bin / f.path().filename());
-    const RunResult r = capture("cd '" + elsewhere.string() +
+    const RunResult r = run_command("cd '" + elsewhere.string() +
                                 "' && env -u BARRELHAVEN_DATA_PATH '" + (bin / "barrelhaven").string() +
                                 "' --headless --no-title --ticks 5 --screenshot s.png 2>&1");
     EXPECT_EQ(r.status, 1);
@@ -148,7 +121,7 @@ TEST_F(Program, MistakesGetAMessageAndStatusTwo) {
 // reports SIGTERM as a close request) ends it as Ctrl-X does.
 TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const RunResult r = capture(xvfb_run() + "sh -c \"" + kGame +
+    const RunResult r = run_command(xvfb_run() + "sh -c \"" + kGame +
                                 " --no-title & p=\\$!; sleep 2; kill -0 \\$p || exit 9;"
                                 " kill -TERM \\$p; wait \\$p\" 2>/dev/null");
     EXPECT_EQ(r.status, 1);
@@ -157,7 +130,7 @@ TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
 
 TEST_F(Program, WindowedProgramHonoursTheTickLimit) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const RunResult r = capture(xvfb_run() + kGame + " --no-title --ticks 20 2>/dev/null");
+    const RunResult r = run_command(xvfb_run() + kGame + " --no-title --ticks 20 2>/dev/null");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
 }
