@@ -613,6 +613,15 @@ int unit_button(Window* w, int x, int y, int n, const char* label, int colour, b
     return take_hit();
 }
 
+void unit_window_changed(Window* w, Ref<Unit> unit, int x, int y) {
+    network_evaluate();
+    paint_mode = PAINT_DRAW;
+    hit_flag = 0;
+    unit_window_draw(w, unit, x, y, UW_BARS | UW_GAUGES | UW_FULL);
+    paint_mode = 0;
+    hit_flag = 0;
+}
+
 void unit_help_routine(Window* w, Ref<Unit> unit, int x, int y, int mode) {
     if (!(mode & UW_FULL)) return;
     if (!unit_button(w, x, y, 3, "HELP", UW_BLACK, false)) return;

@@ -90,6 +90,9 @@ void tank_gauge(Window* w, int x, int bottom, double capacity, double level, int
 void unit_box(Window* w, int x, int y, Ref<Unit> unit);
 // A button n × 16 pixels wide; 1 when a hit test found it.
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed);
+// After a change made in a unit's window: the network follows it and the
+// whole window is drawn again; the rest of the pass neither draws nor tests.
+void unit_window_changed(Window* w, Ref<Unit> unit, int x, int y);
 // The window routine of most units: a "HELP" button that shows the unit's
 // help topic.
 void unit_help_routine(Window* w, Ref<Unit> unit, int x, int y, int mode);

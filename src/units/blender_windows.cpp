@@ -34,17 +34,6 @@ constexpr Place REG{288, 0};
 constexpr Place PREM{336, 0};
 constexpr int GRADE_STEPS = 3;
 
-// After a change: the network follows it and the whole window is drawn
-// again; the rest of this pass neither draws nor tests.
-void changed(Window* w, Ref<Unit> u, int x, int y) {
-    network_evaluate();
-    paint_mode = PAINT_DRAW;
-    hit_flag = 0;
-    unit_window_draw(w, u, x, y, UW_BARS | UW_GAUGES | UW_FULL);
-    paint_mode = 0;
-    hit_flag = 0;
-}
-
 bool premium(Ref<Unit> u) {
     const std::span<UnitParameter> p = unit_params(u);
     return p.size() > 3 && p[3].value != 0;
@@ -99,7 +88,7 @@ void recipe_button(Window* w, Ref<Unit> u, int x, int y) {
             recipe_editor_open();
         }
     }
-    changed(w, u, x, y);
+    unit_window_changed(w, u, x, y);
 }
 
 }  // namespace
@@ -113,7 +102,8 @@ PopupPlace recipe_popup_place(PopupPlace below, int beside_x, int items) {
 void simple_blender_window(Window* w, Ref<Unit> u, int x, int y, int mode) {
     unit_help_routine(w, u, x, y, mode);
     if (!(mode & UW_FULL) || !get(u)) return;
-    if (autoflow_button(w, u, x + SIMPLE_AUTOFLOW.x, y + SIMPLE_AUTOFLOW.y)) changed(w, u, x, y);
+    if (autoflow_button(w, u, x + SIMPLE_AUTOFLOW.x, y + SIMPLE_AUTOFLOW.y))
+        unit_window_changed(w, u, x, y);
 }
 
 void gasoline_blender_window(Window* w, Ref<Unit> u, int x, int y, int mode) {
@@ -125,7 +115,7 @@ void gasoline_blender_window(Window* w, Ref<Unit> u, int x, int y, int mode) {
         return;
     }
     if (autoflow_button(w, u, x + GASOLINE_AUTOFLOW.x, y + GASOLINE_AUTOFLOW.y)) {
-        changed(w, u, x, y);
+        unit_window_changed(w, u, x, y);
         return;
     }
 
@@ -134,7 +124,7 @@ void gasoline_blender_window(Window* w, Ref<Unit> u, int x, int y, int mode) {
     if (take_hit()) {
         recipe_editor_open();
         win_invalidate_content(w);
-        changed(w, u, x, y);
+        unit_window_changed(w, u, x, y);
         return;
     }
     draw_text(w, x + NAME_FIELD_X1, y + 4, "->", TEXT);
@@ -155,7 +145,7 @@ void gasoline_blender_window(Window* w, Ref<Unit> u, int x, int y, int mode) {
         } else {
             break;
         }
-        changed(w, u, x, y);
+        unit_window_changed(w, u, x, y);
     }
 }
 

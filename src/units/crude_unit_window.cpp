@@ -58,16 +58,6 @@ int boundary_y(Ref<Unit> u, int k) {
     return static_cast<int>(std::trunc(y));
 }
 
-// Re-evaluates the network and redraws the whole window after a change.
-void changed(Window* w, Ref<Unit> u, int x, int y) {
-    network_evaluate();
-    paint_mode = PAINT_DRAW;
-    hit_flag = 0;
-    unit_window_draw(w, u, x, y, UW_BARS | UW_GAUGES | UW_FULL);
-    paint_mode = 0;
-    hit_flag = 0;
-}
-
 // A crude's name as a pressed button in the field (x1, y)-(x2, y + 16);
 // answers whether a hit test found the field.
 bool crude_name_field(Window* w, int x, int y, const Material* crude) {
@@ -161,12 +151,12 @@ void crude_unit_window_routine(Window* w, Ref<Unit> u, int x, int y, int mode) {
         if (unit_button(w, x + NEXT_CRUDE_X, y, NEXT_CRUDE_UNITS, "NEXT CRUDE", UW_BLACK, false)) {
             crude_choice(w, x + CHOICE_X, y + CHOICE_Y, 0);
             restore_all_areas();
-            changed(w, u, x, y);
+            unit_window_changed(w, u, x, y);
             return;
         }
         if (crude_name_field(w, x, y + NEXT_NAME_Y, get(root->next_crude))) {
             open_crude_assay(root->next_crude);
-            changed(w, u, x, y);
+            unit_window_changed(w, u, x, y);
             return;
         }
         draw_text(w, x + CURRENT_LABEL_X, y + CURRENT_LABEL_Y, "CURRENT->", UW_BLACK);
@@ -175,7 +165,7 @@ void crude_unit_window_routine(Window* w, Ref<Unit> u, int x, int y, int mode) {
     if (mode & UW_GAUGES) {
         if (crude_name_field(w, x, y + CURRENT_NAME_Y, get(root->crude))) {
             open_crude_assay(root->crude);
-            changed(w, u, x, y);
+            unit_window_changed(w, u, x, y);
             return;
         }
     }
@@ -185,7 +175,7 @@ void crude_unit_window_routine(Window* w, Ref<Unit> u, int x, int y, int mode) {
         if (paint_mode & PAINT_HIT_TEST) {
             if (const int k = boundary_hit(w, u, x, y)) {
                 drag_boundary(w, u, x, y, k);
-                changed(w, u, x, y);
+                unit_window_changed(w, u, x, y);
                 return;
             }
         }
