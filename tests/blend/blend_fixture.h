@@ -24,6 +24,7 @@
 #include "ui/fields.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
+#include "support/looks.h"
 #include "units/unit_routines.h"
 
 namespace bh::test {
@@ -46,9 +47,8 @@ class BlendTest : public UiTest {
         tank_status_reset();
         new_scenario();
         machine.set_stall_limit(2000);
-        looks().clear();
-        looked() = 0;
-        control_hooks().log_entry = &look_hook;
+        looks_reset();
+        control_hooks().log_entry = &run_next_look;
         win_update();
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ class BlendTest : public UiTest {
         machine.push_key(KEY_LOOK);
     }
     // How many queued looks have run.
-    static int looks_run() { return looked(); }
+    static int looks_run() { return looks_run_count(); }
 
     // Screen position of a content point of a window with a title bar and
     // no margins.
@@ -122,24 +122,6 @@ class BlendTest : public UiTest {
             if (std::strcmp(text(get(u)->name), name) == 0) return u;
         ADD_FAILURE() << "no unit named " << name;
         return Ref<Unit>::null();
-    }
-
-   private:
-    static std::vector<std::function<void()>>& looks() {
-        static std::vector<std::function<void()>> v;
-        return v;
-    }
-    static int& looked() {
-        static int n = 0;
-        return n;
-    }
-    static void look_hook() {
-        auto& v = looks();
-        const std::size_t i = static_cast<std::size_t>(looked());
-        if (i < v.size()) {
-            ++looked();
-            v[i]();
-        }
     }
 };
 

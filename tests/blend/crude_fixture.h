@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,25 +23,13 @@
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
+#include "support/looks.h"
 #include "units/unit_routines.h"
 
 namespace bh::test {
 
 inline constexpr int TAB = 9, ENTER = 13, ESC = 27, CTRL_L = 12;
 inline constexpr int SHIFT_TAB = 0x0F00, UP = 0x4800, DOWN = 0x5000, DEL = 0x5300;
-
-// Ctrl-L's hook runs inside every wait: a test looks at a dialog from there.
-// Each Ctrl-L runs the next look queued.
-inline std::deque<std::function<void()>>& looks() {
-    static std::deque<std::function<void()>> q;
-    return q;
-}
-inline void look_hook() {
-    if (looks().empty()) return;
-    const std::function<void()> f = std::move(looks().front());
-    looks().pop_front();
-    if (f) f();
-}
 
 class CrudeTest : public UiTest {
    protected:
@@ -59,7 +46,7 @@ class CrudeTest : public UiTest {
         new_scenario();
         machine.set_stall_limit(2000);
         looks().clear();
-        control_hooks().log_entry = &look_hook;
+        control_hooks().log_entry = &run_next_look;
         win_update();
     }
     void TearDown() override {

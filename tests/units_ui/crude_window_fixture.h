@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "blend/crude_assay.h"
 #include "sim_ui/unit_window_fixture.h"
+#include "support/looks.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
 #include "units/crude_unit_window.h"
@@ -19,17 +19,6 @@ namespace bh::test {
 
 inline constexpr int ENTER = 13, ESC = 27, CTRL_L = 12;
 inline constexpr int UP = 0x4800, DOWN = 0x5000;
-
-inline std::deque<std::function<void()>>& looks() {
-    static std::deque<std::function<void()>> q;
-    return q;
-}
-inline void look_hook() {
-    if (looks().empty()) return;
-    const std::function<void()> f = std::move(looks().front());
-    looks().pop_front();
-    if (f) f();
-}
 
 class CrudeWindowTest : public UnitWindowTest {
    protected:
@@ -40,7 +29,7 @@ class CrudeWindowTest : public UnitWindowTest {
         popup_reset();
         machine.set_stall_limit(2000);
         looks().clear();
-        control_hooks().log_entry = &look_hook;
+        control_hooks().log_entry = &run_next_look;
         network_evaluate();
     }
     void TearDown() override {
