@@ -20,11 +20,11 @@
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
 #include "store/store.h"
+#include "support/looks.h"
 #include "ui/events.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
-#include "support/looks.h"
 #include "units/unit_routines.h"
 
 namespace bh::test {
