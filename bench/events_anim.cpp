@@ -2,11 +2,11 @@
 // routine, with both plant views open and a fire burning on the crude unit.
 #include <benchmark/benchmark.h>
 
-#include "events/anim_routines.h"
-#include "events/animation.h"
+#include "animation/anim_routines.h"
+#include "animation/animation.h"
 #include "gfx/screen.h"
 #include "host/headless/headless_host.h"
-#include "shell/random.h"
+#include "base/random.h"
 #include "sim/model.h"
 #include "store/store.h"
 #include "ui/controls.h"
@@ -14,6 +14,7 @@
 #include "ui/window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
+#include "sim/default_refinery.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "gfx/screen.h"
 #include "ui/window.h"
+#include "views/tile_map.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "sim/tanks.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <span>
 #include <string>
 
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
+#include "sim/default_refinery.h"
 
 namespace {
 

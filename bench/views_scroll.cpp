@@ -10,6 +10,7 @@
 #include "ui/window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
+#include "sim/default_refinery.h"
 
 namespace {
 

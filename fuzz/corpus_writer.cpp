@@ -7,7 +7,7 @@
 
 #include "host/headless/headless_host.h"
 #include "sim/flow_step.h"
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
 
 int main(int argc, char** argv) {

@@ -23,8 +23,8 @@
 #include <memory>
 #include <string>
 
-#include "events/anim_routines.h"
-#include "events/animation.h"
+#include "animation/anim_routines.h"
+#include "animation/animation.h"
 #include "gfx/assets.h"
 #include "gfx/draw.h"
 #include "host/headless/headless_host.h"
@@ -35,15 +35,16 @@
 #include "sim/clock.h"
 #include "sim/flow_step.h"
 #include "sim/tanks.h"
-#include "sim/unit_window.h"
-#include "store/scenario_file.h"
+#include "unit_windows/unit_window.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/fields.h"
 #include "ui/help.h"
 #include "ui/popup.h"
 #include "ui/window.h"
 #include "views/views.h"
+#include "sim/default_refinery.h"
 
 #ifndef BH_FUZZ_TARGET
 #error "BH_FUZZ_TARGET names the reader to fuzz"

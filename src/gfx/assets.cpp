@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/display.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 
 namespace bh {
 

@@ -2,8 +2,7 @@
 
 #include <new>
 
-#include "shell/fatal.h"
-#include "ui/window.h"
+#include "system/fatal.h"
 
 namespace bh {
 
@@ -157,25 +156,21 @@ void free_clip_list(ClipRect* head) {
     }
 }
 
-ClipRect* makeclist(Window* w) {
-    if (!w) return nullptr;
-    free_clip_list(w->clip_list);
-    w->clip_list = nullptr;
-
+ClipRect* makeclist(const ClipRect& frame, std::span<const ClipRect> covers) {
     ClipRect* head = new_node("%%%%% Error Mallocing in makeclist 1\n");
-    head->x1 = w->x1;
-    head->y1 = w->y1;
-    head->x2 = w->x2;
-    head->y2 = w->y2;
-    // The frames of the windows above, nearest first, after the candidate.
+    head->x1 = frame.x1;
+    head->y1 = frame.y1;
+    head->x2 = frame.x2;
+    head->y2 = frame.y2;
+    // The covers, nearest first, after the candidate.
     ClipRect* tail = head;
     ClipRect* first_cover = nullptr;
-    for (Window* above = w->next; above; above = above->next) {
+    for (const ClipRect& c : covers) {
         ClipRect* n = new_node("%%%%% Error Mallocing in makeclist 2\n");
-        n->x1 = above->x1;
-        n->y1 = above->y1;
-        n->x2 = above->x2;
-        n->y2 = above->y2;
+        n->x1 = c.x1;
+        n->y1 = c.y1;
+        n->x2 = c.x2;
+        n->y2 = c.y2;
         n->prev = tail;
         tail->next = n;
         tail = n;

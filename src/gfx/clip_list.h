@@ -7,10 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace bh {
-
-struct Window;
 
 struct ClipRect {
     std::int16_t x1 = 0, y1 = 0;  // top-left corner
@@ -27,9 +26,10 @@ enum : int {
     CLIP_COVERED = 3,  // the candidate is wholly covered
 };
 
-// Frees the window's old list and returns its new one (null for a null window or
-// one wholly covered). The caller stores it in the window's clip_list.
-ClipRect* makeclist(Window* w);
+// The parts of `frame` that none of `covers` (the frames above it, nearest
+// first) hides, as a new list; null when it is wholly covered. Only the
+// coordinates of the rectangles given are read.
+ClipRect* makeclist(const ClipRect& frame, std::span<const ClipRect> covers);
 // The pieces of `a` outside `b`, linked in their fixed order, with status 0; or
 // null with status 1 to 3.
 ClipRect* rtollision(const ClipRect* a, const ClipRect* b, int* status);

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "gfx/display.h"
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 

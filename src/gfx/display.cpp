@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "host/host.h"
-#include "shell/fatal.h"
-#include "ui/events.h"
+#include "system/fatal.h"
+#include "system/trace.h"
+#include "system/events.h"
 
 namespace bh {
 

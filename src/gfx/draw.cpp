@@ -5,12 +5,11 @@
 
 #include "gfx/clip_list.h"
 #include "gfx/display.h"
-#include "ui/events.h"
-#include "ui/window.h"
+#include "system/events.h"
 
 namespace bh {
 
-int paint_mode = 0;
+int paint_mode = PAINT_NONE;
 int hit_flag = 0;
 int hit_tile_index = 0;
 
@@ -28,7 +27,7 @@ void test_hit(int x, int y, int width, int height) {
 // Calls `op` once per visible rectangle of the window, with draw_clip set to
 // that rectangle cut by the window's clip rectangle.
 template <typename Op>
-void each_visible(const Window* w, Op op) {
+void each_visible(const Canvas* w, Op op) {
     for (const ClipRect* r = w->clip_list; r; r = r->next) {
         const int x1 = std::max<int>(r->x1, w->clip_x1);
         const int y1 = std::max<int>(r->y1, w->clip_y1);
@@ -44,7 +43,7 @@ void each_visible(const Window* w, Op op) {
 
 int text_length(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
-void draw_tile(Window* w, int x, int y, const std::uint8_t* tile, int size,
+void draw_tile(Canvas* w, int x, int y, const std::uint8_t* tile, int size,
                void (*blit)(int, int, const std::uint8_t*)) {
     if (!w) return;
     x += w->origin_x;
@@ -72,12 +71,12 @@ int take_hit() {
 }
 
 void draw_reset() {
-    paint_mode = 0;
+    paint_mode = PAINT_NONE;
     hit_flag = 0;
     hit_tile_index = 0;
 }
 
-void draw_hline(Window* w, int x1, int x2, int y, int colour) {
+void draw_hline(Canvas* w, int x1, int x2, int y, int colour) {
     if (!w || !drawing()) return;
     x1 += w->origin_x;
     x2 += w->origin_x;
@@ -85,7 +84,7 @@ void draw_hline(Window* w, int x1, int x2, int y, int colour) {
     each_visible(w, [&] { scr_hline(x1, x2, y, colour); });
 }
 
-void draw_hline_xor(Window* w, int x1, int x2, int y, int colour) {
+void draw_hline_xor(Canvas* w, int x1, int x2, int y, int colour) {
     if (!w || !drawing()) return;
     x1 += w->origin_x;
     x2 += w->origin_x;
@@ -93,7 +92,7 @@ void draw_hline_xor(Window* w, int x1, int x2, int y, int colour) {
     each_visible(w, [&] { scr_hline_xor(x1, x2, y, colour); });
 }
 
-void draw_vline(Window* w, int x, int y1, int y2, int colour) {
+void draw_vline(Canvas* w, int x, int y1, int y2, int colour) {
     if (!w || !drawing()) return;
     x += w->origin_x;
     y1 += w->origin_y;
@@ -101,7 +100,7 @@ void draw_vline(Window* w, int x, int y1, int y2, int colour) {
     each_visible(w, [&] { scr_vline(x, y1, y2, colour); });
 }
 
-void draw_vline_xor(Window* w, int x, int y1, int y2, int colour) {
+void draw_vline_xor(Canvas* w, int x, int y1, int y2, int colour) {
     if (!w || !drawing()) return;
     x += w->origin_x;
     y1 += w->origin_y;
@@ -109,7 +108,7 @@ void draw_vline_xor(Window* w, int x, int y1, int y2, int colour) {
     each_visible(w, [&] { scr_vline_xor(x, y1, y2, colour); });
 }
 
-void draw_fill(Window* w, int x1, int y1, int x2, int y2, int colour) {
+void draw_fill(Canvas* w, int x1, int y1, int x2, int y2, int colour) {
     if (!w) return;
     x1 += w->origin_x;
     x2 += w->origin_x;
@@ -119,7 +118,7 @@ void draw_fill(Window* w, int x1, int y1, int x2, int y2, int colour) {
     if (drawing()) each_visible(w, [&] { scr_fill(colour, x1, y1, x2 - x1, y2 - y1); });
 }
 
-void draw_text(Window* w, int x, int y, const char* text, int colour) {
+void draw_text(Canvas* w, int x, int y, const char* text, int colour) {
     if (!w || !text) return;
     x += w->origin_x;
     y += w->origin_y;
@@ -127,7 +126,7 @@ void draw_text(Window* w, int x, int y, const char* text, int colour) {
     if (drawing()) each_visible(w, [&] { scr_text(x, y, text, colour); });
 }
 
-void draw_textn(Window* w, int x, int y, const char* text, int n, int colour) {
+void draw_textn(Canvas* w, int x, int y, const char* text, int n, int colour) {
     if (!w || !text) return;
     x += w->origin_x;
     y += w->origin_y;
@@ -135,19 +134,19 @@ void draw_textn(Window* w, int x, int y, const char* text, int n, int colour) {
     if (drawing()) each_visible(w, [&] { scr_textn(x, y, text, n, colour); });
 }
 
-void draw_tile4(Window* w, int x, int y, unsigned number, const TileSet& tiles) {
+void draw_tile4(Canvas* w, int x, int y, unsigned number, const TileSet& tiles) {
     draw_tile(w, x, y, tiles.tile(number, 8), 4, &scr_tile4);
 }
 
-void draw_tile8(Window* w, int x, int y, unsigned number, const TileSet& tiles) {
+void draw_tile8(Canvas* w, int x, int y, unsigned number, const TileSet& tiles) {
     draw_tile(w, x, y, tiles.tile(number, 32), 8, &scr_tile8);
 }
 
-void draw_tile16(Window* w, int x, int y, unsigned number, const TileSet& tiles) {
+void draw_tile16(Canvas* w, int x, int y, unsigned number, const TileSet& tiles) {
     draw_tile(w, x, y, tiles.tile(number, 128), 16, &scr_tile16);
 }
 
-void draw_sprite(Window* w, int x, int y, const SpriteHeader* header, const std::uint8_t* data) {
+void draw_sprite(Canvas* w, int x, int y, const SpriteHeader* header, const std::uint8_t* data) {
     if (!w || !header) return;
     x += w->origin_x;
     y += w->origin_y;
@@ -159,7 +158,7 @@ void draw_sprite(Window* w, int x, int y, const SpriteHeader* header, const std:
         });
 }
 
-void draw_copy(Window* w, int x1, int y1, int x2, int y2, int to_x, int to_y) {
+void draw_copy(Canvas* w, int x1, int y1, int x2, int y2, int to_x, int to_y) {
     if (!w) return;
     x1 += w->origin_x;
     x2 += w->origin_x;
@@ -173,14 +172,14 @@ void draw_copy(Window* w, int x1, int y1, int x2, int y2, int to_x, int to_y) {
     scr_copy(x1, y1, to_x, to_y, x2 - x1, y2 - y1);
 }
 
-void draw_frame(Window* w, int x1, int y1, int x2, int y2, int colour) {
+void draw_frame(Canvas* w, int x1, int y1, int x2, int y2, int colour) {
     draw_vline(w, x1, y1, y2 - 1, colour);
     draw_hline(w, x1, x2 - 1, y1, colour);
     draw_vline(w, x2 - 1, y1, y2 - 1, colour);
     draw_hline(w, x1, x2 - 1, y2 - 1, colour);
 }
 
-void draw_raised(Window* w, int x1, int y1, int x2, int y2) {
+void draw_raised(Canvas* w, int x1, int y1, int x2, int y2) {
     draw_vline(w, x1, y1, y2 - 1, 15);
     draw_hline(w, x1, x2 - 1, y1, 15);
     draw_vline(w, x2 - 1, y1, y2 - 1, 0);
@@ -189,7 +188,7 @@ void draw_raised(Window* w, int x1, int y1, int x2, int y2) {
     draw_hline(w, x1 + 1, x2 - 2, y2 - 2, 13);
 }
 
-void draw_sunken(Window* w, int x1, int y1, int x2, int y2) {
+void draw_sunken(Canvas* w, int x1, int y1, int x2, int y2) {
     draw_vline(w, x1, y1, y2 - 1, 0);
     draw_vline(w, x1 + 1, y1 + 1, y2 - 2, 13);
     draw_hline(w, x1, x2 - 1, y1, 0);
@@ -198,64 +197,30 @@ void draw_sunken(Window* w, int x1, int y1, int x2, int y2) {
     draw_hline(w, x1, x2 - 1, y2 - 1, 15);
 }
 
-void draw_panel(Window* w, int x1, int y1, int x2, int y2, int colour) {
+void draw_panel(Canvas* w, int x1, int y1, int x2, int y2, int colour) {
     if (x1 >= x2 || y1 >= y2) return;
     draw_fill(w, x1, y1, x2, y2, colour);
     draw_raised(w, x1, y1, x2, y2);
 }
 
-void draw_well(Window* w, int x1, int y1, int x2, int y2, int colour) {
+void draw_well(Canvas* w, int x1, int y1, int x2, int y2, int colour) {
     if (x1 >= x2 || y1 >= y2) return;
     draw_fill(w, x1, y1, x2, y2, colour);
     draw_sunken(w, x1, y1, x2, y2);
 }
 
-void draw_box(Window* w, int x1, int y1, int x2, int y2, int colour) {
+void draw_box(Canvas* w, int x1, int y1, int x2, int y2, int colour) {
     if (x1 >= x2 || y1 >= y2) return;
     draw_fill(w, x1, y1, x2, y2, colour);
     draw_frame(w, x1, y1, x2, y2, 0);
 }
 
-void draw_xor_frame(Window* w, int x1, int y1, int x2, int y2, int thickness) {
+void draw_xor_frame(Canvas* w, int x1, int y1, int x2, int y2, int thickness) {
     for (int i = 0; i < thickness; ++i) {
         draw_hline_xor(w, x1 + i, x2 - i, y1 + i, 15);
         draw_hline_xor(w, x1 + i, x2 - i, y2 - i, 15);
         draw_vline_xor(w, x1 + i, y1 + i, y2 - i, 15);
         draw_vline_xor(w, x2 - i, y1 + i, y2 - i, 15);
-    }
-}
-
-void draw_tile_map(Window* w, const std::uint16_t* map, const TileSet& tiles, int size,
-                   int map_width, int map_rows) {
-    if (!w || !map || (size != 4 && size != 8 && size != 16)) return;
-    const int mode = std::clamp<int>(w->origin_mode, 0, 2);
-    const int sx = w->scroll[mode][0];
-    const int sy = w->scroll[mode][1];
-    const int cw = (w->x2 - w->x1) - border_left(*w) - border_right(*w) - w->margin_left -
-                   w->margin_right;
-    const int ch = (w->y2 - w->y1) - border_top(*w) - border_bottom(*w) - w->margin_top -
-                   w->margin_bottom;
-    // A partly visible last column or row is left out.
-    const int c0 = sx / size, c1 = (sx + cw) / size;
-    const int r0 = sy / size, r1 = (sy + ch) / size;
-    for (int r = r0; r < r1; ++r) {
-        if (r < 0 || r >= map_rows) continue;
-        for (int c = c0; c < c1; ++c) {
-            if (c < 0 || c >= map_width) continue;
-            const int index = r * map_width + c;
-            const unsigned number = map[index];
-            if (size == 4)
-                draw_tile4(w, c * size, r * size, number, tiles);
-            else if (size == 8)
-                draw_tile8(w, c * size, r * size, number, tiles);
-            else
-                draw_tile16(w, c * size, r * size, number, tiles);
-            if (take_hit()) {
-                hit_tile_index = index;
-                hit_flag = 1;
-                return;
-            }
-        }
     }
 }
 

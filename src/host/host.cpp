@@ -1,6 +1,6 @@
 #include "host/host.h"
 
-#include "gfx/png_write.h"
+#include "base/png_write.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -45,6 +45,10 @@ struct KeyPress {
     bool alt = false;
 };
 
+// Ctrl-X as the BIOS delivers it: what closing the window and the end of a
+// monkey run type.
+inline constexpr std::uint16_t BIOS_CTRL_X = 0x2D18;
+
 // The BIOS key code for a press, or 0 when the BIOS would deliver nothing.
 std::uint16_t bios_key_code(const KeyPress& press);
 

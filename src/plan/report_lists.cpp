@@ -5,7 +5,7 @@
 
 #include "gfx/display.h"
 #include "plan/reports.h"
-#include "sim/sim_hooks.h"
+#include "unit_windows/unit_window.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 
@@ -57,7 +57,7 @@ void budget_list(Window* w, int x, int y, int levels) {
 void register_plan_windows() {
     menu_hooks().evaluation = &report_list;
     menu_hooks().budget = &budget_list;
-    sim_hooks().product_balance_changed = &product_balance_changed;
+    unit_window_hooks().refreshed = &product_balance_changed;
 }
 
 }  // namespace bh

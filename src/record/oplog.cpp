@@ -172,7 +172,7 @@ void log_entry() {
         f.result = g_log.lines[i];
         f.kind = FIELD_TEXT;
     }
-    Window* w = win_create(0x301, LOG_TITLE, 12, &log_handler, 16, 64, 160, 288);
+    Window* w = win_create(WF_DIALOG, LOG_TITLE, 12, &log_handler, 16, 64, 160, 288);
     win_centre(w, LOG_WIDTH, LOG_HEIGHT);
     g_log.open = true;
     win_run_modal(w);
@@ -198,7 +198,7 @@ void rotate_log() {
     }
     const int width = 16 * ((static_cast<int>(std::strlen(g_notice.lines[0])) + 8) / 2);
     const int height = g_notice.count == 2 ? 96 : 80;
-    Window* w = win_create(0x301, "", 12, &notice_handler, 16, 64, 160, 288);
+    Window* w = win_create(WF_DIALOG, "", 12, &notice_handler, 16, 64, 160, 288);
     win_centre(w, width, height);
     g_notice.countdown = NOTICE_TICKS;
     win_run_modal(w);

@@ -10,7 +10,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/oplog.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/window.h"
@@ -436,7 +436,7 @@ bool start_playback(const char* name) {
     if (!f) return false;
     g_play = Playback{};
     g_play.file = f;
-    g_play.note_window = win_create(0x301, "", 12, &note_handler, 16, 64, 160, 288);
+    g_play.note_window = win_create(WF_DIALOG, "", 12, &note_handler, 16, 64, 160, 288);
     g_play.on = true;
     g_play.mark = ticks_seen();
     invalidate_menu_bar();
@@ -495,7 +495,7 @@ void record_note() {
         f.result = g_note_entry[i];
         f.kind = FIELD_TEXT;
     }
-    Window* w = win_create(0x301, NOTE_ENTRY_TITLE, 12, &note_entry_handler, 16, 64, 160, 288);
+    Window* w = win_create(WF_DIALOG, NOTE_ENTRY_TITLE, 12, &note_entry_handler, 16, 64, 160, 288);
     win_centre(w, NOTE_ENTRY_WIDTH, NOTE_ENTRY_HEIGHT);
     g_rec.on = false;  // nothing is recorded while the note is typed and placed
     g_note_entered = false;

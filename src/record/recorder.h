@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 

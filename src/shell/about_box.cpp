@@ -53,7 +53,7 @@ int about_handler(Window* w, int message, int a, int b) {
 }  // namespace
 
 void about_box() {
-    Window* w = win_create(0x301, ABOUT_TITLE, 12, &about_handler, 64, 96, 160, 160);
+    Window* w = win_create(WF_DIALOG, ABOUT_TITLE, 12, &about_handler, 64, 96, 160, 160);
     win_set_margins(w, 0, 0, 0, 0);
     win_set_content_size(w, ABOUT_WIDTH, ABOUT_HEIGHT);
     win_centre(w, ABOUT_WIDTH, ABOUT_HEIGHT);

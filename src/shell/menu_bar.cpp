@@ -7,17 +7,18 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/recorder.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
+#include "sim/default_refinery.h"
 #include "sim/model.h"
-#include "sim/unit_window.h"
-#include "store/scenario_file.h"
+#include "unit_windows/unit_window.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "views/views.h"
@@ -470,7 +471,7 @@ int menu_bar_handler(Window* w, int message, int a, int b) {
                 paint_mode = PAINT_HIT_TEST;
                 hit_flag = 0;
                 draw_bar(w);
-                paint_mode = 0;
+                paint_mode = PAINT_NONE;
                 hit_flag = 0;
                 key_code = code;
                 key_count = count;

@@ -5,17 +5,9 @@
 #pragma once
 
 #include "ui/window.h"
+#include "system/keys.h"
 
 namespace bh {
-
-// Menu-title keys.
-enum : int {
-    KEY_ALT_F = 0x2100,
-    KEY_ALT_O = 0x1800,
-    KEY_ALT_R = 0x1300,
-    KEY_ALT_W = 0x1100,
-    KEY_ALT_P = 0x1900,
-};
 
 int menu_bar_handler(Window* w, int message, int a, int b);
 

@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "host/headless/monkey.h"
 #include "shell/startup.h"
-#include "sim/batch.h"
+#include "shell/batch_command.h"
 
 namespace bh {
 
-int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
+int program_main(int argc, char** argv, HostFactory make_host) {
     const CommandLine cl = parse_command_line(argc, argv);
     switch (cl.action) {
         case CommandLine::Action::Help:
@@ -34,30 +32,16 @@ int program_main(int argc, char** argv, WindowedHostFactory make_windowed) {
             break;
     }
 
-    std::unique_ptr<Host> machine;
-    // Lives until the program exits, which never returns here.
-    static std::unique_ptr<Monkey> monkey;
-    if (cl.headless) {
-        auto headless = std::make_unique<HeadlessHost>();
-        if (!cl.screenshot.empty()) headless->set_screenshot_on_exit(cl.screenshot);
-        if (cl.monkey) {
-            monkey = std::make_unique<Monkey>(cl.monkey, cl.seed.value_or(1));
-            headless->set_monkey(monkey.get());
-            headless->set_frames_wanted(false);
-        }
-        machine = std::move(headless);
-    } else {
-        if (cl.monkey) {
-            std::fputs("barrelhaven: --monkey needs --headless\n", stderr);
-            return 2;
-        }
-        if (!cl.screenshot.empty()) {
-            std::fputs("barrelhaven: --screenshot needs --headless\n", stderr);
-            return 2;
-        }
-        machine = make_windowed ? make_windowed(cl) : nullptr;
-        if (!machine) return 2;
+    if (!cl.headless && cl.monkey) {
+        std::fputs("barrelhaven: --monkey needs --headless\n", stderr);
+        return 2;
     }
+    if (!cl.headless && !cl.screenshot.empty()) {
+        std::fputs("barrelhaven: --screenshot needs --headless\n", stderr);
+        return 2;
+    }
+    std::unique_ptr<Host> machine = make_host ? make_host(cl) : nullptr;
+    if (!machine) return 2;
     set_host(machine.get());
 
     StartOptions start;

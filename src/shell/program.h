@@ -8,10 +8,11 @@
 
 namespace bh {
 
-// Makes the windowed host; main() passes the SDL one. Answers null (with a
-// message printed) when no window can be opened.
-using WindowedHostFactory = std::unique_ptr<Host> (*)(const CommandLine& options);
+// Makes the machine the program runs on for these options (the entry point
+// picks among the hosts it was built with). Answers null, with a message
+// printed, when it cannot.
+using HostFactory = std::unique_ptr<Host> (*)(const CommandLine& options);
 
-int program_main(int argc, char** argv, WindowedHostFactory make_windowed);
+int program_main(int argc, char** argv, HostFactory make_host);
 
 }  // namespace bh

@@ -11,8 +11,8 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/model.h"
-#include "sim/unit_window.h"
-#include "store/scenario_file.h"
+#include "unit_windows/unit_window.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
@@ -265,7 +265,7 @@ void save_as_dialog() {
     for (int i = 0; i < SCENARIO_LINES; ++i)
         set_field(g_save.fields[2 + i], 32, 144 + 16 * i, SCENARIO_LINE_CHARS,
                   g_save.text + i * SCENARIO_LINE_BYTES);
-    Window* w = win_create(0x301, SAVE_AS_TITLE, 12, &save_as_handler, 16, 64, 160, 288);
+    Window* w = win_create(WF_DIALOG, SAVE_AS_TITLE, 12, &save_as_handler, 16, 64, 160, 288);
     win_centre(w, SAVE_AS_WIDTH, SAVE_AS_HEIGHT);
     win_run_modal(w);
 }
@@ -317,7 +317,7 @@ void load_old_dialog() {
         state.items.push_back(PopupItem{state.no_files, 1});
     }
     g_load = &state;
-    Window* w = win_create(0x301, LOAD_OLD_TITLE, 12, &load_old_handler, 16, 64, 160, 288);
+    Window* w = win_create(WF_DIALOG, LOAD_OLD_TITLE, 12, &load_old_handler, 16, 64, 160, 288);
     const int rows = static_cast<int>(state.items.size());
     win_centre(w, LOAD_OLD_WIDTH, 16 * (rows + 5));
     win_run_modal(w);
@@ -342,7 +342,7 @@ void scenario_window() {
     if (r)
         for (int i = 0; i < SCENARIO_LINES; ++i)
             if (r->scenario_text[i * SCENARIO_LINE_BYTES] != '\0') last = i;
-    Window* w = win_create(0x301, SCENARIO_TITLE, 12, &scenario_handler, 16, 64, 160, 288);
+    Window* w = win_create(WF_DIALOG, SCENARIO_TITLE, 12, &scenario_handler, 16, 64, 160, 288);
     win_centre(w, SCENARIO_WIDTH, 16 * (last + 4));
     win_run_modal(w);
 }

@@ -3,29 +3,32 @@
 #include <cstdio>
 #include <ctime>
 
-#include "blend/crude_assay.h"
-#include "blend/recipe_editor.h"
-#include "events/animation.h"
+#include "unit_windows/crude_assay.h"
+#include "unit_windows/recipe_editor.h"
+#include "animation/animation.h"
 #include "gfx/screen.h"
 #include "host/host.h"
 #include "plan/planning.h"
 #include "record/recorder.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
+#include "system/trace.h"
 #include "shell/menu_bar.h"
-#include "shell/random.h"
+#include "base/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "plan/reports.h"
 #include "sim/sim_hooks.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
-#include "units/blender_windows.h"
-#include "units/crude_unit_window.h"
+#include "unit_windows/blender_windows.h"
+#include "unit_windows/crude_unit_window.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/window.h"
 #include "views/views.h"
+#include "system/keys.h"
 
 namespace bh {
 
@@ -43,7 +46,8 @@ void title_wait(bool playback) {
 namespace {
 
 bool is_menu_key(int code) {
-    return code == 0x2100 || code == 0x1800 || code == 0x1300 || code == 0x1100 || code == 0x1900;
+    return code == KEY_ALT_F || code == KEY_ALT_O || code == KEY_ALT_R || code == KEY_ALT_W ||
+           code == KEY_ALT_P;
 }
 
 // Inside the top window's content the pointer takes the window's own image.
@@ -141,7 +145,7 @@ void run_program(const StartOptions& options) {
     register_planning_screens();
     register_recipe_editor();
     register_plan_windows();
-    store_init();
+    store_init(host().free_memory());
 
     // 16. Title wait, then the screen background.
     if (options.show_title) title_wait(playback);

@@ -1,24 +1,9 @@
-// Running the refinery without a screen.
+// Running the refinery without a screen: the batch run's engine.
 #pragma once
 
 #include <cstdint>
 
 namespace bh {
-
-// `barrelhaven --batch [--scenario FILE] [--days D | --steps N]
-//  [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]`: argv
-// holds the arguments after "--batch". Loads the scenario (the default
-// refinery when none is named), runs N simulation steps exactly as the game's
-// clock would while the player does nothing (D days are D × 86400 / seconds
-// per step steps, rounded down; no steps without either), saves the scenario
-// when asked, and prints the simulated time, every tank's level, capacity and
-// status and every unit's throughput, then every evaluation report and budget
-// (each title and its lines as its window shows them), as plain text
-// (--report) and/or as one JSON document (--json, the reports' figures under
-// "reports"). Answers the exit status: 0 done, 2 a file could not
-// be loaded or saved (one line on stderr naming the file and the reason) or
-// the options were not understood.
-int run_batch(int argc, char** argv);
 
 // The number of steps of `days` simulated days at `seconds_per_step`.
 std::int64_t batch_steps_for_days(double days, std::int16_t seconds_per_step);

@@ -1,4 +1,5 @@
 #include "sim/catalogue.h"
+#include "sim/sim_hooks.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ Ref<Unit> build(const Kind& k, std::initializer_list<PortSpec> ports, int n_para
     u->kind = k.kind;
     if (k.picture) u->picture = k.picture;
     if (k.picture2) u->picture2 = k.picture2;
-    if (k.on_map && model_hooks().locate_unit) model_hooks().locate_unit(unit);
+    if (k.on_map && sim_hooks().locate_unit) sim_hooks().locate_unit(unit);
     u = get(unit);
     u->window_rect[0] = 0;
     u->window_rect[1] = 0;

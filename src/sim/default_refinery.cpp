@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sim/catalogue.h"
+#include "store/store.h"
 
 namespace bh {
 
@@ -440,6 +441,16 @@ void build_default_refinery() {
 
     // 15. The first gasoline recipe.
     recipe_select(list_items(gasoline)[0]);
+}
+
+void new_scenario() {
+    store_empty();
+    ObjectStore& s = store();
+    const std::uint32_t root = obj_create(nullptr, ROOT_ID, OBJ_REFINERY,
+                                          static_cast<std::uint16_t>(sizeof(RefineryRecord)), 1);
+    s.the_refinery = Ref<RefineryRecord>{root};
+    build_default_refinery();
+    set_default_budget(the_refinery());
 }
 
 }  // namespace bh

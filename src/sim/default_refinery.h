@@ -5,6 +5,9 @@
 
 namespace bh {
 
+// Empties the store and builds the default refinery in it ("Load New").
+void new_scenario();
+
 inline constexpr int DEFAULT_MATERIAL_COUNT = 52;
 
 // Fills the store, whose root has just been made, with the default refinery:

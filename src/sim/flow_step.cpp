@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
@@ -12,7 +12,6 @@ namespace bh {
 
 namespace {
 
-SimHooks g_hooks;
 
 // A flow as the trace lines print it: truncated towards zero to a 32-bit
 // integer (clamped, so that a wild value cannot overflow the conversion).
@@ -124,12 +123,6 @@ bool tank_step(ObjectStore& st, Ref<Unit> tank, std::int16_t seconds) {
 
 }  // namespace
 
-SimHooks& sim_hooks() { return g_hooks; }
-
-void refresh_unit_windows(int mode) {
-    if (model_hooks().refresh_unit_windows) model_hooks().refresh_unit_windows(mode);
-}
-
 bool flow_step(std::int16_t seconds) {
     const RefineryRecord* root = the_refinery();
     if (root == nullptr) return false;
@@ -141,9 +134,9 @@ bool flow_step(std::int16_t seconds) {
     }
     if (changed) {
         network_evaluate();
-        refresh_unit_windows(3);
+        refresh_unit_windows(REFRESH_ALL);
     } else {
-        refresh_unit_windows(2);
+        refresh_unit_windows(REFRESH_GAUGES);
     }
     return changed;
 }

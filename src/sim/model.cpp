@@ -1,9 +1,11 @@
 #include "sim/model.h"
+#include "sim/sim_hooks.h"
 
 #include <array>
 #include <cstring>
 
-#include "shell/fatal.h"
+#include "system/fatal.h"
+#include "system/trace.h"
 
 namespace bh {
 
@@ -51,11 +53,6 @@ const UnitType* unit_type_of(Ref<Unit> unit) {
     const Unit* u = get(unit);
     if (!u || u->unit_type < 0 || u->unit_type >= UNIT_TYPE_COUNT) return nullptr;
     return &table()[static_cast<std::size_t>(u->unit_type)];
-}
-
-ModelHooks& model_hooks() {
-    static ModelHooks hooks;
-    return hooks;
 }
 
 // --- Access ---
@@ -363,7 +360,7 @@ void recipe_select(Ref<Recipe> recipe) {
     root->selected_recipe = recipe;
     recipe_copy(recipe, root->working_recipe);
     network_evaluate();
-    if (model_hooks().refresh_unit_windows) model_hooks().refresh_unit_windows(1);
+    refresh_unit_windows(REFRESH_BARS);
 }
 
 void recipe_store() {

@@ -286,11 +286,16 @@ using UnitWindowRoutine = void (*)(Window* window, Ref<Unit> unit, int x, int y,
 using UnitProcessRoutine = void (*)(Ref<Unit> unit);
 // Switches the unit's automatic flow on (1) or off (0).
 using UnitAutoflowRoutine = void (*)(Ref<Unit> unit, int on);
+// After the player dragged the demand of one of the unit's streams, before the
+// network is evaluated again (the gasoline blender turns its inputs' demands
+// into its working recipe).
+using UnitDemandRoutine = void (*)(Ref<Unit> unit);
 
 struct UnitType {
     UnitWindowRoutine window = nullptr;
     UnitProcessRoutine process = nullptr;
     UnitAutoflowRoutine autoflow = nullptr;
+    UnitDemandRoutine demand_changed = nullptr;
 };
 
 inline constexpr int UNIT_TYPE_COUNT = 21;
@@ -332,16 +337,6 @@ void unit_types_clear();
 // The row of a unit, or null when its `unit_type` is outside the table.
 const UnitType* unit_type_of(Ref<Unit> unit);
 
-// Services of other parts of the program that the model calls when present.
-struct ModelHooks {
-    // Redraws the changing parts of the open unit windows (mode bit 1: bars and
-    // parameters, bit 2: tank gauges).
-    void (*refresh_unit_windows)(int mode) = nullptr;
-    // Finds the unit's picture on the plant's tile map and fills `map_rect`;
-    // absent until the tile map is loaded (then units keep a zero map_rect).
-    void (*locate_unit)(Ref<Unit> unit) = nullptr;
-};
-ModelHooks& model_hooks();
 
 // --- Access helpers ---
 

@@ -1,5 +1,5 @@
 // The data-flow evaluation of the refinery network.
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/model.h"
 
 namespace bh {

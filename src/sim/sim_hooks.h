@@ -1,16 +1,32 @@
-// Call points from the simulation into the screens that show it.
-//
-// The unit windows' own redraw hook is `model_hooks().refresh_unit_windows`
-// (sim/model.h).
+// The one table through which the simulation tells the screens that show it
+// what changed.
 //
 // The simulation runs with or without a screen (the game, batch runs, tests).
-// The windows that follow it install these routines when they exist; while a
-// slot is null the simulation simply does not call out.
+// The layers above fill the slots at start-up; while a slot is null the
+// simulation simply does not call out.
 #pragma once
+
+#include "store/store.h"
 
 namespace bh {
 
+struct Unit;
+
+// What a refresh of the open unit windows redraws (bits).
+enum : int {
+    REFRESH_NONE = 0,
+    REFRESH_BARS = 1,    // flow and parameter bars, and what they drive
+    REFRESH_GAUGES = 2,  // tank fill gauges
+    REFRESH_ALL = REFRESH_BARS | REFRESH_GAUGES,
+};
+
 struct SimHooks {
+    // Redraws the changing parts of the open unit windows (REFRESH_* bits) and
+    // of whatever shows the same figures.
+    void (*refresh_unit_windows)(int mode) = nullptr;
+    // Finds the unit's picture on the plant's tile map and fills `map_rect`;
+    // absent until the tile map is loaded (then units keep a zero map_rect).
+    void (*locate_unit)(Ref<Unit> unit) = nullptr;
     // The simulated date and time changed: mark the menu bar's content (which
     // shows them) for redraw.
     void (*clock_changed)() = nullptr;
@@ -19,20 +35,11 @@ struct SimHooks {
     // empty and otherwise marks it for a full repaint.
     void (*tank_status_show)() = nullptr;
     void (*tank_status_update)() = nullptr;
-    // A unit window closed: the views that frame open units repaint.
-    void (*unit_window_closed)() = nullptr;
-    // The open unit windows were refreshed: the "Product Balance" report, when
-    // it is open, marks its content for redraw.
-    void (*product_balance_changed)() = nullptr;
 };
 
 SimHooks& sim_hooks();
 
-// Redraws the changing parts of every open unit window (mode bit 1: flow and
-// parameter bars, bit 2: tank fill gauges) and, when mode is non-zero, marks
-// the "Product Balance" window's content for redraw if it is open. The unit
-// windows install the routine as `model_hooks().refresh_unit_windows`; until
-// they do, this does nothing.
+// Calls the refresh slot when it is filled.
 void refresh_unit_windows(int mode);
 
 }  // namespace bh

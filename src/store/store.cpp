@@ -2,11 +2,7 @@
 
 #include <cstring>
 
-#include "host/host.h"
-#include "shell/fatal.h"
-#include "sim/default_refinery.h"
-#include "sim/model.h"
-#include "store/scenario_file.h"
+#include "system/fatal.h"
 
 namespace bh {
 
@@ -124,22 +120,6 @@ bool store_replace_image(std::span<const std::uint8_t> image) {
     ++s.generation_;
     store_reindex();
     return true;
-}
-
-void new_scenario() {
-    store_empty();
-    ObjectStore& s = store();
-    const std::uint32_t root = obj_create(nullptr, ROOT_ID, OBJ_REFINERY,
-                                          static_cast<std::uint16_t>(sizeof(RefineryRecord)), 1);
-    s.the_refinery = Ref<RefineryRecord>{root};
-    build_default_refinery();
-    set_default_budget(the_refinery());
-}
-
-void store_init() {
-    if (has_host()) assert_or_die(ASSERT_NO_MEMORY, host().free_memory() >= STORE_SIZE);
-    store_empty();
-    if (obj_load(DEFAULT_SCENARIO_FILE) == 0) new_scenario();
 }
 
 }  // namespace bh

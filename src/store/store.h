@@ -163,13 +163,6 @@ Ref<T> ref_of(const T* p) {
 // Stops the program with "assertion error %d\r\n" when `condition` is false.
 void assert_or_die(int code, bool condition);
 
-// Allocates the block (checks the memory first, assertion 1000), then loads
-// "barhav.dat" or, when that is missing or unusable, builds a new scenario.
-void store_init();
-
-// Empties the store and builds the default refinery in it ("Load New").
-void new_scenario();
-
 // Empties the store: top back to the start, every id free.
 void store_empty();
 

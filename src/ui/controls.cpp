@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "gfx/draw.h"
-#include "ui/events.h"
-#include "views/plant_layout.h"
+#include "system/events.h"
+#include "gfx/picture_table.h"
 
 namespace bh {
 

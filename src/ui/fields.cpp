@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
+#include "system/keys.h"
 
 namespace bh {
 
@@ -37,20 +38,6 @@ void form_add(int x, int y, int width, void* value, int kind, FieldCallback call
 }
 
 namespace {
-
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESC = 27;
-constexpr int KEY_SHIFT_TAB = 0x0F00;
-constexpr int KEY_UP = 0x4800;
-constexpr int KEY_DOWN = 0x5000;
-constexpr int KEY_HOME = 0x4700;
-constexpr int KEY_END = 0x4F00;
-constexpr int KEY_LEFT = 0x4B00;
-constexpr int KEY_RIGHT = 0x4D00;
-constexpr int KEY_INS = 0x5200;
-constexpr int KEY_DEL = 0x5300;
 
 // The text of a field: at most FIELD_MAX_WIDTH characters and a zero.
 struct FieldText {

@@ -16,10 +16,10 @@
 
 #include "gfx/assets.h"
 #include "gfx/draw.h"
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "ui/controls.h"
 #include "ui/window.h"
-#include "views/plant_layout.h"
+#include "gfx/picture_table.h"
 
 namespace bh {
 

@@ -6,8 +6,9 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "shell/fatal.h"
-#include "ui/events.h"
+#include "system/fatal.h"
+#include "system/events.h"
+#include "system/keys.h"
 
 namespace bh {
 
@@ -178,15 +179,15 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
                     next = row;
                 }
             } else if (kind == EV_KEY && key_count == 1) {
-                if (key_code == 13) {
+                if (key_code == KEY_ENTER) {
                     answer = current;
                     done = true;
-                } else if (key_code == 27) {
+                } else if (key_code == KEY_ESC) {
                     answer = -1;
                     done = true;
-                } else if (key_code == 0x4800 && count > 0) {
+                } else if (key_code == KEY_UP && count > 0) {
                     next = current - 1 < 0 ? count - 1 : current - 1;
-                } else if (key_code == 0x5000 && count > 0) {
+                } else if (key_code == KEY_DOWN && count > 0) {
                     next = current + 1 >= count ? 0 : current + 1;
                 }
             }
@@ -198,7 +199,7 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
 
     if (screen_window) win_invalidate(screen_window);
     if (levels > 0) restore_areas(levels);
-    paint_mode = 0;
+    paint_mode = PAINT_NONE;
     hit_flag = 0;
     return enabled(answer) ? answer : -1;
 }

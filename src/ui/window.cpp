@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gfx/screen.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 
@@ -52,6 +52,15 @@ void free_record(Window* w) {
     w->clip_list = nullptr;
     g_live.erase(std::remove(g_live.begin(), g_live.end(), w), g_live.end());
     delete w;
+}
+
+ClipRect frame_of(const Window* w) {
+    ClipRect r;
+    r.x1 = w->x1;
+    r.y1 = w->y1;
+    r.x2 = w->x2;
+    r.y2 = w->y2;
+    return r;
 }
 
 // Rebuilds every visible-rectangle list of the stack and marks what must be
@@ -109,6 +118,15 @@ bool left_released(int kind) {
 }
 
 }  // namespace
+
+ClipRect* makeclist(Window* w) {
+    if (!w) return nullptr;
+    free_clip_list(w->clip_list);
+    w->clip_list = nullptr;
+    std::vector<ClipRect> covers;
+    for (const Window* above = w->next; above; above = above->next) covers.push_back(frame_of(above));
+    return makeclist(frame_of(w), covers);
+}
 
 // ---- Creation and the stack ---------------------------------------------------------
 

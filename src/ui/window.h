@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
+#include "gfx/canvas.h"
+
 namespace bh {
 
-struct ClipRect;     // gfx/clip_list.h
 struct CursorShape;  // gfx/display.h
 struct Window;
 
@@ -33,6 +34,10 @@ enum : std::uint16_t {
     WF_NO_BEVEL = 0x800,
 };
 
+// The frame of a dialog and of most windows: a close box, a filled content and
+// the title centred in the top border.
+inline constexpr std::uint16_t WF_DIALOG = WF_CLOSE_BOX | WF_FILL | WF_TITLE_TEXT;
+
 // Which flags give a window a 16-pixel border on each side (the left has none).
 inline constexpr std::uint16_t WF_TOP_BORDER = 0x261;
 inline constexpr std::uint16_t WF_RIGHT_BORDER = 0x52;
@@ -46,7 +51,7 @@ enum : std::uint16_t {
     WS_EDITING = 8,
 };
 
-struct Window {
+struct Window : Canvas {
     std::uint16_t flags = 0;
     const char* title = nullptr;  // never copied: the creator keeps it alive
     std::uint8_t colour = 0;      // content fill colour when WF_FILL is set
@@ -59,15 +64,12 @@ struct Window {
     // 0 whole frame, 1 inside the borders, 2 inside the borders and margins.
     std::int16_t origin_mode = 0;
     std::int16_t scroll[3][2] = {};  // scroll offset (x, y) of each origin mode
-    // The rectangle of the current origin mode, screen coordinates, x2/y2 exclusive.
-    std::int16_t clip_x1 = 0, clip_y1 = 0, clip_x2 = 0, clip_y2 = 0;
-    // What every drawing primitive adds to window coordinates.
-    std::int16_t origin_x = 0, origin_y = 0;
+    // The canvas's clip rectangle is that of the current origin mode; its
+    // origin is what every drawing primitive adds to window coordinates.
     std::int16_t hscroll_pos = 0, vscroll_pos = 0;  // 0 to 10000
     void* user_data = nullptr;
     const CursorShape* pointer_image = nullptr;
     std::uint16_t state = 0;           // WS_* bits
-    ClipRect* clip_list = nullptr;     // visible rectangles, rebuilt by makeclist
     Window* next = nullptr;            // the window just above; null for the top one
     std::int16_t result = 0;           // the result of a modal run
 };
@@ -174,6 +176,11 @@ void release_pointer();
 void win_set_cursor(Window* w, const CursorShape* shape);
 void* win_get_data(const Window* w);
 void win_set_data(Window* w, void* data);
+
+// Frees the window's old list of visible rectangles and returns its new one
+// (null for a null window or one wholly covered): its frame less the frames of
+// the windows above it. The caller stores it in the window's clip_list.
+ClipRect* makeclist(Window* w);
 
 // ---- Repaint -------------------------------------------------------------------------
 

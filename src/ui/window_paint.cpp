@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "gfx/screen.h"
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/window.h"
+#include "system/keys.h"
 
 namespace bh {
 
@@ -181,11 +182,11 @@ int win_default_handler(Window* w, int message, int a, int b) {
             return 0;
         case MSG_KEY:
             switch (key_code) {
-                case 27:      // Esc
-                case 0x5D00:  // Shift-F10
+                case KEY_ESC:
+                case KEY_SHIFT_F10:
                     win_send(w, MSG_CLOSE, 0, 0);
                     return 0;
-                case 0x4400:  // F10
+                case KEY_F10:
                     win_send(w, MSG_ZOOM, 0, 0);
                     return 0;
                 default:

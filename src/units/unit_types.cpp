@@ -1,4 +1,4 @@
-// Ties every kind of unit to its process and autoflow routines in the
+// Ties every kind of unit to its process, autoflow and demand routines in the
 // unit-type table. The window slots belong to the unit windows and are left
 // as they are, so the two registrations may run in either order.
 #include "units/unit_routines.h"
@@ -35,6 +35,7 @@ void register_unit_routines() {
     set_row(UT_HYDROGEN_PLANT, hydrogen_plant_process, nullptr);
     set_row(UT_ASPHALT_PLANT, asphalt_plant_process, nullptr);
     set_row(UT_DIESEL_HYDROFINER, diesel_hydrofiner_process, nullptr);
+    unit_types()[UT_GASOLINE_BLENDER].demand_changed = gasoline_recipe_from_demands;
 }
 
 }  // namespace bh

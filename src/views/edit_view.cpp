@@ -12,13 +12,15 @@
 #include "gfx/clip_list.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "views/view_parts.h"
+#include "views/tile_map.h"
 #include "views/views.h"
+#include "system/keys.h"
 
 namespace bh {
 
@@ -288,7 +290,7 @@ void run_tool(Window* w, const Tool& t) {
             draw_tool_released(w, t);
             break;
     }
-    paint_mode = 0;
+    paint_mode = PAINT_NONE;
     hit_flag = 0;
 }
 
@@ -332,7 +334,7 @@ void click_picture(Window* w) {
         hit_flag = 0;
         xor_unit_frame(w, *get(unit), 1);
     }
-    paint_mode = 0;
+    paint_mode = PAINT_NONE;
     hit_flag = 0;
 }
 
@@ -510,7 +512,7 @@ int edit_view_handler(Window* w, int message, int a, int b) {
             run_ticker(w);
             return 0;
         case MSG_KEY:
-            if (key_code == 27) return 0;  // the plant view is never closed by Esc
+            if (key_code == KEY_ESC) return 0;  // the plant view is never closed by Esc
             return win_default_handler(w, message, a, b);
         default:
             return win_default_handler(w, message, a, b);
@@ -571,7 +573,7 @@ bool place_picture(int picture, int x, int y) {
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
     win_redraw_content(map_view);
-    paint_mode = 0;
+    paint_mode = PAINT_NONE;
     hit_flag = 0;
     return true;
 }

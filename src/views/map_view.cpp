@@ -12,11 +12,13 @@
 #include "gfx/clip_list.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 #include "ui/controls.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "views/view_parts.h"
+#include "views/tile_map.h"
 #include "views/views.h"
+#include "system/keys.h"
 
 namespace bh {
 
@@ -250,7 +252,7 @@ void click_button(Window* w, int i) {
         draw_button_up(w, i);
         // The pointer now lies where the box was closed: nothing below may
         // take that for a click on the map.
-        paint_mode = 0;
+        paint_mode = PAINT_NONE;
         hit_flag = 0;
     } else {
         st.selected_group = -1;
@@ -331,7 +333,7 @@ int map_view_handler(Window* w, int message, int a, int b) {
             return 0;
         case MSG_KEY:
             // Neither closed nor zoomed from the keyboard.
-            if (key_code == 27 || key_code == 0x4400) return 0;
+            if (key_code == KEY_ESC || key_code == KEY_F10) return 0;
             return win_default_handler(w, message, a, b);
         default:
             return win_default_handler(w, message, a, b);

@@ -7,10 +7,11 @@
 #include "gfx/assets.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
+#include "unit_windows/unit_window.h"
 #include "ui/controls.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "views/view_parts.h"
 #include "views/views.h"
 
@@ -47,8 +48,8 @@ void views_load_tiles() {
     replace_tile_set(picture_tiles4, MAP_TILES_FILE);
     replace_tile_set(picture_tiles16, EDIT_TILES_FILE);
     load_plant_map();
-    model_hooks().locate_unit = &locate_unit;
-    sim_hooks().unit_window_closed = &views_invalidate;
+    sim_hooks().locate_unit = &locate_unit;
+    unit_window_hooks().closed = &views_invalidate;
 }
 
 void locate_unit(Ref<Unit> unit) {

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "sim/model.h"
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
 #include "support/game_run.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace {
 

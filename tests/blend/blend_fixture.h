@@ -14,18 +14,19 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
 #include "store/store.h"
 #include "support/looks.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -41,7 +42,7 @@ class BlendTest : public UiTest {
         popup_reset();
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         clock_reset();
         tank_status_reset();

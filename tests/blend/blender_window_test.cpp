@@ -4,8 +4,8 @@
 #include <string>
 
 #include "blend/blend_fixture.h"
-#include "sim/unit_window.h"
-#include "units/blender_windows.h"
+#include "unit_windows/unit_window.h"
+#include "unit_windows/blender_windows.h"
 #include "units/unit_io.h"
 
 namespace bh {

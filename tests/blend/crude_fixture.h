@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "blend/crude_assay.h"
+#include "unit_windows/crude_assay.h"
 #include "gfx/display.h"
 #include "sim/clock.h"
 #include "sim/model.h"
@@ -19,12 +19,13 @@
 #include "sim/tanks.h"
 #include "store/store.h"
 #include "support/looks.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -39,7 +40,7 @@ class CrudeTest : public UiTest {
         popup_reset();
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         clock_reset();
         tank_status_reset();

@@ -1,4 +1,4 @@
-#include "blend/quality.h"
+#include "unit_windows/quality.h"
 
 #include <gtest/gtest.h>
 

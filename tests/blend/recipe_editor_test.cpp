@@ -1,4 +1,4 @@
-#include "blend/recipe_editor.h"
+#include "unit_windows/recipe_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <string>
 
 #include "blend/blend_fixture.h"
-#include "blend/quality.h"
+#include "unit_windows/quality.h"
 #include "plan/planning.h"
 #include "ui/menu_hooks.h"
+#include "sim/default_refinery.h"
 
 namespace bh {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "events/anim_routines.h"
-#include "events/animation.h"
-#include "shell/random.h"
+#include "animation/anim_routines.h"
+#include "animation/animation.h"
+#include "base/random.h"
 #include "views/views_fixture.h"
 
 namespace bh::test {

@@ -2,7 +2,8 @@
 #include <zlib.h>
 
 #include "gfx_fixture.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
+#include "system/trace.h"
 
 namespace bh::test {
 namespace {

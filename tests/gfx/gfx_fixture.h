@@ -9,7 +9,7 @@
 
 #include "gfx/screen.h"
 #include "support/test_host.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/window.h"
 
 namespace bh::test {

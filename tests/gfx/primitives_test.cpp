@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "gfx_fixture.h"
+#include "views/tile_map.h"
 
 namespace bh::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 namespace {

@@ -13,14 +13,15 @@
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 #include "store/store.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -40,7 +41,7 @@ class PlanTest : public UiTest {
         tank_status_window_reset();
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
         // As start-up does: the unit windows' redraw after each step also

@@ -8,7 +8,7 @@
 
 #include "record/oplog.h"
 #include "record/recorder.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 #include "sim/clock.h"
 #include "support/recording_writer.h"
 #include "ui/fields.h"

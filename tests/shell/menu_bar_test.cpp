@@ -7,6 +7,7 @@
 #include "menu_fixture.h"
 #include "sim/date_text.h"
 #include "support/recording_writer.h"
+#include "sim/sim_hooks.h"
 
 namespace bh {
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "record/recorder.h"
-#include "shell/fatal.h"
+#include "system/fatal.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
-#include "sim/unit_window.h"
-#include "store/scenario_file.h"
+#include "unit_windows/unit_window.h"
+#include "sim/scenario_file.h"
 #include "store/store.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
@@ -25,6 +25,7 @@
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -48,7 +49,7 @@ class MenuTest : public UiTest {
         recorder_reset();
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
         clock_reset();
@@ -75,7 +76,7 @@ class MenuTest : public UiTest {
         shutdown_hooks().recorder_close = nullptr;
         sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         control_hooks().before_idle = nullptr;
         popup_reset();
         UiTest::TearDown();

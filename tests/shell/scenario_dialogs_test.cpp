@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "sim/default_refinery.h"
 
 namespace bh {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/fatal.h"
+#include "system/fatal.h"
+#include "system/trace.h"
 #include "support/test_host.h"
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 namespace {

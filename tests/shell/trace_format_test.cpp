@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fatal.h"
+#include "system/message_format.h"
 
 namespace bh {
 namespace {

@@ -1,10 +1,12 @@
+#include "shell/batch_command.h"
 #include "sim/batch.h"
 
 #include <string>
 #include <vector>
 
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
 #include "store/store_fixture.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 namespace {

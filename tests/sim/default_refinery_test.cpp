@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "sim/catalogue.h"
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
 #include "store/store_fixture.h"
+#include "sim/sim_hooks.h"
 
 namespace bh::test {
 namespace {
@@ -508,7 +509,7 @@ TEST_F(DefaultRefinery, PlacementAsksTheMapForUnitsOnTheMapOnly) {
     static std::vector<int>* placed = nullptr;
     std::vector<int> pictures;
     placed = &pictures;
-    model_hooks().locate_unit = [](Ref<Unit> u) {
+    sim_hooks().locate_unit = [](Ref<Unit> u) {
         placed->push_back(get(u)->picture);
         get(u)->map_rect[0] = 16;
         get(u)->map_rect[2] = 64;

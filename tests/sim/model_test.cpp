@@ -5,6 +5,7 @@
 #include "sim/catalogue.h"
 #include "sim/default_refinery.h"
 #include "store/store_fixture.h"
+#include "sim/sim_hooks.h"
 
 namespace bh::test {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(Model, RecipeSelectAndStoreCopyWithinTheRoomThereIs) {
     int refreshed = 0;
     static int* counter = nullptr;
     counter = &refreshed;
-    model_hooks().refresh_unit_windows = [](int mode) { *counter += mode; };
+    sim_hooks().refresh_unit_windows = [](int mode) { *counter += mode; };
 
     recipe_select(chosen);
     EXPECT_EQ(the_refinery()->selected_recipe, chosen);

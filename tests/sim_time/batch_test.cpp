@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "shell/batch_command.h"
 #include "sim/batch.h"
 #include "sim/report_figures.h"
 #include "sim_time/refinery_fixture.h"
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 namespace {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "sim_time/refinery_fixture.h"
+#include "sim/sim_hooks.h"
 
 namespace bh::test {
 namespace {

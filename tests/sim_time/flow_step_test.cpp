@@ -1,9 +1,10 @@
 // The flow step: tank levels, buying, selling, throttling and the trace.
 #include <string>
 
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/flow_step.h"
 #include "sim_time/refinery_fixture.h"
+#include "sim/sim_hooks.h"
 
 namespace bh::test {
 namespace {
@@ -12,7 +13,7 @@ class FlowStepTest : public RefineryTest {
    protected:
     void SetUp() override {
         RefineryTest::SetUp();
-        model_hooks().refresh_unit_windows = record_refresh;
+        sim_hooks().refresh_unit_windows = record_refresh;
         refreshes.clear();
         evaluations = 0;
         // Count evaluations through a process routine every evaluation runs.

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
@@ -15,6 +15,7 @@
 #include "store/store.h"
 #include "support/test_host.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -24,7 +25,7 @@ class RefineryTest : public HostTest {
         HostTest::SetUp();
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         clock_reset();
         tank_status_reset();

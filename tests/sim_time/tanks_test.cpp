@@ -2,6 +2,8 @@
 #include <string>
 
 #include "sim_time/refinery_fixture.h"
+#include "sim/default_refinery.h"
+#include "sim/sim_hooks.h"
 
 namespace bh::test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "sim/flow_step.h"
 #include "unit_window_fixture.h"
+#include "sim/default_refinery.h"
 
 namespace bh {
 namespace {

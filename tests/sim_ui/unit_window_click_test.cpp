@@ -9,6 +9,9 @@
 #include "sim/flow_step.h"
 #include "ui/help.h"
 #include "unit_window_fixture.h"
+#include "sim/default_refinery.h"
+#include "sim/sim_hooks.h"
+#include "unit_windows/unit_window.h"
 
 namespace bh {
 namespace {
@@ -132,7 +135,7 @@ TEST_F(Clicks, HelpShowsTheUnitsTopicAndTheRestOfThePassDoesNothing) {
 TEST_F(Clicks, TheFlowStepRedrawsBarsAndGaugesOfOpenWindows) {
     static int marks = 0;
     marks = 0;
-    sim_hooks().product_balance_changed = [] { ++marks; };
+    unit_window_hooks().refreshed = [] { ++marks; };
     const Ref<Unit> cu = unit("Crude Unit");
     Window* w = open("Crude Unit");
     const Bar b = feed_bar();
@@ -197,7 +200,7 @@ TEST_F(UnitWindowTest, RegistrationFillsOnlyEmptyWindowSlots) {
         EXPECT_EQ(unit_types()[static_cast<std::size_t>(row)].window, &unit_help_routine) << row;
     EXPECT_EQ(unit_types()[UT_NONE].window, nullptr);
     EXPECT_EQ(unit_types()[UT_NEW].window, nullptr);
-    EXPECT_NE(model_hooks().refresh_unit_windows, nullptr);
+    EXPECT_NE(sim_hooks().refresh_unit_windows, nullptr);
     EXPECT_NE(sim_hooks().tank_status_show, nullptr);
 
     // A unit with a window routine of its own keeps it.

@@ -8,16 +8,17 @@
 #include <cstring>
 
 #include "gfx/draw.h"
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 #include "store/store.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -29,7 +30,7 @@ class UnitWindowTest : public UiTest {
         tank_status_window_reset();
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         register_unit_windows();
         clock_reset();

@@ -1,7 +1,7 @@
 // The unit window: bar sizes and gauges, opening and closing, the rows of
 // inputs and outputs, dragging a flow bar, the neighbours, the refresh after a
 // flow step, and windows that outlive their scenario.
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +263,7 @@ TEST_F(UnitWindowTest, OpeningCentresTheWindowForItsContentAndReopeningRaisesIt)
 TEST_F(UnitWindowTest, EscAndTheCloseBoxCloseTheWindowAndTellTheViews) {
     static int closed = 0;
     closed = 0;
-    sim_hooks().unit_window_closed = [] { ++closed; };
+    unit_window_hooks().closed = [] { ++closed; };
     const Ref<Unit> cu = unit("Crude Unit");
     Window* w = open("Crude Unit");
     key_code = 27;

@@ -1,4 +1,4 @@
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
 
 #include <cstring>
 #include <filesystem>

@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "shell/fatal.h"
+#include "system/trace.h"
 #include "sim/model.h"
 #include "store/store.h"
 #include "support/test_host.h"
+#include "sim/default_refinery.h"
+#include "sim/sim_hooks.h"
 
 namespace bh::test {
 
@@ -18,14 +20,14 @@ class StoreTest : public HostTest {
     void SetUp() override {
         HostTest::SetUp();
         unit_types_clear();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         store_empty();
     }
     void TearDown() override {
         trace_close();
         trace_disable("d");
         unit_types_clear();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         store_empty();
         HostTest::TearDown();
     }

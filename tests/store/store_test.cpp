@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "sim/default_refinery.h"
-#include "store/scenario_file.h"
+#include "sim/scenario_file.h"
 #include "store/store_fixture.h"
 
 namespace bh::test {
@@ -150,10 +150,8 @@ TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFile) {
 }
 
 TEST_F(Store, InitStopsWhenMemoryIsShort) {
-    machine.set_free_memory(STORE_SIZE - 1);
-    EXPECT_EQ(fatal_output([] { store_init(); }), assertion_text(1000));
-    machine.set_free_memory(STORE_SIZE);
-    store_init();
+    EXPECT_EQ(fatal_output([] { store_init(STORE_SIZE - 1); }), assertion_text(1000));
+    store_init(STORE_SIZE);
     EXPECT_NE(the_refinery(), nullptr);
 }
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <random>
 
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh::test {
 

@@ -11,9 +11,9 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "shell/fatal.h"
-#include "shell/random.h"
-#include "ui/events.h"
+#include "system/trace.h"
+#include "base/random.h"
+#include "system/events.h"
 #include "ui/ui_fixture.h"
 
 namespace bh {

@@ -9,7 +9,7 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/ui_fixture.h"
 
 namespace bh {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_host.h"
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "blend/crude_assay.h"
+#include "unit_windows/crude_assay.h"
 #include "sim_ui/unit_window_fixture.h"
 #include "support/looks.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
-#include "units/crude_unit_window.h"
+#include "unit_windows/crude_unit_window.h"
 
 namespace bh::test {
 

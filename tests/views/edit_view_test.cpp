@@ -4,8 +4,9 @@
 #include <string>
 
 #include "gfx/draw.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 #include "views/views_fixture.h"
+#include "sim/default_refinery.h"
 
 namespace bh {
 namespace {

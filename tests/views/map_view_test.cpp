@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gfx/draw.h"
-#include "sim/unit_window.h"
+#include "unit_windows/unit_window.h"
 #include "views/views_fixture.h"
 
 namespace bh {

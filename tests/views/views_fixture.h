@@ -12,12 +12,13 @@
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "store/store.h"
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
+#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -38,7 +39,7 @@ class ViewsTest : public UiTest {
         menu_hooks() = MenuHooks{};
         unit_types_clear();
         register_unit_routines();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         clock_reset();
         views_load_tiles();
@@ -51,7 +52,7 @@ class ViewsTest : public UiTest {
     void TearDown() override {
         views_reset();
         popup_reset();
-        model_hooks() = ModelHooks{};
+        sim_hooks() = SimHooks{};
         sim_hooks() = SimHooks{};
         control_hooks().before_idle = nullptr;
         UiTest::TearDown();

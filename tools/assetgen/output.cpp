@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "assets.h"
-#include "gfx/png_write.h"
+#include "base/png_write.h"
 #include "views/plant_layout.h"
-#include "shell/safe_file.h"
+#include "base/safe_file.h"
 
 namespace bh::assetgen {
 

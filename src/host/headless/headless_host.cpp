@@ -34,37 +34,20 @@ TimerHandler HeadlessHost::timer_set_handler(TimerHandler handler) {
 }
 
 bool HeadlessHost::mouse_reset() {
-    mouse_handler_ = nullptr;
-    mouse_mask_ = 0;
-    x_min_ = 0;
-    x_max_ = 639;
-    y_min_ = 0;
-    y_max_ = 479;
+    mouse_.reset();
     return true;
 }
 
 void HeadlessHost::mouse_set_handler(int condition_mask, MouseHandler handler) {
-    mouse_mask_ = condition_mask;
-    mouse_handler_ = handler;
+    mouse_.set_handler(condition_mask, handler);
 }
 
-void HeadlessHost::mouse_get_state(int& x, int& y, int& buttons) {
-    x = mouse_x_;
-    y = mouse_y_;
-    buttons = buttons_;
-}
+void HeadlessHost::mouse_get_state(int& x, int& y, int& buttons) { mouse_.get_state(x, y, buttons); }
 
-void HeadlessHost::mouse_set_pos(int x, int y) {
-    mouse_x_ = std::clamp(x, x_min_, x_max_);
-    mouse_y_ = std::clamp(y, y_min_, y_max_);
-}
+void HeadlessHost::mouse_set_pos(int x, int y) { mouse_.move_to(x, y); }
 
 void HeadlessHost::mouse_set_range(int x_min, int x_max, int y_min, int y_max) {
-    x_min_ = std::min(x_min, x_max);
-    x_max_ = std::max(x_min, x_max);
-    y_min_ = std::min(y_min, y_max);
-    y_max_ = std::max(y_min, y_max);
-    mouse_set_pos(mouse_x_, mouse_y_);
+    mouse_.set_range(x_min, x_max, y_min, y_max);
 }
 
 bool HeadlessHost::key_waiting() { return !keys_.empty(); }
@@ -121,13 +104,11 @@ void HeadlessHost::idle() {
             return;
         case Step::MOUSE: {
             const int condition = s.a;
-            buttons_ = s.b;
-            const int old_x = mouse_x_, old_y = mouse_y_;
-            mouse_set_pos(s.c, s.d);
+            mouse_.set_buttons(s.b);
+            const int old_x = mouse_.x(), old_y = mouse_.y();
+            mouse_.move_to(s.c, s.d);
             script_.pop_front();
-            if (mouse_handler_ && (condition & mouse_mask_))
-                mouse_handler_(condition & mouse_mask_, buttons_, mouse_x_, mouse_y_,
-                               mouse_x_ - old_x, mouse_y_ - old_y);
+            mouse_.notify(condition, mouse_.x() - old_x, mouse_.y() - old_y);
             return;
         }
     }
@@ -142,6 +123,19 @@ void HeadlessHost::exit(int status) {
     if (exit_throws_) throw HostExit(status);
     std::fflush(nullptr);
     std::exit(status);
+}
+
+std::unique_ptr<Host> make_headless_host(const CommandLine& options) {
+    auto headless = std::make_unique<HeadlessHost>();
+    if (!options.screenshot.empty()) headless->set_screenshot_on_exit(options.screenshot);
+    if (options.monkey) {
+        // Lives until the program exits, which never returns to the caller.
+        static std::unique_ptr<Monkey> monkey;
+        monkey = std::make_unique<Monkey>(options.monkey, options.seed.value_or(1));
+        headless->set_monkey(monkey.get());
+        headless->set_frames_wanted(false);
+    }
+    return headless;
 }
 
 }  // namespace bh

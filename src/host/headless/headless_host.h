@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+
 #include "host/host.h"
+#include "host/mouse_driver.h"
+#include "shell/command_line.h"
 
 namespace bh {
 
@@ -62,9 +66,9 @@ class HeadlessHost : public Host {
     int frame_height() const { return frame_h_; }
     int frames_presented() const { return frames_; }
     int video_mode() const { return video_mode_; }
-    bool mouse_handler_installed() const { return mouse_handler_ != nullptr; }
+    bool mouse_handler_installed() const { return mouse_.handler_installed(); }
     void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max) const {
-        x_min = x_min_, x_max = x_max_, y_min = y_min_, y_max = y_max_;
+        mouse_.range(x_min, x_max, y_min, y_max);
     }
 
     // --- Host ---
@@ -96,10 +100,8 @@ class HeadlessHost : public Host {
     std::deque<Step> script_;
     std::deque<std::uint16_t> keys_;
     TimerHandler timer_ = nullptr;
-    MouseHandler mouse_handler_ = nullptr;
-    int mouse_mask_ = 0;
-    int mouse_x_ = 320, mouse_y_ = 240, buttons_ = 0;
-    int x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 479;
+    // Its screen stays 480 rows for the driver, whatever is shown.
+    MouseDriver mouse_;
     std::uint64_t ticks_ = 0;
     std::uint64_t stall_limit_ = 0;
     std::uint64_t idle_ticks_ = 0;  // ticks since the script ran out
@@ -112,5 +114,10 @@ class HeadlessHost : public Host {
     std::vector<std::uint32_t> frame_;
     int frame_w_ = 0, frame_h_ = 0, frames_ = 0;
 };
+
+// The headless machine for a command-line run: a screenshot at the end when
+// asked for, and the monkey's random input with --monkey (frames are then not
+// turned into pixels, since nobody looks at them).
+std::unique_ptr<Host> make_headless_host(const CommandLine& options);
 
 }  // namespace bh

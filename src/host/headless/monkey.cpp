@@ -2,13 +2,12 @@
 
 #include "host/headless/headless_host.h"
 #include "host/keymap.h"
-#include "ui/events.h"
+#include "system/events.h"
 
 namespace bh {
 
 namespace {
 
-constexpr std::uint16_t CTRL_X = 0x2D18;
 
 // The keys a player reaches for, beside letters and digits.
 constexpr HostKey EDIT_KEYS[] = {
@@ -80,7 +79,7 @@ void Monkey::refill(HeadlessHost& h) {
         // Quit as the player does; if the program carries on, press it again
         // now and then, and give up (stuck) after many tries.
         ++quit_tries_;
-        h.push_key(CTRL_X);
+        h.push_key(BIOS_CTRL_X);
         h.push_ticks(200);
         return;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/keymap.h"
+#include "host/mouse_driver.h"
 
 namespace bh {
 
@@ -25,7 +26,6 @@ constexpr int LOGICAL_W = 640;
 constexpr int LOGICAL_H = 480;
 constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
 constexpr auto MIN_FRAME_GAP = std::chrono::microseconds(16667);
-constexpr std::uint16_t CTRL_X = 0x2D18;
 
 std::optional<HostKey> special_key(SDL_Keycode k) {
     switch (k) {
@@ -70,31 +70,16 @@ class SdlHost : public Host {
     }
     std::uint64_t ticks_elapsed() const override { return ticks_; }
     bool mouse_reset() override {
-        handler_ = nullptr;
-        mask_ = 0;
-        x_min_ = 0;
-        x_max_ = LOGICAL_W - 1;
-        y_min_ = 0;
-        y_max_ = screen_h_ - 1;
+        mouse_.reset();
         return true;
     }
     void mouse_set_handler(int mask, MouseHandler handler) override {
-        mask_ = mask;
-        handler_ = handler;
+        mouse_.set_handler(mask, handler);
     }
-    void mouse_get_state(int& x, int& y, int& buttons) override {
-        x = x_;
-        y = y_;
-        buttons = buttons_;
-    }
+    void mouse_get_state(int& x, int& y, int& buttons) override { mouse_.get_state(x, y, buttons); }
     void mouse_set_pos(int x, int y) override;
     void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override {
-        x_min_ = std::min(x_min, x_max);
-        x_max_ = std::max(x_min, x_max);
-        y_min_ = std::min(y_min, y_max);
-        y_max_ = std::max(y_min, y_max);
-        x_ = std::clamp(x_, x_min_, x_max_);
-        y_ = std::clamp(y_, y_min_, y_max_);
+        mouse_.set_range(x_min, x_max, y_min, y_max);
     }
     bool key_waiting() override { return !keys_.empty(); }
     std::uint16_t read_key() override {
@@ -132,11 +117,7 @@ class SdlHost : public Host {
     std::uint64_t ticks_ = 0;
     TimerHandler timer_ = nullptr;
 
-    MouseHandler handler_ = nullptr;
-    int mask_ = 0;
-    int x_ = LOGICAL_W / 2, y_ = LOGICAL_H / 2, buttons_ = 0;
-    int x_min_ = 0, x_max_ = LOGICAL_W - 1, y_min_ = 0, y_max_ = LOGICAL_H - 1;
-    int screen_h_ = LOGICAL_H;
+    MouseDriver mouse_;
 
     std::deque<std::uint16_t> keys_;
     int video_mode_ = 3;
@@ -192,8 +173,7 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::mouse_set_pos(int x, int y) {
-    x_ = std::clamp(x, x_min_, x_max_);
-    y_ = std::clamp(y, y_min_, y_max_);
+    mouse_.move_to(x, y);
     // Move the system pointer too, so the next motion starts from here.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -201,8 +181,8 @@ void SdlHost::mouse_set_pos(int x, int y) {
     float sx = 1, sy = 1;
     SDL_RenderGetViewport(renderer_, &vp);
     SDL_RenderGetScale(renderer_, &sx, &sy);
-    const int ly = y_ * LOGICAL_H / std::max(1, screen_h_);
-    SDL_WarpMouseInWindow(window_, static_cast<int>(static_cast<float>(vp.x + x_) * sx),
+    const int ly = mouse_.y() * LOGICAL_H / std::max(1, mouse_.screen_height());
+    SDL_WarpMouseInWindow(window_, static_cast<int>(static_cast<float>(vp.x + mouse_.x()) * sx),
                           static_cast<int>(static_cast<float>(vp.y + ly) * sy));
 }
 
@@ -213,7 +193,7 @@ void SdlHost::present(const Frame& frame) {
     frame_w_ = frame.width;
     frame_h_ = frame.height;
     aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
-    screen_h_ = frame.height;
+    mouse_.set_screen_height(frame.height);
     dirty_ = true;
 }
 
@@ -267,7 +247,7 @@ void SdlHost::push_key(std::uint16_t code) {
     // A full BIOS buffer loses the key, as the PC did; Ctrl-X from closing the
     // window must never be lost, so it makes room.
     if (keys_.size() >= KEY_BUFFER) {
-        if (code != CTRL_X) return;
+        if (code != BIOS_CTRL_X) return;
         keys_.pop_back();
     }
     keys_.push_back(code);
@@ -276,16 +256,14 @@ void SdlHost::push_key(std::uint16_t code) {
 void SdlHost::mouse_event(int condition, int wx, int wy, int rel_x, int rel_y) {
     // SDL gives positions in the 640 × 480 logical screen; a 350-row display
     // is drawn stretched, so map back to its rows.
-    x_ = std::clamp(wx, x_min_, x_max_);
-    y_ = std::clamp(wy * screen_h_ / LOGICAL_H, y_min_, y_max_);
-    if (handler_ && (condition & mask_))
-        handler_(condition & mask_, buttons_, x_, y_, rel_x, rel_y);
+    mouse_.move_to(wx, wy * mouse_.screen_height() / LOGICAL_H);
+    mouse_.notify(condition, rel_x, rel_y);
 }
 
 void SdlHost::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            push_key(CTRL_X);  // closing the window is Ctrl-X
+            push_key(BIOS_CTRL_X);  // closing the window is Ctrl-X
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -311,7 +289,7 @@ void SdlHost::handle(const SDL_Event& e) {
             } else {
                 break;
             }
-            buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+            mouse_.set_buttons(down ? (mouse_.buttons() | bit) : (mouse_.buttons() & ~bit));
             mouse_event(cond, e.button.x, e.button.y, 0, 0);
             break;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/keymap.h"
+#include "host/mouse_driver.h"
 
 // The page's side of the host lives in web/host.js (Module.bh); these are the
 // few calls into it.
@@ -54,36 +55,18 @@ class WebHost : public Host {
     }
     std::uint64_t ticks_elapsed() const override { return ticks_; }
     bool mouse_reset() override {
-        handler_ = nullptr;
-        mask_ = 0;
-        x_min_ = 0;
-        x_max_ = LOGICAL_W - 1;
-        y_min_ = 0;
-        y_max_ = screen_h_ - 1;
+        mouse_.reset();
         return true;
     }
     void mouse_set_handler(int mask, MouseHandler handler) override {
-        mask_ = mask;
-        handler_ = handler;
+        mouse_.set_handler(mask, handler);
     }
-    void mouse_get_state(int& x, int& y, int& buttons) override {
-        x = x_;
-        y = y_;
-        buttons = buttons_;
-    }
+    void mouse_get_state(int& x, int& y, int& buttons) override { mouse_.get_state(x, y, buttons); }
     // The browser cannot move the system pointer; the program's own pointer,
     // drawn in display memory, moves, and the next motion starts from there.
-    void mouse_set_pos(int x, int y) override {
-        x_ = std::clamp(x, x_min_, x_max_);
-        y_ = std::clamp(y, y_min_, y_max_);
-    }
+    void mouse_set_pos(int x, int y) override { mouse_.move_to(x, y); }
     void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override {
-        x_min_ = std::min(x_min, x_max);
-        x_max_ = std::max(x_min, x_max);
-        y_min_ = std::min(y_min, y_max);
-        y_max_ = std::max(y_min, y_max);
-        x_ = std::clamp(x_, x_min_, x_max_);
-        y_ = std::clamp(y_, y_min_, y_max_);
+        mouse_.set_range(x_min, x_max, y_min, y_max);
     }
     bool key_waiting() override { return !keys_.empty(); }
     std::uint16_t read_key() override {
@@ -118,11 +101,7 @@ class WebHost : public Host {
     std::uint64_t ticks_ = 0;
     TimerHandler timer_ = nullptr;
 
-    MouseHandler handler_ = nullptr;
-    int mask_ = 0;
-    int x_ = LOGICAL_W / 2, y_ = 240, buttons_ = 0;
-    int x_min_ = 0, x_max_ = LOGICAL_W - 1, y_min_ = 0, y_max_ = 479;
-    int screen_h_ = 480;
+    MouseDriver mouse_;
 
     std::deque<std::uint16_t> keys_;
     int video_mode_ = 3;
@@ -135,7 +114,7 @@ void WebHost::present(const Frame& frame) {
     frame_w_ = frame.width;
     frame_h_ = frame.height;
     aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
-    screen_h_ = frame.height;
+    mouse_.set_screen_height(frame.height);
     dirty_ = true;
 }
 
@@ -180,15 +159,12 @@ bool WebHost::take_events() {
             // Positions come as fractions of the canvas in 1/65536, so the
             // page need not know the display's rows.
             const int condition = e[1] & 0x7F;
-            buttons_ = e[2] & 7;
-            const int old_x = x_, old_y = y_;
-            x_ = std::clamp(static_cast<int>((static_cast<long long>(e[3]) * LOGICAL_W) >> 16),
-                            x_min_, x_max_);
-            y_ = std::clamp(static_cast<int>((static_cast<long long>(e[4]) * screen_h_) >> 16),
-                            y_min_, y_max_);
-            if (condition == 1 && x_ == old_x && y_ == old_y) continue;
-            if (handler_ && (condition & mask_))
-                handler_(condition & mask_, buttons_, x_, y_, x_ - old_x, y_ - old_y);
+            mouse_.set_buttons(e[2] & 7);
+            const int old_x = mouse_.x(), old_y = mouse_.y();
+            mouse_.move_to(static_cast<int>((static_cast<long long>(e[3]) * LOGICAL_W) >> 16),
+                           static_cast<int>((static_cast<long long>(e[4]) * mouse_.screen_height()) >> 16));
+            if (condition == 1 && mouse_.x() == old_x && mouse_.y() == old_y) continue;
+            mouse_.notify(condition, mouse_.x() - old_x, mouse_.y() - old_y);
         }
     }
     return any;

@@ -1,0 +1,471 @@
+#include "shell/batch_command.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/batch.h"
+#include "sim/clock.h"
+#include "sim/date_text.h"
+#include "sim/model.h"
+#include "sim/report_figures.h"
+#include "sim/tanks.h"
+#include "sim/default_refinery.h"
+#include "sim/scenario_file.h"
+#include "store/store.h"
+#include "units/unit_routines.h"
+
+namespace bh {
+
+namespace {
+
+const char* const USAGE =
+    "usage: barrelhaven --batch [--scenario FILE] [--days D | --steps N]\n"
+    "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n";
+
+// No run is longer than this many steps (about 570 simulated years at
+// Normal speed); a larger count is a typing error, not a plan.
+constexpr std::int64_t MAX_STEPS = 100000000;
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "barrelhaven --batch: %s\n", why.c_str());
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
+bool parse_count(const char* s, std::int64_t& out) {
+    if (s == nullptr || *s < '0' || *s > '9') return false;
+    char* end = nullptr;
+    const long long v = std::strtoll(s, &end, 10);
+    if (*end != '\0' || v < 0 || v > MAX_STEPS) return false;
+    out = v;
+    return true;
+}
+
+bool parse_days(const char* s, double& out) {
+    if (s == nullptr || ((*s < '0' || *s > '9') && *s != '.')) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (*end != '\0' || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool parse_speed(const char* s, std::int16_t& out) {
+    struct Speed {
+        const char* name;
+        std::int16_t seconds;
+    };
+    static constexpr Speed speeds[] = {{"normal", SPEED_NORMAL},
+                                       {"ultra", SPEED_ULTRA},
+                                       {"fast", SPEED_FAST},
+                                       {"slow", SPEED_SLOW}};
+    for (const Speed& sp : speeds) {
+        if (std::strcmp(s, sp.name) == 0) {
+            out = sp.seconds;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The date and time as the menu bar shows them, e.g. "Jan  1, 1992  12:03am".
+std::string clock_text() {
+    char buf[DATE_TEXT_BYTES];
+    format_date_time(buf, sizeof buf);
+    return buf;
+}
+
+const char* status_word(Ref<Unit> tank) {
+    const TankStatusList& list = tank_status_list();
+    for (int i = 0; i < list.count; ++i) {
+        if (list.entries[i].tank == tank)
+            return list.entries[i].status == TANK_OVERFLOW ? "overflow" : "empty";
+    }
+    return "normal";
+}
+
+std::string json_string(const char* s) {
+    std::string out = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
+        if (*p == '"' || *p == '\\') {
+            out += '\\';
+            out += static_cast<char>(*p);
+        } else if (*p < 0x20 || *p >= 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", *p);
+            out += esc;
+        } else {
+            out += static_cast<char>(*p);
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_number(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+struct TankLine {
+    Ref<Unit> unit;
+    double level, low, capacity;
+};
+
+TankLine tank_line(Ref<Unit> u) {
+    TankLine t{u, 0, 0, 0};
+    const std::span<UnitParameter> params = unit_params(u);
+    if (!params.empty()) {
+        t.level = params[0].value;
+        t.low = params[0].low;
+        t.capacity = params[0].high;
+    }
+    return t;
+}
+
+void print_report(std::int64_t steps) {
+    const RefineryRecord* root = the_refinery();
+    std::printf("Simulated time: %s (%lld steps)\n", clock_text().c_str(),
+                static_cast<long long>(steps));
+    std::printf("\nTanks%24s %14s %14s  %s\n", "", "level", "capacity", "status");
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind != KIND_TANK) continue;
+        const TankLine t = tank_line(u);
+        std::printf("  %-27s %14.1f %14.1f  %s\n", text(get(u)->name), t.level, t.capacity,
+                    status_word(u));
+    }
+    std::printf("\nUnits%24s %14s\n", "", "throughput");
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind == KIND_TANK) continue;
+        std::printf("  %-27s %14.1f\n", text(get(u)->name), static_cast<double>(get(u)->throughput));
+    }
+}
+
+// Every report and budget, title and lines, as its window shows them.
+void print_reports() {
+    auto print_page = [](const ReportPage& page) {
+        std::printf("\n%s\n", page.title.c_str());
+        for (const std::string& row : page_rows(page)) std::printf("%s\n", row.c_str());
+    };
+    for (int i = 0; i < REPORT_COUNT; ++i) print_page(report_page(i));
+    for (int i = 0; i < BUDGET_COUNT; ++i) print_page(budget_page(i));
+}
+
+// ---- The reports as JSON ------------------------------------------------------------------
+
+// A label as a member name: lower case, every run of other characters one "_".
+std::string snake_case(const char* label) {
+    std::string out;
+    bool gap = false;
+    for (const char* p = label; *p; ++p) {
+        const char c = *p;
+        const bool word =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!word) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out += '_';
+        gap = false;
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// A JSON object written member by member.
+class JsonObject {
+   public:
+    JsonObject& raw(const std::string& key, const std::string& value) {
+        body_ += (body_.empty() ? "" : ", ") + json_string(key.c_str()) + ": " + value;
+        return *this;
+    }
+    JsonObject& num(const std::string& key, double v) { return raw(key, json_number(v)); }
+    JsonObject& whole(const std::string& key, long long v) { return raw(key, std::to_string(v)); }
+    JsonObject& str(const std::string& key, const std::string& v) {
+        return raw(key, json_string(v.c_str()));
+    }
+    std::string text() const { return "{" + body_ + "}"; }
+
+   private:
+    std::string body_;
+};
+
+std::string json_list(const std::vector<std::string>& items, const char* indent) {
+    if (items.empty()) return "[]";
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += std::string(i ? ",\n" : "\n") + indent + items[i];
+    return out + "]";
+}
+
+std::string product_rows_json(const std::array<ProductRow, REPORT_PRODUCTS>& rows) {
+    std::vector<std::string> items;
+    for (int i = 0; i < REPORT_PRODUCTS; ++i) {
+        const ProductRow& r = rows[static_cast<std::size_t>(i)];
+        items.push_back(JsonObject()
+                            .str("name", PRODUCT_NAMES[static_cast<std::size_t>(i)])
+                            .whole("rate", r.rate)
+                            .whole("demand", r.demand)
+                            .whole("inventory", r.inventory)
+                            .text());
+    }
+    return json_list(items, "        ");
+}
+
+std::string am_report_json() {
+    const AmReport r = am_report();
+    JsonObject o;
+    o.raw("crude", JsonObject()
+                       .str("name", r.crude_name)
+                       .whole("rate", r.crude_rate)
+                       .whole("inventory", r.crude_inventory)
+                       .text());
+    std::vector<std::string> cuts;
+    for (const AmReport::Cutpoint& c : r.cutpoints)
+        cuts.push_back(JsonObject().whole("temperature", c.temperature).str("name", c.name).text());
+    o.raw("cut_pts", json_list(cuts, "        "));
+    for (int i = 0; i < AM_UNIT_ROWS; ++i) {
+        const AmReport::UnitRow& u = r.units[static_cast<std::size_t>(i)];
+        JsonObject row;
+        row.whole("rate", u.rate);
+        if (i == 0) row.whole("severity", r.severity);
+        if (i == 4) row.whole("conversion", AM_FCC_CONVERSION);
+        row.whole("inventory", u.inventory);
+        o.raw(snake_case(AM_UNIT_LABELS[static_cast<std::size_t>(i)]), row.text());
+    }
+    o.raw("h2", JsonObject().whole("rate", r.h2_rate).text());
+    o.raw("fish", JsonObject()
+                      .whole("alive", r.fish_alive)
+                      .whole("total", r.fish_total)
+                      .whole("hours", r.fish_hours)
+                      .text());
+    o.raw("products", product_rows_json(r.products));
+    return o.text();
+}
+
+std::string operating_margin_json() {
+    const OperatingMargin m = operating_margin();
+    JsonObject o;
+    std::vector<std::string> products;
+    for (int i = 0; i < REPORT_PRODUCTS; ++i) {
+        const OperatingMargin::Product& p = m.products[static_cast<std::size_t>(i)];
+        products.push_back(JsonObject()
+                               .str("name", PRODUCT_NAMES[static_cast<std::size_t>(i)])
+                               .num("lv_percent", p.lv_percent)
+                               .num("price", p.price)
+                               .text());
+    }
+    o.raw("products", json_list(products, "        "));
+    o.num("total_outturn", m.total_outturn);
+    o.num("products_value", m.products_value);
+    o.raw("crude", JsonObject().str("name", m.crude_name).num("price", m.crude_price).text());
+    auto purchase = [](const OperatingMargin::Purchase& p) {
+        return JsonObject().num("quantity", p.quantity).num("price", p.price).text();
+    };
+    o.raw("natural_gas", purchase(m.natural_gas));
+    o.raw("mtbe", purchase(m.mtbe));
+    o.raw("ic4", purchase(m.ic4));
+    o.num("gross_margin", m.gross_margin);
+    o.num("operating_costs", m.operating_costs);
+    o.num("net_operating_margin", m.net_operating_margin);
+    return o.text();
+}
+
+std::string annual_report_json() {
+    JsonObject o;
+    for (const FixedFigure& f : ANNUAL_FIGURES) o.whole(snake_case(f.label), f.value);
+    return o.text();
+}
+
+std::string profit_allocation_json() {
+    JsonObject o;
+    o.whole("profit_from_operation", PROFIT_FROM_OPERATION);
+    for (const AllocationRow& r : ALLOCATION_ROWS)
+        o.raw(snake_case(r.label), JsonObject()
+                                       .whole("distribution", r.distribution)
+                                       .whole("allocated", r.allocated)
+                                       .text());
+    o.whole("total_allocated", TOTAL_ALLOCATED);
+    o.whole("balance_to_fund", BALANCE_TO_FUND);
+    return o.text();
+}
+
+std::string operating_budget_json() {
+    const OperatingBudget b = operating_budget();
+    JsonObject o;
+    o.whole("spent_in_1992", b.spent);
+    std::vector<std::string> items;
+    for (int i = 0; i < BUDGET_ITEMS; ++i) {
+        const OperatingBudget::Item& it = b.items[static_cast<std::size_t>(i)];
+        items.push_back(JsonObject()
+                            .str("name", BUDGET_ITEM_NAMES[static_cast<std::size_t>(i)])
+                            .whole("requested", it.requested)
+                            .whole("funding", it.funding)
+                            .whole("allocated", it.allocated)
+                            .text());
+    }
+    o.raw("items", json_list(items, "        "));
+    o.whole("total", b.total);
+    return o.text();
+}
+
+std::string capital_budget_json() {
+    JsonObject o;
+    o.whole("spent_in_1992", CAPITAL_SPENT_1992);
+    std::vector<std::string> items;
+    for (const CapitalItem& it : CAPITAL_BUDGET_ITEMS)
+        items.push_back(JsonObject().str("name", it.name).whole("requested", it.requested).text());
+    o.raw("items", json_list(items, "        "));
+    o.whole("total", CAPITAL_TOTAL);
+    return o.text();
+}
+
+std::string reports_json() {
+    char date[DATE_TEXT_BYTES];
+    format_date(date, sizeof date);
+    std::string out = "{\n";
+    out += "    \"date\": " + json_string(date);
+    const std::pair<const char*, std::string> members[] = {
+        {"am_report", am_report_json()},
+        {"operating_margin", operating_margin_json()},
+        {"product_balance", JsonObject().raw("products", product_rows_json(product_rows())).text()},
+        {"annual_report", annual_report_json()},
+        {"profit_allocation", profit_allocation_json()},
+        {"operating_expense_budget", operating_budget_json()},
+        {"capital_budget", capital_budget_json()},
+    };
+    for (const auto& [key, value] : members) out += ",\n    \"" + std::string(key) + "\": " + value;
+    return out + "\n  }";
+}
+
+void print_json(std::int64_t steps) {
+    const RefineryRecord* root = the_refinery();
+    const SimClock& c = sim_clock();
+    const UtcTime t = utc_from_seconds(c.sim_seconds + calendar_base);
+    char when[40];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month + 1, t.day,
+                  t.hour, t.minute, t.second);
+    std::string out = "{\n";
+    out += "  \"time\": " + json_string(when) + ",\n";
+    out += "  \"clock_text\": " + json_string(clock_text().c_str()) + ",\n";
+    out += "  \"sim_seconds\": " + std::to_string(c.sim_seconds) + ",\n";
+    out += "  \"steps\": " + std::to_string(steps) + ",\n";
+    out += "  \"seconds_per_step\": " + std::to_string(c.seconds_per_step) + ",\n";
+    out += "  \"tanks\": [";
+    bool first = true;
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind != KIND_TANK) continue;
+        const TankLine tl = tank_line(u);
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "    {\"name\": " + json_string(text(get(u)->name)) +
+               ", \"level\": " + json_number(tl.level) + ", \"low\": " + json_number(tl.low) +
+               ", \"capacity\": " + json_number(tl.capacity) +
+               ", \"status\": " + json_string(status_word(u)) + "}";
+    }
+    out += "\n  ],\n  \"units\": [";
+    first = true;
+    for (Ref<Unit> u = root ? root->units : Ref<Unit>::null(); u; u = get(u)->next) {
+        if (get(u)->kind == KIND_TANK) continue;
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "    {\"name\": " + json_string(text(get(u)->name)) +
+               ", \"throughput\": " + json_number(get(u)->throughput) + "}";
+    }
+    out += "\n  ],\n  \"reports\": " + reports_json() + "\n}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+int run_batch(int argc, char** argv) {
+    const char* scenario = nullptr;
+    const char* save = nullptr;
+    const char* days_arg = nullptr;
+    const char* steps_arg = nullptr;
+    const char* speed_arg = nullptr;
+    bool report = false;
+    bool json = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (std::strcmp(a, "--report") == 0) {
+            report = true;
+            continue;
+        }
+        if (std::strcmp(a, "--json") == 0) {
+            json = true;
+            continue;
+        }
+        const char** target = nullptr;
+        if (std::strcmp(a, "--scenario") == 0) target = &scenario;
+        else if (std::strcmp(a, "--save") == 0) target = &save;
+        else if (std::strcmp(a, "--days") == 0) target = &days_arg;
+        else if (std::strcmp(a, "--steps") == 0) target = &steps_arg;
+        else if (std::strcmp(a, "--speed") == 0) target = &speed_arg;
+        else return usage(std::string("unknown option ") + a);
+        if (i + 1 >= argc) return usage(std::string(a) + " needs a value");
+        *target = argv[++i];
+    }
+    if (days_arg && steps_arg) return usage("--days and --steps exclude each other");
+
+    std::int16_t seconds_per_step = SPEED_NORMAL;
+    if (speed_arg && !parse_speed(speed_arg, seconds_per_step))
+        return usage(std::string("unknown speed ") + speed_arg);
+    std::int64_t steps = 0;
+    if (steps_arg && !parse_count(steps_arg, steps))
+        return usage(std::string("--steps wants a whole number from 0 to ") +
+                     std::to_string(MAX_STEPS) + ", not " + steps_arg);
+    if (days_arg) {
+        double days = 0;
+        if (!parse_days(days_arg, days)) return usage(std::string("--days wants a number of days, not ") + days_arg);
+        steps = batch_steps_for_days(days, seconds_per_step);
+        if (steps > MAX_STEPS) return usage(std::string("--days ") + days_arg + " is too long a run");
+    }
+
+    // The game's start-up: routines in the unit-type table, the clock at its
+    // start-up values with the chosen speed, an empty tank status list.
+    register_unit_routines();
+    clock_reset();
+    sim_clock().seconds_per_step = seconds_per_step;
+    tank_status_reset();
+
+    if (scenario) {
+        std::string reason;
+        if (!obj_load_checked(scenario, &reason)) {
+            std::fprintf(stderr, "barrelhaven: cannot load %s: %s\n", scenario, reason.c_str());
+            return 2;
+        }
+    } else {
+        new_scenario();
+    }
+
+    batch_run_steps(steps);
+
+    if (save) {
+        std::string reason;
+        if (!obj_save_checked(save, &reason)) {
+            std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n", save, reason.c_str());
+            return 2;
+        }
+    }
+    if (report) {
+        print_report(steps);
+        print_reports();
+    }
+    if (json) print_json(steps);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace bh

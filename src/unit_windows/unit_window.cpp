@@ -1,0 +1,662 @@
+// The unit window: the unit's picture in the middle, a row per connected input
+// on the left and per connected output on the right (a flow bar, pipe stubs
+// and the unit at the other end), its shown parameters as bars, and whatever
+// its unit-type window routine adds. One drawing routine draws it, hit-tests a
+// click on it and refreshes its bars and gauges after every flow step.
+#include "unit_windows/unit_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "system/fatal.h"
+#include "system/trace.h"
+#include "sim/sim_hooks.h"
+#include "store/store.h"
+#include "ui/controls.h"
+#include "system/events.h"
+#include "ui/help.h"
+#include "units/unit_routines.h"
+#include "system/keys.h"
+
+namespace bh {
+
+namespace {
+
+// Layout of the content, in content pixels.
+constexpr int FIRST_ROW = 32;  // top of the first port row
+constexpr int ROW_STEP = 32;
+constexpr int BAR_WIDTH = 80;
+constexpr int IN_NEIGHBOUR_X = 16;
+constexpr int IN_BAR_X = 96;
+constexpr int CENTRE_X = 192;   // left edge of the unit's picture
+constexpr int OUT_BAR_DX = 24;  // from the output column
+constexpr int OUT_NEIGHBOUR_DX = 128;
+constexpr int BAR_DIVISIONS = 10;
+constexpr int TANK_PICTURE_W = 48;
+constexpr int TANK_PICTURE_H = 32;
+constexpr int FIRST_WINDOW_X = 32;
+constexpr int FIRST_WINDOW_Y = 32;
+constexpr int FIRST_WINDOW_SIZE = 160;
+
+constexpr int NAME_BYTES = 48;
+
+// What a unit window keeps: the unit it shows, the scenario that unit belongs
+// to, and its own copy of the title (the unit's name lives in the store,
+// which a load replaces).
+struct OpenWindow {
+    Window* window = nullptr;
+    Ref<Unit> unit{0};
+    std::uint32_t generation = 0;
+    std::uint32_t token = 0;
+    char title[NAME_BYTES] = {};
+};
+
+struct UnitWindows {
+    std::vector<std::unique_ptr<OpenWindow>> open;
+    UnitWindowSlot table[UNIT_WINDOW_SLOTS] = {};
+    std::uint32_t next_token = 1;
+};
+UnitWindows g;
+
+OpenWindow* record_of(const Window* w) {
+    if (!w) return nullptr;
+    for (const auto& r : g.open)
+        if (r->window == w) return r.get();
+    return nullptr;
+}
+
+bool is_current(const OpenWindow* r) {
+    return r && r->generation == store().generation();
+}
+
+// Forgets the window: out of the table and the list, closed and queued for
+// freeing. The unit is not touched (the caller does that when it may).
+void drop_window(Window* w) {
+    for (UnitWindowSlot& s : g.table)
+        if (s.window == w) {
+            s = UnitWindowSlot{};
+            break;
+        }
+    // The record may still be read until the next repaint pass frees it.
+    static const char no_title[] = "";
+    w->title = no_title;
+    w->user_data = nullptr;
+    std::erase_if(g.open, [w](const auto& r) { return r->window == w; });
+    win_close(w);
+    win_free_later(w);
+    if (unit_window_hooks().closed) unit_window_hooks().closed();
+}
+
+// A number bound for "%7ld" or a pixel count: NaN is 0, and anything beyond
+// 32 bits is held at the nearest end.
+long clamp_long(double v) {
+    if (std::isnan(v)) return 0;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<long>(std::clamp(std::trunc(v), lo, hi));
+}
+
+// w × part / range, truncated and held to [0, w]; range must be finite and
+// positive.
+int scaled(int width, double part, double range) {
+    if (!(part > 0)) return 0;
+    if (part >= range) return width;
+    const int v = static_cast<int>(static_cast<double>(width) * part / range);
+    return std::clamp(v, 0, width);
+}
+
+int material_colour(Ref<Material> m) {
+    const Material* mat = get(m);
+    return mat ? mat->colour & 15 : UW_BLACK;
+}
+
+int material_uom(Ref<Material> m) {
+    const Material* mat = get(m);
+    return mat ? mat->uom : 0;
+}
+
+const char* material_name(Ref<Material> m) {
+    const Material* mat = get(m);
+    return mat ? text(mat->name) : "";
+}
+
+// A tank's level and capacity (its parameter 0).
+struct Fill {
+    double level = 0;
+    double capacity = 0;
+};
+Fill tank_fill(Ref<Unit> tank) {
+    const std::span<UnitParameter> params = unit_params(tank);
+    if (params.empty()) return {};
+    return {params[0].value, params[0].high};
+}
+
+bool is_tank(Ref<Unit> unit) {
+    const Unit* u = get(unit);
+    return u && u->kind == KIND_TANK;
+}
+
+WinSize centre_picture_size(const Unit* u) {
+    if (u->kind == KIND_TANK) return {TANK_PICTURE_W, TANK_PICTURE_H};
+    if (u->kind == KIND_MANIFOLD && u->picture == 0) return {16, 0};
+    return picture_size(u->picture);
+}
+
+// The neighbour at the other end of a row: a tank's gauge or another unit's
+// box. Answers whether a hit test found it.
+bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, int mode) {
+    hit_flag = 0;
+    if (is_tank(other)) {
+        if (mode & UW_GAUGES) {
+            const Fill f = tank_fill(other);
+            tank_gauge(w, x, row_top + 32, f.capacity, f.level, colour);
+        }
+    } else if (mode & UW_FULL) {
+        unit_box(w, x, row_top + 4, other);
+    }
+    return take_hit() != 0;
+}
+
+// Follows the pointer with a stream's bar until the button is released: the
+// demand (and the flow) take the pointed value, the network is evaluated and
+// the window's bars are drawn again at every move.
+void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream, int bx, int by,
+                     int h, int colour, int uom) {
+    do {
+        Stream* s = get(stream);
+        double v = s->dflow;
+        bar_control(w, bx, by, BAR_WIDTH, h, 0, s->capacity, &v, s->flow, BAR_DIVISIONS, colour,
+                    nullptr, true, true, uom);
+        s->dflow = v;
+        s->flow = v;
+        if (const UnitType* t = unit_type_of(unit); t && t->demand_changed) t->demand_changed(unit);
+        network_evaluate();
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+        unit_window_draw(w, unit, x, y, UW_BARS);
+        paint_mode = PAINT_NONE;
+    } while (button_still_down());
+}
+
+void drag_parameter_bar(Window* w, Ref<Unit> unit, int x, int y, std::size_t index) {
+    do {
+        UnitParameter& p = unit_params(unit)[index];
+        double v = p.value;
+        const int bx = p.bar_rect[0], by = p.bar_rect[1] + 8;
+        const int changed = bar_control(w, bx, by, p.bar_rect[2] - p.bar_rect[0], 8, p.low, p.high,
+                                        &v, p.value, p.divisions, p.colour & 15,
+                                        p.caption ? text(p.caption) : nullptr, true, true, 0);
+        p.value = v;
+        if (changed) {
+            network_evaluate();
+            paint_mode = PAINT_DRAW;
+            hit_flag = 0;
+            unit_window_draw(w, unit, x, y, UW_BARS);
+        }
+        paint_mode = PAINT_NONE;
+    } while (button_still_down());
+}
+
+void draw_centre(Window* w, const Unit* u, Ref<Unit> unit, int x, WinSize pic, int rows, int mode) {
+    const int x0 = x + CENTRE_X;
+    if (u->kind == KIND_TANK) {
+        if (!(mode & UW_GAUGES)) return;
+        const std::span<Port> ports = unit_ports(unit);
+        const int colour = ports.empty() ? UW_BLACK : material_colour(ports[0].material);
+        const Fill f = tank_fill(unit);
+        draw_hline(w, x0, x0 + 48, 60, colour);
+        tank_gauge(w, x0, 64, f.capacity, f.level, colour);
+        draw_fill(w, x0 + 16, 18, x0 + 96, 26, UW_BACKGROUND);
+        char line[32];
+        std::snprintf(line, sizeof line, "Fill:%7ld", clamp_long(f.level));
+        draw_text(w, x0 - 24, 18, line, UW_BLACK);
+        std::snprintf(line, sizeof line, " Max:%7ld", clamp_long(f.capacity));
+        draw_text(w, x0 - 24, 26, line, UW_BLACK);
+        return;
+    }
+    if (!(mode & UW_FULL)) return;
+    const int top = u->kind == KIND_MANIFOLD ? 48 : 32;
+    if (u->picture != 0) draw_picture(w, x0, top, u->picture);
+    draw_sunken(w, x0 - 2, top, x0 + pic.width + 2, 32 + rows);
+}
+
+}  // namespace
+
+// ---- Opening and closing ----------------------------------------------------------------
+
+int open_unit_window(Ref<Unit> unit) {
+    Unit* u = get(unit);
+    if (!u) return 0;
+    if (u->window_open == 1) {
+        if (Window* w = unit_window_of(unit)) {
+            win_to_front(w);
+            return 0;
+        }
+        // Marked open with no window behind it: open one now.
+    }
+    auto rec = std::make_unique<OpenWindow>();
+    rec->unit = unit;
+    rec->generation = store().generation();
+    rec->token = g.next_token++;
+    if (g.next_token == 0) g.next_token = 1;
+    std::snprintf(rec->title, sizeof rec->title, "%s", text(u->name));
+
+    Window* w = win_create(UNIT_WINDOW_FLAGS, rec->title, UW_BACKGROUND, unit_window_handler,
+                           FIRST_WINDOW_X, FIRST_WINDOW_Y, FIRST_WINDOW_SIZE, FIRST_WINDOW_SIZE);
+    rec->window = w;
+    for (UnitWindowSlot& s : g.table)
+        if (!s.window) {
+            s = UnitWindowSlot{w, unit};
+            break;
+        }
+    win_set_data(w, rec.get());
+    u->window = rec->token;
+    g.open.push_back(std::move(rec));
+
+    // The content size, held so that the whole window stays on the screen
+    // below the menu bar.
+    const int cw = std::clamp(u->window_rect[2] - u->window_rect[0], 0, screen_width);
+    const int ch = std::clamp(u->window_rect[3] - u->window_rect[1], 0,
+                              std::max(0, screen_height - 16 - border_top(*w)));
+    win_centre(w, cw, ch);
+    win_open(w);
+    u->window_open = 1;
+    return 1;
+}
+
+void close_unit_window(Window* w) {
+    OpenWindow* rec = record_of(w);
+    if (!rec) return;
+    if (is_current(rec)) {
+        if (Unit* u = get(rec->unit)) {
+            u->window = 0;
+            u->window_open = 0;
+        }
+    }
+    drop_window(w);
+}
+
+void close_all_unit_windows() {
+    while (!g.open.empty()) close_unit_window(g.open.back()->window);
+}
+
+Window* unit_window_of(Ref<Unit> unit) {
+    for (const auto& r : g.open)
+        if (r->unit == unit && is_current(r.get())) return r->window;
+    return nullptr;
+}
+
+Ref<Unit> unit_of_window(const Window* w) {
+    const OpenWindow* rec = record_of(w);
+    return is_current(rec) ? rec->unit : Ref<Unit>::null();
+}
+
+Ref<Unit> find_unit_named(const char* name) {
+    const RefineryRecord* root = the_refinery();
+    if (!root || !name) return Ref<Unit>::null();
+    for (Ref<Unit> u = root->units; u; u = get(u)->next)
+        if (std::strcmp(text(get(u)->name), name) == 0) return u;
+    return Ref<Unit>::null();
+}
+
+void open_unit_window_named(const char* name) {
+    const Ref<Unit> unit = find_unit_named(name);
+    if (!unit) fatal_error("No unit named \"%s\" in this scenario\n", name);
+    open_unit_window(unit);
+}
+
+std::span<const UnitWindowSlot, UNIT_WINDOW_SLOTS> unit_window_table() {
+    return std::span<const UnitWindowSlot, UNIT_WINDOW_SLOTS>(g.table);
+}
+
+void unit_windows_reset() {
+    g = UnitWindows{};
+}
+
+void refresh_open_unit_windows(int mode) {
+    const int saved_mode = paint_mode;
+    for (UnitWindowSlot& s : g.table) {
+        if (!s.window) continue;
+        Window* w = s.window;
+        if (!is_current(record_of(w))) {
+            // Left over from a replaced scenario: its unit is gone.
+            drop_window(w);
+            continue;
+        }
+        win_set_origin(w, 2);
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+        unit_window_draw(w, s.unit, 0, 0, mode);
+    }
+    paint_mode = saved_mode;
+    hit_flag = 0;
+    if (mode != 0 && unit_window_hooks().refreshed) unit_window_hooks().refreshed();
+}
+
+// ---- The handler and the drawing ----------------------------------------------------------
+
+int unit_window_handler(Window* w, int message, int a, int b) {
+    switch (message) {
+        case MSG_CLOSE:
+            close_unit_window(w);
+            return 0;
+        case MSG_DRAW:
+        case MSG_CLICK:
+        case MSG_REDRAW: {
+            const OpenWindow* rec = record_of(w);
+            if (!rec) return 0;
+            if (!is_current(rec)) {
+                drop_window(w);
+                return 0;
+            }
+            win_set_origin(w, 2);
+            unit_window_draw(w, rec->unit, 0, 0, UW_BARS | UW_GAUGES | UW_FULL);
+            return 0;
+        }
+        case MSG_KEY:
+            if (key_code == KEY_ESC) {
+                close_unit_window(w);
+                return 0;
+            }
+            return win_default_handler(w, message, a, b);
+        default:
+            return win_default_handler(w, message, a, b);
+    }
+}
+
+void unit_window_draw(Window* w, Ref<Unit> unit, int x, int y, int mode) {
+    const Unit* u = get(unit);
+    if (!u || !w) return;
+    const WinSize pic = centre_picture_size(u);
+
+    if (const UnitType* row = unit_type_of(unit); row && row->window) {
+        row->window(w, unit, x, y, mode);
+        if (!record_of(w)) return;  // the routine closed the window
+    }
+
+    const std::span<Port> ports = unit_ports(unit);
+
+    // Inputs.
+    int r = y + FIRST_ROW;
+    int n_in = 0;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const Port& p = ports[i];
+        if (!(p.flags & PF_IN)) continue;
+        ++n_in;
+        if (!p.stream) continue;
+        const Ref<Stream> stream = p.stream;
+        const Stream* s = get(stream);
+        const Port* sender_port = far_port(&p);
+        const Ref<Material> m = sender_port ? sender_port->material : p.material;
+        const int colour = material_colour(m);
+        const int h = flow_bar_height(s->capacity, m);
+        const Ref<Unit> sender = s->source;
+
+        if (mode & UW_BARS) {
+            double v = s->dflow;
+            hit_flag = 0;
+            bar_control(w, x + IN_BAR_X, r + 32 - h, BAR_WIDTH, h, 0, s->capacity, &v, s->flow,
+                        BAR_DIVISIONS, colour, nullptr, false, (p.flags & PF_MANUAL) != 0,
+                        material_uom(p.material));
+            if (take_hit() && (p.flags & PF_MANUAL))
+                drag_stream_bar(w, unit, x, y, stream, x + IN_BAR_X, r + 32 - h, h, colour,
+                                material_uom(p.material));
+        }
+        const int sender_w =
+            is_tank(sender) ? tank_icon_size(tank_fill(sender).capacity).width : 48;
+        draw_hline(w, x + IN_NEIGHBOUR_X + sender_w, x + IN_BAR_X, r + 28, colour);
+        draw_hline(w, x + IN_BAR_X + BAR_WIDTH, x + CENTRE_X, r + 28, colour);
+        if (draw_neighbour(w, sender, x + IN_NEIGHBOUR_X, r, colour, mode)) {
+            close_unit_window(w);
+            open_unit_window(sender);
+            paint_mode = PAINT_NONE;
+            hit_flag = 0;
+            return;
+        }
+        if (mode & UW_FULL) draw_text(w, x + IN_BAR_X, r + 24 - h, material_name(m), colour);
+        r += ROW_STEP;
+    }
+
+    // Outputs.
+    r = y + FIRST_ROW;
+    const int X = x + pic.width + CENTRE_X;
+    int n_out = 0;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const Port& p = ports[i];
+        if (!(p.flags & PF_OUT)) continue;
+        ++n_out;
+        if (!p.stream) continue;
+        const Ref<Stream> stream = p.stream;
+        const Stream* s = get(stream);
+        const Ref<Material> m = p.material;
+        const int colour = material_colour(m);
+        const int h = flow_bar_height(s->capacity, m);
+        const Ref<Unit> receiver = s->dest;
+
+        if (mode & UW_FULL) draw_text(w, X + 16, r + 24 - h, material_name(m), colour);
+        if (mode & UW_BARS) {
+            double v = s->dflow;
+            hit_flag = 0;
+            bar_control(w, X + OUT_BAR_DX, r + 32 - h, BAR_WIDTH, h, 0, s->capacity, &v, s->flow,
+                        BAR_DIVISIONS, colour, nullptr, false, (p.flags & PF_MANUAL) != 0,
+                        material_uom(m));
+            if (take_hit() && (p.flags & PF_MANUAL))
+                drag_stream_bar(w, unit, x, y, stream, X + OUT_BAR_DX, r + 32 - h, h, colour,
+                                material_uom(m));
+        }
+        draw_hline(w, X, X + OUT_BAR_DX, r + 28, colour);
+        draw_hline(w, X + OUT_BAR_DX + BAR_WIDTH, X + OUT_NEIGHBOUR_DX, r + 28, colour);
+        if (draw_neighbour(w, receiver, X + OUT_NEIGHBOUR_DX, r, colour, mode)) {
+            close_unit_window(w);
+            open_unit_window(receiver);
+            paint_mode = PAINT_NONE;
+            hit_flag = 0;
+            return;
+        }
+        r += ROW_STEP;
+    }
+
+    // The unit itself.
+    const int rows = std::max(ROW_STEP * std::max(n_in, n_out), pic.height);
+    draw_centre(w, u, unit, x, pic, rows, mode);
+
+    // Parameters.
+    if (!(mode & UW_BARS)) return;
+    const std::span<UnitParameter> params = unit_params(unit);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const UnitParameter& p = params[i];
+        if (!(p.flags & PRM_SHOWN)) continue;
+        const int x1 = p.bar_rect[0], y1 = p.bar_rect[1];
+        draw_text(w, x1, y1, text(p.name), p.colour & 15);
+        double v = p.value;
+        hit_flag = 0;
+        bar_control(w, x1, y1 + 8, p.bar_rect[2] - x1, 8, p.low, p.high, &v, p.value, p.divisions,
+                    p.colour & 15, p.caption ? text(p.caption) : nullptr, false,
+                    (p.flags & PRM_EDITABLE) != 0, 0);
+        if (take_hit() && (p.flags & PRM_EDITABLE)) drag_parameter_bar(w, unit, x, y, i);
+    }
+}
+
+// ---- Controls -------------------------------------------------------------------------------
+
+int bar_control(Window* w, int x, int y, int width, int height, double low, double high,
+                double* value, double shown, int divisions, int colour, const char* caption,
+                bool interactive, bool marker, int uom) {
+    const double range = high - low;
+    // No range or no width: an empty bar that the pointer cannot move.
+    const bool live = width > 0 && std::isfinite(range) && range > 0;
+
+    if (interactive) {
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+        if (!live || !value) return 0;
+        const int px = std::clamp(win_pointer_pos(w).x, x, x + width);
+        const double v = low + static_cast<double>(px - x) * range / width;
+        const bool changed = v != *value;
+        *value = v;
+        if (!changed) return 0;
+    }
+
+    const int f = live ? scaled(width, shown - low, range) : 0;
+    draw_fill(w, x, y, x + f, y + height, colour);
+    if (f < width) draw_fill(w, x + f, y + 1, x + width, y + height - 1, UW_WHITE);
+    draw_fill(w, x, y + height, x + width, y + height + 2, UW_BACKGROUND);
+    draw_frame(w, x, y, x + width, y + height, colour);
+
+    if (divisions > 2) {
+        const int step = width / divisions;
+        if (step > 0)
+            for (int tx = x + step - 1; tx < x + width - 1; tx += step)
+                draw_vline(w, tx, y + height, y + height + 2, colour);
+    }
+
+    draw_fill(w, x - 8, y + height + 2, x + width, y + height + 10, UW_BACKGROUND);
+    if (caption) {
+        draw_text(w, x - 16, y + height + 2, caption, colour);
+    } else {
+        char line[40];
+        std::snprintf(line, sizeof line, "%7ld %s", clamp_long(shown), uom_word(uom));
+        draw_text(w, x + width - 96, y + height + 2, line, colour);
+    }
+
+    draw_fill(w, x - 4, y, x, y + height + 2, UW_BACKGROUND);
+    draw_fill(w, x + width, y, x + width + 8, y + height + 2, UW_BACKGROUND);
+
+    if (marker && value) {
+        const int mx = live ? scaled(width, *value - low, range) : 0;
+        const int c = *value > shown ? UW_RED : UW_BLACK;
+        draw_frame(w, x + mx - 4, y, x + mx + 4, y + height + 2, c);
+    }
+    return 1;
+}
+
+int flow_bar_height(double capacity, Ref<Material> material) {
+    double c = capacity;
+    switch (material_uom(material)) {
+        case UOM_GAL:
+            c = c / 42;
+            break;
+        case UOM_TON:
+            trace('d', "%ld tons=", clamp_long(c));
+            c = c * 2000 / 336;
+            trace('d', "%ld flow\r\n", clamp_long(c));
+            break;
+        default:
+            break;
+    }
+    struct Step {
+        double at_least;
+        int height;
+    };
+    static constexpr Step steps[] = {{96000, 16}, {84375, 15}, {73500, 14},
+                                     {63375, 13}, {50000, 12}, {20000, 9},
+                                     {10000, 7},  {5000, 5},   {2000, 4}};
+    for (const Step& s : steps)
+        if (c >= s.at_least) return s.height;
+    return 3;
+}
+
+TankIconSize tank_icon_size(double capacity) {
+    struct Step {
+        double up_to;
+        TankIconSize size;
+    };
+    static constexpr Step steps[] = {
+        {5000, {16, 10}},   {10000, {16, 16}},  {20000, {20, 16}},  {30000, {24, 17}},
+        {50000, {25, 28}},  {75000, {30, 28}},  {100000, {35, 28}}, {150000, {42, 28}},
+        {200000, {48, 28}}, {250000, {56, 28}},
+    };
+    for (const Step& s : steps)
+        if (capacity <= s.up_to) return s.size;
+    return {60, 28};
+}
+
+void tank_gauge(Window* w, int x, int bottom, double capacity, double level, int colour) {
+    if (!(capacity > 0)) return;  // also not a number
+    const TankIconSize size = tank_icon_size(capacity);
+    const int h = size.height;
+    const int f = scaled(h, level, capacity);
+    draw_frame(w, x, bottom - h, x + size.width, bottom, colour);
+    // White down to the filled part (the frame's bottom row when empty), so
+    // no row keeps the picture of a higher level.
+    const int white_end = f > 0 ? bottom - f : bottom - 1;
+    if (bottom - h + 1 < white_end)
+        draw_fill(w, x + 1, bottom - h + 1, x + size.width - 1, white_end, UW_WHITE);
+    if (f > 0) draw_fill(w, x + 1, bottom - f, x + size.width - 1, bottom, colour);
+}
+
+void unit_box(Window* w, int x, int y, Ref<Unit> unit) {
+    draw_panel(w, x, y, x + 48, y + 28, UW_BACKGROUND);
+    draw_sunken(w, x, y, x + 48, y + 28);
+    const Unit* u = get(unit);
+    draw_text(w, x + 16, y + 16, u ? text(u->abbrev) : "", UW_BLACK);
+}
+
+int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed) {
+    hit_flag = 0;
+    if (pressed)
+        draw_well(w, x, y, x + 16 * n, y + 16, UW_BACKGROUND);
+    else
+        draw_panel(w, x, y, x + 16 * n, y + 16, UW_BACKGROUND);
+    draw_text(w, x + 8, y + 4, label, colour);
+    return take_hit();
+}
+
+void unit_window_changed(Window* w, Ref<Unit> unit, int x, int y) {
+    network_evaluate();
+    paint_mode = PAINT_DRAW;
+    hit_flag = 0;
+    unit_window_draw(w, unit, x, y, UW_BARS | UW_GAUGES | UW_FULL);
+    paint_mode = PAINT_NONE;
+    hit_flag = 0;
+}
+
+void unit_help_routine(Window* w, Ref<Unit> unit, int x, int y, int mode) {
+    if (!(mode & UW_FULL)) return;
+    if (!unit_button(w, x, y, 3, "HELP", UW_BLACK, false)) return;
+    char topic[NAME_BYTES];
+    const Unit* u = get(unit);
+    std::snprintf(topic, sizeof topic, "%s", u ? text(u->name) : "");
+    show_help(topic);
+    // The help window took events of its own: the pointer is no longer where
+    // the click was, so the rest of this pass neither draws nor tests.
+    paint_mode = PAINT_NONE;
+    hit_flag = 0;
+}
+
+// ---- Start-up ---------------------------------------------------------------------------
+
+namespace {
+
+void refresh_hook(int mode) {
+    refresh_open_unit_windows(mode);
+}
+
+}  // namespace
+
+UnitWindowHooks& unit_window_hooks() {
+    static UnitWindowHooks hooks;
+    return hooks;
+}
+
+void register_unit_windows() {
+    sim_hooks().refresh_unit_windows = &refresh_hook;
+    sim_hooks().tank_status_show = &tank_status_show;
+    sim_hooks().tank_status_update = &tank_status_update;
+    const std::span<UnitType, UNIT_TYPE_COUNT> rows = unit_types();
+    for (int row = UT_REFORMER; row < UNIT_TYPE_COUNT; ++row) {
+        UnitType& t = rows[static_cast<std::size_t>(row)];
+        if (t.window) continue;
+        t.window = row == UT_TANK ? &tank_window_routine : &unit_help_routine;
+    }
+}
+
+}  // namespace bh
