@@ -2,7 +2,7 @@
 // refinery with hand-set stream flows.
 #include <cmath>
 
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 #include "units/unit_routines.h"
 
 namespace bh::test {

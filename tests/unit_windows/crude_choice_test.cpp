@@ -1,6 +1,6 @@
 // The crude choice: the three built-in crudes, the custom list, "new crude"
 // and where it is offered, and the list kept on the screen.
-#include "blend/crude_fixture.h"
+#include "unit_windows/crude_fixture.h"
 
 namespace bh::test {
 namespace {

@@ -2,7 +2,7 @@
 // what it refuses, and what Esc and the close box keep.
 #include <cmath>
 
-#include "blend/crude_fixture.h"
+#include "unit_windows/crude_fixture.h"
 
 namespace bh::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "blend/blend_fixture.h"
+#include "unit_windows/blend_fixture.h"
 
 namespace bh {
 namespace {

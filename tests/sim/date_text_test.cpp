@@ -5,7 +5,7 @@
 #include <string>
 
 #include "sim/clock.h"
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 
 namespace bh::test {
 namespace {

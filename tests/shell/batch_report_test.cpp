@@ -7,7 +7,7 @@
 #include "shell/batch_command.h"
 #include "sim/batch.h"
 #include "sim/report_figures.h"
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 #include "sim/scenario_file.h"
 #include "sim/default_refinery.h"
 

@@ -2,7 +2,7 @@
 // dragged by the player, NEXT CRUDE and the crude names that open the assay.
 #include <cstring>
 
-#include "units_ui/crude_window_fixture.h"
+#include "unit_windows/crude_window_fixture.h"
 
 namespace bh::test {
 namespace {

@@ -1,7 +1,7 @@
 // Buying, selling and the tank status list.
 #include <string>
 
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 #include "sim/default_refinery.h"
 #include "sim/sim_hooks.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 
 namespace bh::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ui/controls.h"
-#include "units_ui/crude_window_fixture.h"
+#include "unit_windows/crude_window_fixture.h"
 
 namespace bh::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "system/trace.h"
 #include "sim/flow_step.h"
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 #include "sim/sim_hooks.h"
 
 namespace bh::test {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "blend/blend_fixture.h"
+#include "unit_windows/blend_fixture.h"
 #include "unit_windows/quality.h"
 #include "plan/planning.h"
 #include "ui/menu_hooks.h"

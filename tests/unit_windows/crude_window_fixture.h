@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "unit_windows/crude_assay.h"
-#include "sim_ui/unit_window_fixture.h"
+#include "unit_windows/unit_window_fixture.h"
 #include "support/looks.h"
 #include "ui/fields.h"
 #include "ui/popup.h"

@@ -1,7 +1,7 @@
 // The simulation clock: the tick rhythm, the calendar and pausing.
 #include <vector>
 
-#include "sim_time/refinery_fixture.h"
+#include "sim/refinery_fixture.h"
 #include "sim/sim_hooks.h"
 
 namespace bh::test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "blend/blend_fixture.h"
+#include "unit_windows/blend_fixture.h"
 #include "unit_windows/unit_window.h"
 #include "unit_windows/blender_windows.h"
 #include "units/unit_io.h"
