@@ -111,7 +111,7 @@ const Report REPORTS[EVENT_COUNT] = {
 };
 
 void draw_report(Window* w, const Report& r) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     hit_flag = 0;
     if (r.flames)
         for (const plant::Point& p : FLAME_PLACES) draw_picture(w, p.x, p.y, plant::PIC_FLAME);

@@ -38,7 +38,7 @@ void add_budget_fields(RefineryRecord* root, const ReportPage& page) {
 int budget_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const ReportPage page = budget_page(BUDGET_OPERATING);
     draw_page(w, page);
     if (RefineryRecord* root = the_refinery()) {

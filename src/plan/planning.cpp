@@ -187,7 +187,7 @@ int planning_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
     const auto* screen = static_cast<const Screen*>(win_get_data(w));
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const int cw = win_content_size(w).width;
     draw_picture(w, 16, 16, FIRST_PICTURE);
     if (screen) {

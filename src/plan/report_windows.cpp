@@ -38,7 +38,7 @@ int page_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
     const auto* s = static_cast<const PageWindow*>(win_get_data(w));
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     if (s) draw_page(w, s->make(s->which));
     hit_flag = 0;
     return 0;
@@ -62,7 +62,7 @@ int balance_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW:
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             draw_page(w, report_page(REPORT_PRODUCT_BALANCE));
             hit_flag = 0;
             return 0;

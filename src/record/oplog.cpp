@@ -104,7 +104,7 @@ int log_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_text(w, 32, 20, g_log.header, 0);
             draw_box(w, 16, 32, c.width - 16, c.height - 16, 12);
@@ -128,7 +128,7 @@ int notice_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
             for (int i = 0; i < g_notice.count; ++i)

@@ -107,7 +107,7 @@ int note_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_box(w, 16, 8, c.width - 16, c.height - 8, 12);
             for (int i = 0; i < NOTE_LINES; ++i) draw_text(w, 32, 16 * i + 20, g_play.note[i], 0);
@@ -290,7 +290,7 @@ int note_entry_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
             draw_text(w, 32, 36, "Description:", 0);

@@ -34,7 +34,7 @@ int text_width(const char* s) {
 int about_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const int cw = win_content_size(w).width;
     draw_picture(w, 16, 16, ABOUT_LEFT_PICTURE);
     draw_picture(w, cw - 48, 16, ABOUT_RIGHT_PICTURE);

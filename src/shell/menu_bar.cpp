@@ -431,7 +431,7 @@ void draw_status_and_clock(Window* w) {
 }
 
 void draw_bar(Window* w) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     draw_fill(w, 0, 0, 8, BAR_HEIGHT, BAR_GREY);
     for (int i = 0; i < static_cast<int>(TITLES.size()); ++i) {
         const Title& t = TITLES[static_cast<std::size_t>(i)];
@@ -456,7 +456,7 @@ int menu_bar_handler(Window* w, int message, int a, int b) {
             draw_bar(w);
             return 0;
         case MSG_REDRAW:
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             draw_status_and_clock(w);
             return 0;
         case MSG_KEY:

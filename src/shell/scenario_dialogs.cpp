@@ -111,7 +111,7 @@ int save_as_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_text(w, 80, 16, "Name:", 0);
             draw_hline(w, 80, 120, 25, 0);
@@ -165,7 +165,7 @@ int load_old_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
             draw_text(w, 32, 32, LOAD_OLD_HEADING, 0);
@@ -218,7 +218,7 @@ constexpr int SCENARIO_WIDTH = 464;
 int scenario_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const WinSize c = win_content_size(w);
     draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
     if (const RefineryRecord* r = the_refinery())

@@ -56,7 +56,7 @@ void draw_button_look(Window* w, int x, int y, int picture, int pressed_picture,
 
 void draw_thumb(Window* w, bool horizontal) {
     if (!w) return;
-    win_set_origin(w, 0);
+    win_set_origin(w, ORIGIN_FRAME);
     const WinSize s = win_size(w);
     if (horizontal) {
         const int t = thumb_offset(*w, true, w->hscroll_pos);
@@ -74,7 +74,7 @@ void win_set_scrollbar(Window* w, bool horizontal, int position, bool redraw) {
     // there would paint over its content.
     const bool has_bar = (w->flags & (horizontal ? WF_HSCROLL : WF_VSCROLL)) != 0;
     if (redraw && has_bar) {
-        win_set_origin(w, 0);
+        win_set_origin(w, ORIGIN_FRAME);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         const WinSize s = win_size(w);
@@ -139,14 +139,14 @@ void win_repeat_scroll(Window* w, int message) {
         }
     }
     set_event_mask(saved_mask);
-    win_set_origin(w, 0);
+    win_set_origin(w, ORIGIN_FRAME);
     paint_mode = PAINT_HIT_TEST;
     hit_flag = 0;
 }
 
 void win_drag_thumb(Window* w, bool horizontal, int low, int high) {
     for (;;) {
-        win_set_origin(w, 0);
+        win_set_origin(w, ORIGIN_FRAME);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         if (wait_event(EV_MOUSE) != EV_MOUSE) continue;
@@ -164,7 +164,7 @@ void win_drag_thumb(Window* w, bool horizontal, int low, int high) {
             win_send(w, horizontal ? MSG_HSCROLL_SET : MSG_VSCROLL_SET, position, 0);
         win_update();
     }
-    win_set_origin(w, 0);
+    win_set_origin(w, ORIGIN_FRAME);
     paint_mode = PAINT_HIT_TEST;
     hit_flag = 0;
 }

@@ -424,7 +424,7 @@ int prompt_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
     auto* s = static_cast<PromptState*>(win_get_data(w));
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const WinSize c = win_content_size(w);
     draw_panel(w, 0, 0, c.width, c.height, 12);
     draw_text(w, 16, 16, s->label, 0);
@@ -474,7 +474,7 @@ int ask_handler(Window* w, int message, int a, int b) {
     }
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const int W = s->width;
     draw_box(w, 16, 16, W - 16, 112 - 16, 12);
     const int qlen = text_len(s->question);

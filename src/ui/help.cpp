@@ -63,7 +63,7 @@ int help_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW: {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             hit_flag = 0;
             const int width = win_content_size(w).width;
             const HelpText& t = help_text();

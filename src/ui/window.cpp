@@ -144,7 +144,7 @@ Window* win_create(int flags, const char* title, int colour, WindowHandler handl
     w->y1 = i16(y & ~15);
     w->x2 = i16((x + width) & ~15);
     w->y2 = i16((y + height) & ~15);
-    win_set_origin(w, 0);
+    win_set_origin(w, ORIGIN_FRAME);
     g_live.push_back(w);
     return w;
 }

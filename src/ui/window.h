@@ -61,8 +61,7 @@ struct Window : Canvas {
     std::int16_t saved_x1 = 0, saved_y1 = 0, saved_x2 = 0, saved_y2 = 0;
     std::int16_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
     WindowHandler handler = nullptr;  // null: the default handler
-    // 0 whole frame, 1 inside the borders, 2 inside the borders and margins.
-    std::int16_t origin_mode = 0;
+    std::int16_t origin_mode = 0;  // ORIGIN_*
     std::int16_t scroll[3][2] = {};  // scroll offset (x, y) of each origin mode
     // The canvas's clip rectangle is that of the current origin mode; its
     // origin is what every drawing primitive adds to window coordinates.
@@ -163,7 +162,12 @@ WinRect win_get_rect(const Window* w);
 void win_set_rect(Window* w, const WinRect& r);
 void win_set_margins(Window* w, int left, int top, int right, int bottom);
 WinMargins win_get_margins(const Window* w);
-// 0 whole frame, 1 inside the borders, 2 inside the borders and the margins.
+// Where a window's coordinates start and what they are clipped to.
+enum : int {
+    ORIGIN_FRAME = 0,    // the whole frame
+    ORIGIN_BORDERS = 1,  // inside the borders
+    ORIGIN_CONTENT = 2,  // inside the borders and the margins
+};
 void win_set_origin(Window* w, int mode);
 WinPoint win_get_scroll(const Window* w);
 void win_set_scroll(Window* w, int x, int y);

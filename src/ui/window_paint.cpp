@@ -47,7 +47,7 @@ void win_paint(Window* w) {
     const bool vscroll = (w->flags & WF_VSCROLL) != 0;
     const bool hscroll = (w->flags & WF_HSCROLL) != 0;
 
-    win_set_origin(w, 0);
+    win_set_origin(w, ORIGIN_FRAME);
     if (w->flags & WF_FILL)
         draw_fill(w, border_left(*w) + w->margin_left, top + w->margin_top,
                   W - w->margin_right - right, H - w->margin_bottom - bottom, w->colour);
@@ -136,7 +136,7 @@ void win_paint(Window* w) {
     win_send(w, (paint_mode & PAINT_DRAW) ? MSG_DRAW : MSG_CLICK, 0, 0);
 
     // The content must never cover the bevel of a window without scroll bars.
-    win_set_origin(w, 0);
+    win_set_origin(w, ORIGIN_FRAME);
     if (!(w->flags & WF_PINNED) && !bottom && !right) draw_raised(w, 0, 0, W, H);
 }
 

@@ -261,7 +261,7 @@ void fill_field_table() {
 }
 
 void draw_editor(Window* w) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const WinSize c = win_content_size(w);
     const int n = editor.cuts;
     draw_text(w, 48, 16, "Name:", 0);

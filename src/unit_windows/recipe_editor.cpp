@@ -200,7 +200,7 @@ void grade_buttons(Window* w, int cw, Recipe* r) {
 
 int recipe_editor_handler(Window* w, int message, int a, int b) {
     if (message != MSG_DRAW && message != MSG_CLICK) return win_default_handler(w, message, a, b);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     Recipe* r = get(working_ref());
     if (!r) return 0;
     Editor& e = editor();

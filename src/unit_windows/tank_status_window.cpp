@@ -94,7 +94,7 @@ int tank_status_handler(Window* w, int message, int a, int b) {
                 tank_status_update();
                 return 0;
             }
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             draw_list(w);
             return 0;
         case MSG_CLOSE:

@@ -331,7 +331,7 @@ void refresh_open_unit_windows(int mode) {
             drop_window(w);
             continue;
         }
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         unit_window_draw(w, s.unit, 0, 0, mode);
@@ -357,7 +357,7 @@ int unit_window_handler(Window* w, int message, int a, int b) {
                 drop_window(w);
                 return 0;
             }
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             unit_window_draw(w, rec->unit, 0, 0, UW_BARS | UW_GAUGES | UW_FULL);
             return 0;
         }

@@ -168,7 +168,7 @@ void draw_picture_part(Window* w, int message);
 // are taken off before the move and drawn again after it, so the result is
 // the same as a full redraw.
 void scroll_picture_to(Window* w, int x, int y) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const int old_x = w->scroll[2][0], old_y = w->scroll[2][1];
     if (x == old_x && y == old_y) return;
     const int dx = x - old_x, dy = y - old_y;
@@ -179,14 +179,14 @@ void scroll_picture_to(Window* w, int x, int y) {
     hit_flag = 0;
     if (move && edit_view_before_move) {
         edit_view_before_move();
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
     }
     if (move) xor_open_unit_frames(w, 1);
     w->scroll[2][0] = static_cast<std::int16_t>(x);
     w->scroll[2][1] = static_cast<std::int16_t>(y);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     if (!move) {
         draw_picture_part(w, MSG_REDRAW);
         return;
@@ -211,7 +211,7 @@ bool inside_content(const Window* w, int x, int y) {
 // places the picture there.
 void run_placement(Window* w, int picture) {
     const plant::PictureEntry& e = plant::picture_table[picture];
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
     WinPoint p = win_pointer_pos(w);
@@ -220,7 +220,7 @@ void run_placement(Window* w, int picture) {
     for (;;) {
         const int kind = wait_event(EV_MOUSE);
         // A dialog run by a control key inside the wait may have changed them.
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         if (kind != EV_MOUSE && kind != EV_DOUBLE) continue;
@@ -242,7 +242,7 @@ void run_placement(Window* w, int picture) {
 // ---- Tools ----------------------------------------------------------------------------------
 
 void draw_tool_released(Window* w, const Tool& t) {
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
     draw_picture(w, t.x, t.y, t.picture);
@@ -255,7 +255,7 @@ void toggle_inspection(Window* w) {
     win_set_cursor(w, &cursor_shapes[shape]);
     show_pointer_shape(shape);
     st.status[0] = 0;
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     paint_mode = PAINT_DRAW;
     clear_status_strip(w);
 }
@@ -296,7 +296,7 @@ void run_tool(Window* w, const Tool& t) {
 
 // Frame parts and tools (origin mode 1). Answers whether a tool took the click.
 bool frame_parts(Window* w) {
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     const WinSize s = win_inner_size(w);
     draw_fill(w, 0, 0, s.width, 16, STRIP_COLOUR);
     draw_hline(w, 0, s.width, 15, LINE_COLOUR);
@@ -324,12 +324,12 @@ void click_picture(Window* w) {
     if (st.inspecting) {
         std::strncpy(st.status, text(get(unit)->name), STATUS_BYTES);
         st.status[STATUS_BYTES] = 0;
-        win_set_origin(w, 1);
+        win_set_origin(w, ORIGIN_BORDERS);
         paint_mode = PAINT_DRAW;
         write_status(w);
         inspection_open();
     } else if (open_unit_window(unit) == 1) {
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         xor_unit_frame(w, *get(unit), 1);
@@ -339,7 +339,7 @@ void click_picture(Window* w) {
 }
 
 void draw_picture_part(Window* w, int message) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     hit_flag = 0;
     draw_tile_map(w, plant_map, picture_tiles16, TILE_SIZE, MAP_COLUMNS, MAP_ROWS);
     if (message == MSG_CLICK) {
@@ -347,7 +347,7 @@ void draw_picture_part(Window* w, int message) {
         return;
     }
     xor_open_unit_frames(w, 1);
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     if (st.inspecting && st.status[0])
         write_status(w);
     else
@@ -386,7 +386,7 @@ void run_ticker(Window* w) {
     const bool due = st.ticker_countdown-- == 1;
     if (!due) return;
     const int saved_mode = paint_mode;
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
     if (st.ticker_start < st.ticker_length) {
@@ -404,7 +404,7 @@ void run_ticker(Window* w) {
 void zoom(Window* w, int a, int b) {
     const WinSize s = win_size(w);
     if (s.width != screen_width || s.height != screen_height - 16) {
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
         int x = w->scroll[2][0], y = w->scroll[2][1];
         const int zoomed_width = screen_width - MARGIN_LEFT - w->margin_right;
         const int zoomed_height = screen_height - 16 - w->margin_bottom;
@@ -413,7 +413,7 @@ void zoom(Window* w, int a, int b) {
         // The picture is drawn in whole tiles, so the scroll stays on them.
         w->scroll[2][0] = static_cast<std::int16_t>(std::max(x, 0) & ~(TILE_SIZE - 1));
         w->scroll[2][1] = static_cast<std::int16_t>(std::max(y, 0) & ~(TILE_SIZE - 1));
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
     }
     win_default_handler(w, MSG_ZOOM, a, b);
     set_thumbs(w, w->scroll[2][0], w->scroll[2][1], true, true, false);
@@ -421,7 +421,7 @@ void zoom(Window* w, int a, int b) {
 
 void resize(Window* w, int width, int height) {
     win_resize(w, width <= MIN_SIZE ? MIN_SIZE : width, height <= MIN_SIZE ? MIN_SIZE : height);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const WinSize c = win_content_size(w);
     const int cols = c.width / TILE_SIZE, rows = c.height / TILE_SIZE;
     const int tx = std::max(std::min(w->scroll[2][0] / TILE_SIZE, MAP_COLUMNS - cols), 0);
@@ -432,7 +432,7 @@ void resize(Window* w, int width, int height) {
 }
 
 void scroll_step(Window* w, int message) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const WinSize c = win_content_size(w);
     int x = w->scroll[2][0], y = w->scroll[2][1];
     switch (message) {
@@ -460,7 +460,7 @@ void scroll_step(Window* w, int message) {
 }
 
 void scroll_set(Window* w, bool horizontal, int position) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const WinSize c = win_content_size(w);
     position = std::clamp(position, 0, 10000);
     const std::int32_t span = horizontal ? MAP_COLUMNS - c.width / TILE_SIZE
@@ -531,7 +531,7 @@ void edit_view_open(bool create) {
     Window* w = edit_view;
     win_set_margins(w, MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM);
     win_set_content_size(w, CONTENT_WIDTH, CONTENT_HEIGHT);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     win_set_scroll(w, START_SCROLL_X, START_SCROLL_Y);
     win_set_scrollbar(w, true, START_HTHUMB, false);
     win_set_scrollbar(w, false, START_VTHUMB, false);
@@ -564,7 +564,7 @@ bool place_picture(int picture, int x, int y) {
         }
     if (edit_view) {
         const int saved_mode = edit_view->origin_mode;
-        win_set_origin(edit_view, 2);
+        win_set_origin(edit_view, ORIGIN_CONTENT);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         draw_picture(edit_view, c * TILE_SIZE, r * TILE_SIZE, picture);

@@ -115,15 +115,15 @@ void drag_viewport(Window* w) {
     win_confine_pointer(w, vw / 2 - 8, vh / 2 - 8, max_x - vw / 2 - 8, max_y - vh / 2 - 8);
     show_pointer_shape(1);
     for (;;) {
-        win_set_origin(edit_view, 2);
-        win_set_origin(w, 2);
+        win_set_origin(edit_view, ORIGIN_CONTENT);
+        win_set_origin(w, ORIGIN_CONTENT);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         const int kind = wait_event(EV_MOUSE);
         if (kind != EV_MOUSE && kind != EV_DOUBLE) continue;
         if (mouse_events & MC_LEFT_RELEASED) break;
         if (!(mouse_events & MC_MOVED)) continue;
-        win_set_origin(w, 2);
+        win_set_origin(w, ORIGIN_CONTENT);
         p = win_pointer_pos(w);
         // Played-back moves are not held by the pointer's range: the outline
         // stays on the map all the same.
@@ -142,11 +142,11 @@ void drag_viewport(Window* w) {
         const int row = ((viewport_rect.y1 + 3) & ~3) / 4;
         const int sx = col * plant::TILE_SIZE, sy = row * plant::TILE_SIZE;
         if (sx != edit_view->scroll[2][0] || sy != edit_view->scroll[2][1]) {
-            win_set_origin(edit_view, 2);
+            win_set_origin(edit_view, ORIGIN_CONTENT);
             win_set_scroll(edit_view, sx, sy);
             win_set_scrollbar(edit_view, true, thumb_for(col, MAP_COLUMNS, vw / 4), true);
             win_set_scrollbar(edit_view, false, thumb_for(row, MAP_ROWS, vh / 4), true);
-            win_set_origin(edit_view, 2);
+            win_set_origin(edit_view, ORIGIN_CONTENT);
             paint_mode = PAINT_DRAW;
             hit_flag = 0;
             win_redraw_content(edit_view);
@@ -154,7 +154,7 @@ void drag_viewport(Window* w) {
     }
     release_pointer();
     show_pointer_shape(0);
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
     xor_viewport(w);
@@ -183,7 +183,7 @@ void draw_small_tiles(Window* w) {
 
 // Contents (origin mode 2).
 void contents(Window* w) {
-    win_set_origin(w, 2);
+    win_set_origin(w, ORIGIN_CONTENT);
     const bool drawing = paint_mode == PAINT_DRAW;
     hit_flag = 0;
     if (drawing) {
@@ -215,7 +215,7 @@ void contents(Window* w) {
         }
         const Ref<Unit> unit = unit_at(p.x, p.y, SCALE);
         if (unit && open_unit_window(unit) == 1) {
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             paint_mode = PAINT_DRAW;
             hit_flag = 0;
             xor_unit_frame(w, *get(unit), SCALE);
@@ -248,7 +248,7 @@ void click_button(Window* w, int i) {
     } else if (st.button_state[i]) {
         placeholder_box();
         st.button_state[i] = 0;
-        win_set_origin(w, 1);
+        win_set_origin(w, ORIGIN_BORDERS);
         draw_button_up(w, i);
         // The pointer now lies where the box was closed: nothing below may
         // take that for a click on the map.
@@ -264,7 +264,7 @@ void click_button(Window* w, int i) {
 
 // Margins, lines and buttons (origin mode 1).
 void frame_parts(Window* w) {
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     const WinSize s = win_inner_size(w);
     const int left = w->margin_left, top = w->margin_top;
     const int right = w->margin_right, bottom = w->margin_bottom;
@@ -280,7 +280,7 @@ void frame_parts(Window* w) {
                                       button_pressed_picture(i), st.button_state[i] != 0);
         if (clicked) click_button(w, i);
     }
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     const int saved_mode = paint_mode;
     paint_mode = PAINT_DRAW;
     draw_vline(w, left - 1, top, s.height - bottom, LINE_COLOUR);
@@ -296,7 +296,7 @@ void outline_group(int group) {
     if (!map_view || group < PLACEHOLDER_BUTTONS || group >= MAP_BUTTONS || !the_refinery())
         return;
     const int saved_mode = map_view->origin_mode;
-    win_set_origin(map_view, 2);
+    win_set_origin(map_view, ORIGIN_CONTENT);
     std::vector<std::uint32_t> done;
     for (const char* name : BUTTONS[group].materials) {
         if (!name) continue;
@@ -315,7 +315,7 @@ void outline_group(int group) {
 }
 
 int map_view_handler(Window* w, int message, int a, int b) {
-    win_set_origin(w, 1);
+    win_set_origin(w, ORIGIN_BORDERS);
     switch (message) {
         case MSG_CLOSE:
             win_close(w);

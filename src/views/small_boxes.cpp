@@ -42,7 +42,7 @@ int inspection_handler(Window* w, int message, int a, int b) {
         case MSG_CLICK:
         case MSG_REDRAW:
             hit_flag = 0;
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             draw_picture(w, INSPECTION_PICTURE_X, INSPECTION_PICTURE_Y, plant::PIC_INSPECTION);
             for (const FormLine& line : INSPECTION_LINES) {
                 draw_text(w, line.x, line.y, line.heading, TEXT_COLOUR);
@@ -65,7 +65,7 @@ int placeholder_handler(Window* w, int message, int a, int b) {
         case MSG_DRAW:
         case MSG_CLICK:
         case MSG_REDRAW:
-            win_set_origin(w, 2);
+            win_set_origin(w, ORIGIN_CONTENT);
             hit_flag = 0;
             draw_text(w, PLACEHOLDER_TEXT_X, PLACEHOLDER_TEXT_Y, PLACEHOLDER_TEXT, TEXT_COLOUR);
             hit_flag = 0;
