@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game for the browser: web/build.sh [BUILD_DIR]  (default build-web)
+# and leaves BUILD_DIR/site, the folder to publish on any static file server.
 # Needs Debian's emscripten package. The data files come from a native build
 # of assetgen, made here in BUILD_DIR/native when none is given in BH_WEB_DATA.
 set -euo pipefail
@@ -16,4 +17,13 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DBARRELHAVEN_WERROR=ON -DBH_WEB_DATA="$data" >/dev/null
 cmake --build "$out" -j"$jobs"
-echo "Built $out/barrelhaven.html; serve it with: python3 -m http.server -b 127.0.0.1 -d $out 8000"
+# The release: one folder any static file server can serve as it is.
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site/screenshots"
+cp "$out/barrelhaven.html" "$site/index.html"
+cp "$out/barrelhaven.js" "$out/barrelhaven.wasm" "$out/barrelhaven.data" "$site/"
+cp web/site_README.md "$site/README.md"
+cp dist/screenshots/*.png "$site/screenshots/"
+echo "Built $out/barrelhaven.html and the release folder $site;"
+echo "serve it with: python3 -m http.server -b 127.0.0.1 -d $site 8000"

@@ -41,6 +41,8 @@ const char* usage_text() {
            "  --monkey N         (headless) feed N random input events, then quit\n"
            "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
            "  --scale N          window scale factor\n"
+           "  --player-folder    keep scenarios, recordings, logs and screenshots in\n"
+           "                     $XDG_DATA_HOME/barrelhaven (~/.local/share/barrelhaven)\n"
            "  --batch ...        run the refinery without a screen (--batch --help)\n"
            "  --help, --version\n";
 }
@@ -77,6 +79,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             c.quit_after_playback = true;
         } else if (a == "--fullscreen") {
             c.fullscreen = true;
+        } else if (a == "--player-folder") {
+            c.player_folder = true;
         } else if (a == "--ticks") {
             if (!value(v) || !parse_number(v, UINT32_MAX, n) || n == 0)
                 return error("--ticks needs a whole number of ticks above 0");

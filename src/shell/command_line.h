@@ -32,6 +32,7 @@ struct CommandLine {
     bool fullscreen = false;
     std::uint64_t monkey = 0;          // headless: feed this many random input events
     int scale = 0;                     // 0: as large as fits
+    bool player_folder = false;        // keep the player's files in the player's data folder
     std::vector<std::string> batch_args;  // everything after --batch
 };
 

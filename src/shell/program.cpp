@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/player_folder.h"
 #include "shell/startup.h"
 #include "shell/batch_command.h"
 
@@ -39,6 +40,13 @@ int program_main(int argc, char** argv, HostFactory make_host) {
     if (!cl.headless && !cl.screenshot.empty()) {
         std::fputs("barrelhaven: --screenshot needs --headless\n", stderr);
         return 2;
+    }
+    if (cl.player_folder) {
+        std::string why;
+        if (!enter_player_folder(&why)) {
+            std::fprintf(stderr, "barrelhaven: cannot use the player's folder: %s\n", why.c_str());
+            return 2;
+        }
     }
     std::unique_ptr<Host> machine = make_host ? make_host(cl) : nullptr;
     if (!machine) return 2;

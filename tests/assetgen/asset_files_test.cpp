@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "asset_reader.h"
+#include "support/png_read.h"
 #include "support/test_host.h"
 
 namespace bh::test::assets {
@@ -243,6 +244,30 @@ TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
         EXPECT_EQ(read_file(dir / name), read_file(run_dir() / name)) << name;
     }
     std::filesystem::remove_all(dir);
+}
+
+// The desktop icon at every installed size: square, the same barrel at each
+// size (whole-number enlargements of the 32- and 16-pixel pictures), and a
+// picture rather than a blank.
+TEST(AssetFiles, IconAtEverySizeIsTheSameBarrel) {
+    std::map<int, Picture> icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon[size] = read_png(run_dir() / ("barrelhaven-" + std::to_string(size) + ".png"));
+        ASSERT_EQ(icon[size].width, size);
+        ASSERT_EQ(icon[size].height, size);
+    }
+    EXPECT_EQ(read_png(run_dir() / "barrelhaven.png").pixels, icon[64].pixels);
+    const std::pair<int, int> enlarged[] = {{32, 64}, {32, 128}, {32, 256}, {16, 48}};
+    for (auto [small, large] : enlarged) {
+        const int k = large / small;
+        for (int y = 0; y < large; ++y)
+            for (int x = 0; x < large; ++x)
+                ASSERT_EQ(icon[large].at(x, y), icon[small].at(x / k, y / k)) << small << " to " << large;
+    }
+    for (int size : {16, 32}) {
+        const std::set<std::uint32_t> colours(icon[size].pixels.begin(), icon[size].pixels.end());
+        EXPECT_GE(colours.size(), 4u) << size;
+    }
 }
 
 TEST(AssetFiles, PreviewRendersTheWholePlant) {

@@ -52,7 +52,7 @@ TEST(CommandLineTest, OurOptions) {
     const CommandLine c =
         parse({"--headless", "--ticks", "100", "--seed", "7", "--no-title", "--screenshot",
                "t.png", "--scale", "2", "--fullscreen", "--quit-after-playback", "--monkey",
-               "5000"});
+               "5000", "--player-folder"});
     ASSERT_EQ(c.action, CommandLine::Action::Run);
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.ticks, 100u);
@@ -63,6 +63,8 @@ TEST(CommandLineTest, OurOptions) {
     EXPECT_TRUE(c.fullscreen);
     EXPECT_TRUE(c.quit_after_playback);
     EXPECT_EQ(c.monkey, 5000u);
+    EXPECT_TRUE(c.player_folder);
+    EXPECT_FALSE(parse({"--headless"}).player_folder);
     EXPECT_FALSE(parse({"--headless"}).quit_after_playback);
     EXPECT_EQ(parse({"--headless"}).monkey, 0u);
 }

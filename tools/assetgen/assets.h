@@ -68,6 +68,11 @@ Bytes encode_help(const std::string& source);
 
 // Writes every data file into `out_dir`; returns false with a message on stderr.
 bool write_all(const std::string& art_dir, const std::string& out_dir);
+
+// The desktop icon's sizes in pixels, and the file each is written to beside
+// the data files ("barrelhaven-SIZE.png"; "barrelhaven.png" is the 64-pixel one).
+const std::vector<int>& icon_sizes();
+std::string icon_file_name(int size);
 // Renders the whole plant picture (1600 x 1280) as a PNG, or the part `crop`
 // (x, y, width, height) of it.
 bool write_preview(const std::string& art_dir, const std::string& png, bool small, const int* crop = nullptr);

@@ -1,0 +1,98 @@
+#include "shell/player_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace bh {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one test and puts it back afterwards.
+class EnvVar {
+   public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+   private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PlayerFolder : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        start_ = fs::current_path();
+        scratch_ = fs::temp_directory_path() /
+                   ("bh_player_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+    }
+    void TearDown() override {
+        fs::current_path(start_);
+        fs::remove_all(scratch_);
+    }
+    fs::path start_, scratch_;
+};
+
+TEST_F(PlayerFolder, XdgDataHomeIsCreatedAndEntered) {
+    const std::string data = (scratch_ / "data").string();
+    EnvVar xdg("XDG_DATA_HOME", data.c_str());
+    std::string why;
+    ASSERT_TRUE(enter_player_folder(&why)) << why;
+    EXPECT_EQ(fs::current_path(), fs::path(data) / "barrelhaven");
+    EXPECT_EQ(fs::status(fs::current_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    // A second start finds it and keeps what the player saved there.
+    std::ofstream("barhav.dat") << "kept";
+    fs::current_path(start_);
+    ASSERT_TRUE(enter_player_folder(&why)) << why;
+    EXPECT_TRUE(fs::exists("barhav.dat"));
+}
+
+TEST_F(PlayerFolder, WithoutXdgDataHomeTheFolderIsUnderHome) {
+    const std::string home = (scratch_ / "home").string();
+    EnvVar h("HOME", home.c_str());
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/path"}) {
+        EnvVar x("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(player_folder_path(), home + "/.local/share/barrelhaven") << (xdg ? xdg : "unset");
+    }
+}
+
+TEST_F(PlayerFolder, AFileInTheWayIsRefusedWithItsName) {
+    const std::string data = (scratch_ / "data").string();
+    fs::create_directories(data);
+    std::ofstream(data + "/barrelhaven") << "not a folder";
+    EnvVar xdg("XDG_DATA_HOME", data.c_str());
+    std::string why;
+    EXPECT_FALSE(enter_player_folder(&why));
+    EXPECT_NE(why.find(data + "/barrelhaven"), std::string::npos) << why;
+    EXPECT_EQ(fs::current_path(), start_);
+}
+
+TEST_F(PlayerFolder, NoHomeAndNoXdgIsRefused) {
+    EnvVar h("HOME", nullptr);
+    EnvVar x("XDG_DATA_HOME", nullptr);
+    std::string why;
+    EXPECT_FALSE(enter_player_folder(&why));
+    EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+}  // namespace bh
