@@ -42,15 +42,16 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DAT
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME barrelhaven)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The package's own revision of that version (dist/changelog names it too).
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_VENDOR "The Barrelhaven developers")
 set(CPACK_PACKAGE_CONTACT "The Barrelhaven developers <developers@barrelhaven.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulation of an oil refinery")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "simulation of an oil refinery
- Barrelhaven is a simulation of an oil refinery. Crude oil comes in, the
- crude unit splits it into cuts, conversion and treating units turn them
- into gasoline, jet fuel, diesel and fuel oil, blenders mix them to recipes,
- and tanks fill and drain on a simulated clock. The player steers the plant
- through overlapping windows on a tiled picture of the refinery.")
+set(CPACK_PACKAGE_DESCRIPTION "Barrelhaven is a simulation of an oil refinery. Crude oil comes in, the
+crude unit splits it into cuts, conversion and treating units turn them
+into gasoline, jet fuel, diesel and fuel oil, blenders mix them to recipes,
+and tanks fill and drain on a simulated clock. The player steers the plant
+through overlapping windows on a tiled picture of the refinery.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://barrelhaven.github.io/")
