@@ -31,6 +31,7 @@
 #include "animation/anim_routines.h"
 #include "animation/animation.h"
 #include "gfx/assets.h"
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "host/headless/headless_host.h"
 #include "record/oplog.h"
