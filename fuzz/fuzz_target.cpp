@@ -4,16 +4,20 @@
 //
 //   scenario  the scenario loader (check and load), then a few flow steps
 //   recording played back in a headless run of a few hundred ticks
+//   recparse  the recording parser alone (and the recording-name check)
 //   help      the help index and a topic's text, for several topics
 //   config, palette, wtiles (window tiles), ptiles (picture tiles), tilemap,
 //   title, font, sprites: the file replaced among good copies of the others,
 //             then a headless run that starts up and animates for a while
+//   parse_config, parse_palette, ...: each of those readers alone on the
+//             file, every tile, entry or byte it gives touched
 //
 // The good data files come from BH_FUZZ_DATA (the folder assetgen wrote). A
 // fatal error (a clean refusal with a message) ends one run; a crash, a
 // sanitizer report or a hang is a finding.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +25,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "animation/anim_routines.h"
 #include "animation/animation.h"
 #include "gfx/assets.h"
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "host/headless/headless_host.h"
 #include "record/oplog.h"
 #include "plan/reports.h"
+#include "base/safe_file.h"
+#include "record/record_reader.h"
 #include "record/recorder.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
@@ -146,14 +154,86 @@ void fuzz_help(const std::uint8_t* data, std::size_t size) {
     static const char* const TOPICS[] = {
         "Crude Unit", "FCC Unit",           "Hydrocracker",     "",
         "x",          "Catalytic Reformer", "Gasoline Blender", "Alkylation Plant"};
-    std::string bytes(reinterpret_cast<const char*>(data), size);
+    // What the viewer holds: the file's first HELP_FILE_LIMIT bytes.
+    const std::span<const std::uint8_t> file(data, std::min(size, HELP_FILE_LIMIT));
     for (const char* topic : TOPICS) {
-        std::FILE* f = fmemopen(bytes.data(), bytes.size() ? bytes.size() : 1, "rb");
-        if (!f) std::abort();
-        if (bytes.empty()) std::fseek(f, 1, SEEK_SET);
-        if (find_topic(f, topic)) read_topic(f);
-        std::fclose(f);
+        const long at = find_topic(file, topic);
+        if (at >= 0) read_topic(file, static_cast<std::size_t>(at));
     }
+}
+
+// The recording parser alone: every record of the input, as playback reads
+// them, and the input taken as a typed recording name.
+void fuzz_record_parser(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    // Pieces of odd sizes, as reads from a file may give them.
+    RecordReader reader([&](std::uint8_t* out, std::size_t n) {
+        const std::size_t part = std::min({n, size - at, std::size_t{1} + (at * 7) % 61});
+        std::memcpy(out, data + at, part);
+        at += part;
+        return part;
+    });
+    PlayedRecord r;
+    long sum = 0;
+    while (reader.next(r)) sum += r.entry.kind + r.delay + r.note[NOTE_LINES - 1][0];
+    if (at > size) std::abort();
+    std::string file, problem;
+    const std::string typed(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 40));
+    if (recording_file_name(typed, &file, &problem) &&
+        (file.find('/') != std::string::npos || is_game_file_name(file)))
+        std::abort();  // a name that leaves the folder or takes a game file
+    (void)sum;
+}
+
+// One data-file reader alone, on the input written where it looks: the
+// loader, then every tile, entry or byte it gives touched.
+void fuzz_asset_parser(const std::string& family, std::uint8_t pick, const char* name) {
+    static bool ready = false;
+    if (!ready) {
+        fresh_host();
+        ready = true;
+    }
+    unsigned sum = 0;
+    auto touch = [&](const TileSet& set, unsigned tile_bytes) {
+        for (unsigned n = 0; n < TILE_NUMBERS; ++n)
+            if (const std::uint8_t* t = set.tile(n, tile_bytes)) sum += t[0] + t[tile_bytes - 1];
+    };
+    try {
+        if (family == "config") {
+            read_config();
+        } else if (family == "palette") {
+            load_palette();
+        } else if (family == "wtiles") {
+            display_type = DISPLAY_VGA;
+            load_window_tiles();
+            touch(window_tiles, LARGE_TILE_BYTES);
+            touch(window_tiles, 32);
+        } else if (family == "ptiles") {
+            const unsigned bytes = pick & 1 ? SMALL_TILE_BYTES : LARGE_TILE_BYTES;
+            const TileSet set = load_tile_set(name, bytes);
+            touch(set, bytes);
+            if (set.data) far_free(const_cast<std::uint8_t*>(set.data));
+        } else if (family == "tilemap") {
+            load_plant_map();
+            for (std::uint16_t t : plant_map) sum += t;
+        } else if (family == "title") {
+            show_title_picture();
+        } else if (family == "font") {
+            display_type = DISPLAY_VGA;
+            load_font();
+        } else if (family == "sprites") {
+            load_sprites();
+            for (const SpriteHeader& h : sprite_headers)
+                for (std::uint32_t i = 0; h.data && i < h.size; i += 97) sum += h.data[i];
+            sprites_free();
+        } else {
+            std::abort();
+        }
+    } catch (const HostExit&) {
+        // A clean refusal (a short font) ends the program with a message.
+    }
+    assets_reset();
+    (void)sum;
 }
 
 }  // namespace
@@ -183,6 +263,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_scenario(data, size);
     } else if (TARGET == "help") {
         fuzz_help(data, size);
+    } else if (TARGET == "recparse") {
+        fuzz_record_parser(data, size);
     } else if (TARGET == "recording") {
         write_bytes("fuzz.rec", data, size);
         StartOptions o;
@@ -192,29 +274,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         o.tick_limit = 400;
         run_game(o);
     } else {
-        // An asset file: the first byte picks one of a family of files.
+        // An asset file: the first byte picks one of a family of files. A
+        // target named "parse_FAMILY" runs that family's reader alone.
         const std::uint8_t pick = size ? data[0] : 0;
         if (size) ++data, --size;
+        const bool parser_only = TARGET.rfind("parse_", 0) == 0;
+        const std::string family = parser_only ? TARGET.substr(6) : TARGET;
         const char* name = nullptr;
-        if (TARGET == "config")
+        if (family == "config")
             name = "barhav.cfg";
-        else if (TARGET == "palette")
+        else if (family == "palette")
             name = "barhav.pal";
-        else if (TARGET == "wtiles")
+        else if (family == "wtiles")
             name = "barhav.til";
-        else if (TARGET == "ptiles")
+        else if (family == "ptiles")
             name = pick & 1 ? "barhav4.til" : "barhav16.til";
-        else if (TARGET == "tilemap")
+        else if (family == "tilemap")
             name = "barhav.tbl";
-        else if (TARGET == "title")
+        else if (family == "title")
             name = "barhav.ttl";
-        else if (TARGET == "font")
+        else if (family == "font")
             name = "barhav.fnt";
-        else if (TARGET == "sprites")
+        else if (family == "sprites")
             name = pick % 3 == 0 ? "bhchop.spr" : pick % 3 == 1 ? "bhchop4.spr" : "bhtruck.spr";
         else
             std::abort();
         write_bytes(name, data, size);
+        if (parser_only) {
+            fuzz_asset_parser(family, pick, name);
+            restore_good(name);
+            return 0;
+        }
         StartOptions o;
         o.show_title = TARGET == "title";
         o.tick_limit = 300;

@@ -36,4 +36,11 @@ one font "$data/barhav.fnt" 00
 one sprites "$data/bhchop.spr" 00
 one sprites "$data/bhchop4.spr" 01
 one sprites "$data/bhtruck.spr" 02
+# The recording parser and the readers alone take the same seeds as the runs.
+for t in recording config palette wtiles ptiles tilemap title font sprites; do
+  p=parse_$t
+  [ $t = recording ] && p=recparse
+  mkdir -p "$corpus/$p"
+  cp -n "$corpus/$t"/* "$corpus/$p/"
+done
 echo "$data"

@@ -31,8 +31,12 @@ void put_chunk(std::vector<unsigned char>& out, const char* type,
 
 }  // namespace
 
-bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height) {
-    if (!pixels || width <= 0 || height <= 0) return false;
+bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height,
+               std::string* reason) {
+    if (!pixels || width <= 0 || height <= 0) {
+        if (reason) *reason = "no picture";
+        return false;
+    }
     std::vector<unsigned char> raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y) {
@@ -47,8 +51,10 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, int width, 
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packed_size);
     if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) !=
-        Z_OK)
+        Z_OK) {
+        if (reason) *reason = "cannot compress the picture";
         return false;
+    }
     packed.resize(packed_size);
 
     std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -59,7 +65,7 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, int width, 
     put_chunk(out, "IHDR", header);
     put_chunk(out, "IDAT", packed);
     put_chunk(out, "IEND", {});
-    return write_file_replacing(path, out.data(), out.size());
+    return write_file_replacing(path, out.data(), out.size(), reason);
 }
 
 }  // namespace bh

@@ -8,7 +8,9 @@ namespace bh {
 
 // Writes `width` × `height` pixels of 0xAARRGGBB (alpha ignored) as an 8-bit RGB
 // PNG. The file is written to a temporary name and renamed into place. Returns
-// false, with nothing left at `path`, when it cannot be written.
-bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height);
+// false, with nothing left at `path` and `reason` set, when it cannot be
+// written (a pipe or a device at `path` is never written into or replaced).
+bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height,
+               std::string* reason = nullptr);
 
 }  // namespace bh

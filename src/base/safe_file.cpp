@@ -1,21 +1,344 @@
 #include "base/safe_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <random>
 
 namespace bh {
 
-bool write_file_replacing(const std::string& path, const void* data, std::size_t size) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    std::remove(temp.c_str());
+namespace {
+
+constexpr const char* TEMP_MARK = ".tmp-";
+
+// Reasons say what failed and why, never the file's name: the caller's
+// message names the file.
+constexpr const char* NOT_PLAIN = "not a regular file";
+
+std::string because(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+void set(std::string* reason, const std::string& text) {
+    if (reason) *reason = text;
+}
+
+std::uint64_t g_seed = 0;
+bool g_seed_set = false;
+
+std::uint64_t next_seed() {
+    if (g_seed_set) {
+        g_seed_set = false;
+        return g_seed;
+    }
+    std::random_device rd;
+    return (std::uint64_t{rd()} << 32) ^ rd();
+}
+
+// A 64-bit mix (splitmix64): attempts of one seed give unrelated names.
+std::uint64_t mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether `path` may be replaced: it does not exist, or it is a plain file
+// (a link is not, whatever it points at).
+bool replaceable(const std::string& path, std::string* reason) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        set(reason, because("cannot create file", errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        set(reason, NOT_PLAIN);
+        return false;
+    }
+    return true;
+}
+
+void sync_folder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // the rename itself on disk; a folder that cannot be synced is no error
+    ::close(fd);
+}
+
+// The process id in a temporary name, or 0 when the name has not that shape.
+long temporary_owner(const std::string& name) {
+    const std::size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string::npos || mark == 0) return 0;
+    const std::string rest = name.substr(mark + std::strlen(TEMP_MARK));
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 10 || rest.size() != dash + 9) return 0;
+    long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return 0;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < rest.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(rest[i])) ||
+            std::isupper(static_cast<unsigned char>(rest[i])))
+            return 0;
+    return pid;
+}
+
+}  // namespace
+
+// ---- Writing a whole file -------------------------------------------------------------
+
+std::string temporary_name(const std::string& target, std::uint64_t seed, unsigned attempt) {
+    char tail[48];
+    std::snprintf(tail, sizeof tail, "%s%ld-%08x", TEMP_MARK, static_cast<long>(::getpid()),
+                  static_cast<unsigned>(mix(seed + attempt) & 0xFFFFFFFFu));
+    return target + tail;
+}
+
+void set_temporary_seed(std::uint64_t seed) {
+    g_seed = seed;
+    g_seed_set = true;
+}
+
+bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
+                          std::string* reason) {
+    if (path.empty()) {
+        set(reason, "no file name");
+        return false;
+    }
+    if (!replaceable(path, reason)) return false;
+    const std::uint64_t seed = next_seed();
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; ++attempt) {
+        temp = temporary_name(path, seed, attempt);
+        // Created here and now, or not at all: whatever already has the name
+        // (a file, a link, a pipe) is left alone and another name is tried.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            set(reason, because("cannot create file", errno));
+            return false;
+        }
+    }
+    if (fd < 0) {
+        set(reason, "cannot create file: no free temporary name");
+        return false;
+    }
+    bool ok = write_all(fd, data, size, reason);
+    if (ok && ::fsync(fd) != 0) {
+        set(reason, because("write error", errno));
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        set(reason, because("write error", errno));
+        ok = false;
+    }
+    // Looked at again just before the rename: a pipe or device put there
+    // while we wrote is not replaced either.
+    if (ok && !replaceable(path, reason)) ok = false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        set(reason, because("write error", errno));
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_folder(folder_of(path));
+    return true;
+}
+
+int remove_stale_temporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const uid_t me = ::geteuid();
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long pid = temporary_owner(name);
+        if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        // A process of that number still runs: it may be writing right now.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder == "." ? name : folder + "/" + name;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+// ---- Files kept open for writing --------------------------------------------------------
+
+int open_for_writing(const std::string& path, KeepOpen how, std::string* reason) {
+    int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    if (how != KeepOpen::Existing) flags |= O_CREAT;
+    if (how == KeepOpen::Append) flags |= O_APPEND;
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        // O_NOFOLLOW answers a link with ELOOP, which says nothing to a player.
+        set(reason, errno == ELOOP ? std::string("a symbolic link") : because("cannot open file", errno));
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        set(reason, NOT_PLAIN);
+        return -1;
+    }
+    // Emptied only now that it is known to be a plain file.
+    if (how == KeepOpen::Truncate && ::ftruncate(fd, 0) != 0) {
+        set(reason, because("cannot open file", errno));
+        ::close(fd);
+        return -1;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+bool write_all(int fd, const void* data, std::size_t size, std::string* reason) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            set(reason, because("write error", n < 0 ? errno : ENOSPC));
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+ReadFile::ReadFile(ReadFile&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), failed_(other.failed_) {
+    other.fd_ = -1;
+}
+
+ReadFile& ReadFile::operator=(ReadFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        size_ = other.size_;
+        failed_ = other.failed_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+ReadFile::~ReadFile() { close(); }
+
+bool ReadFile::open(const std::string& path, std::string* reason) {
+    close();
+    failed_ = false;
+    if (path.empty()) {
+        set(reason, "no file name");
+        return false;
+    }
+    // Non-blocking: opening a pipe with no writer would wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        set(reason, because("cannot open file", errno));
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        set(reason, because("cannot open file", errno));
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        set(reason, NOT_PLAIN);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+std::size_t ReadFile::read(void* data, std::size_t n) {
+    if (fd_ < 0) return 0;
+    auto* p = static_cast<std::uint8_t*>(data);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd_, p + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) failed_ = true;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+bool ReadFile::seek(std::uint64_t offset) {
+    return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+void ReadFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool read_file_bounded(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out,
+                       std::string* reason) {
+    out.clear();
+    ReadFile f;
+    if (!f.open(path, reason)) return false;
+    // Never more than the file said it held when opened, nor than the format uses.
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(f.size(), limit));
+    out.resize(want);
+    out.resize(f.read(out.data(), want));
+    if (f.failed()) {
+        set(reason, because("read error", errno ? errno : EIO));
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+// ---- Names ------------------------------------------------------------------------------
+
+bool plain_name_ok(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_';
+    });
+}
+
+const char* const GAME_FILE_NAMES[] = {
+    "barhav.cfg",  "barhav.pal",  "barhav.ttl",  "barhav.til",  "barhav.fnt", "barhav4.til",
+    "barhav16.til", "barhav.tbl", "bhchop.spr",  "bhchop4.spr", "bhtruck.spr", "barhav.hlp",
+    "barhav.dat",  "barhav.log",  "barhav.bak",  "db.log",
+};
+const std::size_t GAME_FILE_NAME_COUNT = std::size(GAME_FILE_NAMES);
+
+bool is_game_file_name(const std::string& name) {
+    for (const char* game : GAME_FILE_NAMES) {
+        const std::size_t n = std::strlen(game);
+        if (name.size() != n) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < n && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(name[i])) == game[i];
+        if (same) return true;
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "gfx/display.h"
 #include "system/fatal.h"
 
@@ -19,9 +20,23 @@ void (*readblock_chunk_observer)(std::uint32_t chunk) = nullptr;
 
 namespace {
 
-std::FILE* open_for_reading(const char* name) {
+// Opens a data file found in the data places. A file that is there but cannot
+// be read (no permission, a pipe, a device) is no missing file: the player is
+// told which and why, and the caller goes on as if it were missing.
+bool open_for_reading(const char* name, ReadFile& file) {
     const std::string path = find_data_file(name);
-    return path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (path.empty()) return false;
+    std::string reason;
+    if (file.open(path, &reason)) return true;
+    std::fprintf(stderr, "barrelhaven: cannot read %s: %s\n", path.c_str(), reason.c_str());
+    return false;
+}
+
+// Whether something other than a folder stands at `p` (a link is followed).
+bool present(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(p, ec);
+    return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
 }
 
 }  // namespace
@@ -50,16 +65,14 @@ std::vector<std::string> data_places() {
 std::string find_data_file(const char* name) {
     if (!name || !*name) return {};
     // A name with a folder in it is taken as it stands.
-    if (std::string(name).find('/') != std::string::npos) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(name, ec) ? name : std::string{};
-    }
+    if (std::string(name).find('/') != std::string::npos) return present(name) ? name : std::string{};
     for (const std::string& dir : data_places()) {
         const std::filesystem::path p = dir == "." ? std::filesystem::path(name)
                                                    : std::filesystem::path(dir) / name;
-        std::error_code ec;
-        // Only plain files count: a directory of the same name is no asset.
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        // A directory of the same name is no asset. Anything else found here
+        // is the file: if it cannot be read (a pipe, no permission), the
+        // reader says so instead of taking another place's file silently.
+        if (present(p)) return p.string();
     }
     return {};
 }
@@ -84,21 +97,19 @@ void far_free(void* block) { std::free(block); }
 std::int32_t readblock(const char* name, void* dest, std::int32_t offset, std::int32_t count,
                        bool fatal) {
     std::int64_t wanted = std::max<std::int32_t>(count, 0);
-    if (std::FILE* f = open_for_reading(name)) {
-        if (std::fseek(f, offset, SEEK_SET) == 0) {
-            auto* at = static_cast<std::uint8_t*>(dest);
-            while (wanted > 0) {
-                const auto chunk =
-                    static_cast<std::size_t>(std::min<std::int64_t>(wanted, READ_CHUNK));
-                if (readblock_chunk_observer)
-                    readblock_chunk_observer(static_cast<std::uint32_t>(chunk));
-                const std::size_t got = std::fread(at, 1, chunk, f);
-                at += got;
-                wanted -= static_cast<std::int64_t>(got);
-                if (got != chunk) break;  // end of file or a read error
-            }
+    ReadFile f;
+    if (open_for_reading(name, f) && offset >= 0 && f.seek(static_cast<std::uint64_t>(offset))) {
+        auto* at = static_cast<std::uint8_t*>(dest);
+        while (wanted > 0) {
+            const auto chunk =
+                static_cast<std::size_t>(std::min<std::int64_t>(wanted, READ_CHUNK));
+            if (readblock_chunk_observer)
+                readblock_chunk_observer(static_cast<std::uint32_t>(chunk));
+            const std::size_t got = f.read(at, chunk);
+            at += got;
+            wanted -= static_cast<std::int64_t>(got);
+            if (got != chunk) break;  // end of file or a read error
         }
-        std::fclose(f);
     }
     const auto result = static_cast<std::int32_t>(std::max<std::int32_t>(count, 0) - wanted);
     if (result != count && fatal) fatal_error("Error in readblock filename=%s\n", name);
@@ -106,20 +117,19 @@ std::int32_t readblock(const char* name, void* dest, std::int32_t offset, std::i
 }
 
 std::int32_t file_length(const char* name) {
-    const std::string path = find_data_file(name);
-    if (path.empty()) return -1;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return -1;
-    return static_cast<std::int32_t>(std::min<std::uintmax_t>(size, 0x7FFFFFFF));
+    ReadFile f;
+    if (!open_for_reading(name, f)) return -1;
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(f.size(), 0x7FFFFFFF));
 }
 
 std::int32_t read_file(const char* name, void* dest, std::int32_t count, bool fatal) {
     return readblock(name, dest, 0, count, fatal);
 }
 
-std::uint8_t* load_file_sized(const char* name, std::uint32_t* length) {
-    const std::int32_t n = file_length(name);
+std::uint8_t* load_file_sized(const char* name, std::uint32_t* length, std::uint32_t limit) {
+    // No more than the format can use, however long the file: a huge file
+    // costs no memory and no time.
+    const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(file_length(name), limit));
     if (n <= 0) return nullptr;
     auto* block = static_cast<std::uint8_t*>(eamalloc(static_cast<std::uint32_t>(n)));
     read_file(name, block, n, true);
@@ -127,25 +137,29 @@ std::uint8_t* load_file_sized(const char* name, std::uint32_t* length) {
     return block;
 }
 
-std::uint8_t* load_file(const char* name) { return load_file_sized(name, nullptr); }
+std::uint8_t* load_file(const char* name, std::uint32_t limit) {
+    return load_file_sized(name, nullptr, limit);
+}
 
-TileSet load_tile_set(const char* name) {
+TileSet load_tile_set(const char* name, std::uint32_t tile_bytes) {
     TileSet set;
-    set.data = load_file_sized(name, &set.size);
+    set.data = load_file_sized(name, &set.size, TILE_NUMBERS * tile_bytes);
     return set;
 }
 
 void read_config() {
-    std::FILE* f = open_for_reading(CONFIG_FILE);
-    if (!f) {
-        std::fprintf(stderr, "barrelhaven: %s is in none of: %s\n", CONFIG_FILE,
-                     data_places_text().c_str());
+    ReadFile f;
+    if (!open_for_reading(CONFIG_FILE, f)) {
+        // A file that is there but unreadable was named with its reason already.
+        if (find_data_file(CONFIG_FILE).empty())
+            std::fprintf(stderr, "barrelhaven: %s is in none of: %s\n", CONFIG_FILE,
+                         data_places_text().c_str());
         fatal_error("Error in opening barhav.cfg\n");
     }
     std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
-    const std::size_t got = std::fread(config_buffer, 1, sizeof config_buffer, f);
+    const std::size_t got = f.read(config_buffer, sizeof config_buffer);
     (void)got;  // a short or empty file leaves the buffer zero
-    std::fclose(f);
+    f.close();
     switch (config_buffer[0]) {
         case 'e':
             display_type = DISPLAY_EGAHI;
@@ -186,12 +200,12 @@ void load_font() {
 void load_window_tiles() {
     if (display_type != DISPLAY_EGAHI && display_type != DISPLAY_VGA) return;
     if (window_tiles.data) far_free(const_cast<std::uint8_t*>(window_tiles.data));
-    window_tiles = load_tile_set(WINDOW_TILES_FILE);
+    window_tiles = load_tile_set(WINDOW_TILES_FILE, LARGE_TILE_BYTES);
 }
 
 void show_title_picture() {
     std::uint32_t length = 0;
-    std::uint8_t* title = load_file_sized(TITLE_FILE, &length);
+    std::uint8_t* title = load_file_sized(TITLE_FILE, &length, TITLE_BYTES);
     if (!title) return;
     // Three bands of 160 rows; a short file shows only the whole rows it holds.
     constexpr std::uint32_t BAND_BYTES = 51200;

@@ -15,6 +15,10 @@ namespace bh {
 inline constexpr std::uint32_t READ_CHUNK = 31744;  // bytes per read
 inline constexpr std::uint32_t FONT_BYTES = 5120;   // 160 glyphs of 32 bytes
 inline constexpr std::uint32_t TITLE_BYTES = 153600;
+// Tiles are numbered by 16-bit words: no tile file can use more tiles than this.
+inline constexpr std::uint32_t TILE_NUMBERS = 65536;
+inline constexpr std::uint32_t LARGE_TILE_BYTES = 128;  // a 16 × 16 tile
+inline constexpr std::uint32_t SMALL_TILE_BYTES = 8;   // a 4 × 4 tile
 inline constexpr const char* CONFIG_FILE = "barhav.cfg";
 inline constexpr const char* PALETTE_FILE = "barhav.pal";
 inline constexpr const char* TITLE_FILE = "barhav.ttl";
@@ -57,14 +61,18 @@ void far_free(void* block);
 // the program with "Error in readblock filename=...".
 std::int32_t readblock(const char* name, void* dest, std::int32_t offset, std::int32_t count,
                        bool fatal);
-// The file's length, or a negative value when it cannot be opened.
+// The file's length, or a negative value when it cannot be opened or is not a
+// plain file (a pipe or a device is refused with a message on the standard
+// error, never waited for).
 std::int32_t file_length(const char* name);
 std::int32_t read_file(const char* name, void* dest, std::int32_t count, bool fatal);
-// The whole file in a new block, or null when it is missing or empty.
-std::uint8_t* load_file(const char* name);
-std::uint8_t* load_file_sized(const char* name, std::uint32_t* length);
-// A whole file of tiles (an empty set when the file is missing or empty).
-TileSet load_tile_set(const char* name);
+// The whole file, but never more than `limit` bytes (what its format can use),
+// in a new block; null when it is missing, unreadable or empty.
+std::uint8_t* load_file(const char* name, std::uint32_t limit);
+std::uint8_t* load_file_sized(const char* name, std::uint32_t* length, std::uint32_t limit);
+// A file of tiles of `tile_bytes` each, as many as tile numbers can reach (an
+// empty set when the file is missing or empty).
+TileSet load_tile_set(const char* name, std::uint32_t tile_bytes);
 
 void read_config();
 void load_palette(const char* name = PALETTE_FILE);

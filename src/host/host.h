@@ -96,7 +96,7 @@ class Host {
 // Writes a kept frame as PNG for a host's screenshot; before anything was
 // shown the screen is black, so that is what an empty frame writes.
 bool write_frame_png(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
-                     int height);
+                     int height, std::string* reason = nullptr);
 
 // The machine the program runs on. Set once at start (main, or a test fixture).
 Host& host();

@@ -1,10 +1,15 @@
 #include "record/oplog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "base/safe_file.h"
 #include "gfx/draw.h"
 #include "sim/date_text.h"
 #include "ui/controls.h"
@@ -81,11 +86,19 @@ std::string entry_bytes(int last) {
 }
 
 bool append_to_log(const std::string& bytes) {
-    std::FILE* f = std::fopen(LOG_FILE, "ab");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
+    // Never through a link, never into a pipe or a device.
+    const int fd = open_for_writing(LOG_FILE, KeepOpen::Append, nullptr);
+    if (fd < 0) return false;
+    const bool written = write_all(fd, bytes.data(), bytes.size(), nullptr);
+    const bool closed = ::close(fd) == 0;
     return written && closed;
+}
+
+// Whether `name` is missing or a plain file (not a link, pipe or device).
+bool plain_or_missing(const char* name) {
+    struct stat st{};
+    if (::lstat(name, &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
 }
 
 void write_entry() {
@@ -182,8 +195,11 @@ void log_entry() {
 void rotate_log() {
     g_notice = Notice{};
     if (exists(LOG_FILE)) {
-        std::remove(LOG_BACKUP_FILE);
-        if (std::rename(LOG_FILE, LOG_BACKUP_FILE) == 0) {
+        // Only plain files change names: a link or a device named like the
+        // log or its backup is never moved or replaced.
+        const bool movable = plain_or_missing(LOG_FILE) && plain_or_missing(LOG_BACKUP_FILE);
+        if (movable) std::remove(LOG_BACKUP_FILE);
+        if (movable && std::rename(LOG_FILE, LOG_BACKUP_FILE) == 0) {
             g_notice.lines[0] = NOTICE_RENAMED;
             g_notice.lines[1] = NOTICE_CREATING;
         } else {

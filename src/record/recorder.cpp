@@ -1,12 +1,17 @@
 #include "record/recorder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/oplog.h"
@@ -18,8 +23,6 @@
 namespace bh {
 
 namespace {
-
-using NoteText = char[NOTE_LINES][NOTE_LINE_BYTES];
 
 // Where the file-name prompts stand, and how many characters they take.
 constexpr int PROMPT_X = 240;
@@ -33,8 +36,10 @@ constexpr int NOTE_ENTRY_HEIGHT = 256;
 constexpr int NOTE_FIELD_X = 32;
 constexpr int NOTE_FIELD_FIRST_ROW = 4;  // field i stands at y 16 × (i + 4)
 
+// Records go straight to the file, one write each: a program killed in the
+// middle of a recording leaves every record it consumed on disk.
 struct Recording {
-    std::FILE* file = nullptr;
+    int fd = -1;
     std::string name;
     bool on = false;     // records what is consumed (off while a note is typed)
     bool first = false;  // the next record is the first: its delay is 0
@@ -42,16 +47,26 @@ struct Recording {
 };
 
 struct Playback {
-    std::FILE* file = nullptr;
+    std::unique_ptr<ReadFile> file;
+    std::unique_ptr<RecordReader> reader;
     bool on = false;         // feeds the ring (off while a note is shown)
     std::uint64_t mark = 0;  // ticks_seen() at the last release
-    bool staged = false;     // `entry` waits for its time
-    InputEvent entry{};
-    std::uint16_t delay = 0;
-    NoteText note{};  // the text of a staged note
+    bool staged = false;     // `record` waits for its time
+    PlayedRecord record{};
+    // Entries released in the tick `release_tick`: a flood of records that
+    // are all due at once still lets time pass.
+    std::uint64_t release_tick = 0;
+    int releases = 0;
     Window* note_window = nullptr;
     int countdown = 0;  // ticks until a shown note closes
 };
+
+// More entries than any player makes in one tick; past this many, the rest
+// wait for the next tick.
+constexpr int MAX_RELEASES_PER_TICK = 64;
+
+// A failed write, to be told once on the screen when the program next waits.
+std::string g_write_failure;
 
 Recording g_rec;
 Playback g_play;
@@ -79,10 +94,27 @@ void put_word(std::vector<std::uint8_t>& out, int value) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+void close_recording() {
+    if (g_rec.fd < 0) return;
+    if (g_rec.bytes > 0) ::fdatasync(g_rec.fd);
+    ::close(g_rec.fd);
+    if (g_rec.bytes == 0) ::unlink(g_rec.name.c_str());
+    g_rec = Recording{};
+}
+
 void write_record(const std::vector<std::uint8_t>& bytes) {
-    if (!g_rec.file || bytes.empty()) return;
-    const std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), g_rec.file);
-    g_rec.bytes += static_cast<long>(n);
+    if (g_rec.fd < 0 || bytes.empty()) return;
+    std::string reason;
+    if (write_all(g_rec.fd, bytes.data(), bytes.size(), &reason)) {
+        g_rec.bytes += static_cast<long>(bytes.size());
+        return;
+    }
+    // A full disk or a failed device: what was written stays, recording stops,
+    // and the player hears of it once.
+    g_write_failure = "Recording " + g_rec.name + " stopped: " + reason;
+    g_rec.bytes = std::max(g_rec.bytes, 1L);  // keep the file, whatever it holds
+    close_recording();
+    invalidate_menu_bar();
 }
 
 // Lines from the first to the last non-empty one; -1 when all are empty.
@@ -110,7 +142,7 @@ int note_handler(Window* w, int message, int a, int b) {
             win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
             draw_box(w, 16, 8, c.width - 16, c.height - 8, 12);
-            for (int i = 0; i < NOTE_LINES; ++i) draw_text(w, 32, 16 * i + 20, g_play.note[i], 0);
+            for (int i = 0; i < NOTE_LINES; ++i) draw_text(w, 32, 16 * i + 20, g_play.record.note[i], 0);
             return 0;
         }
         case MSG_TICK:
@@ -133,8 +165,8 @@ void show_note(int x, int y) {
     Window* w = g_play.note_window;
     if (!w) return;
     const int rx = pointer_x, ry = pointer_y;
-    const int m = longest_line(g_play.note);
-    const int n = last_line(g_play.note);
+    const int m = longest_line(g_play.record.note);
+    const int n = last_line(g_play.record.note);
     win_move(w, 0, 0);
     win_set_content_size(w, ((m + 1) / 2 + 4) * 16, (n + 3) * 16);
     const WinSize s = win_size(w);
@@ -148,125 +180,8 @@ void show_note(int x, int y) {
     mouse_set_pos(rx, ry);
 }
 
-// ---- Reading -------------------------------------------------------------------------
-
-bool read_bytes(void* p, std::size_t n) {
-    return g_play.file && std::fread(p, 1, n, g_play.file) == n;
-}
-
-bool read_words(std::uint16_t* words, int count) {
-    std::uint8_t buf[16];
-    if (!read_bytes(buf, static_cast<std::size_t>(count) * 2)) return false;
-    for (int i = 0; i < count; ++i)
-        words[i] = static_cast<std::uint16_t>(buf[2 * i] | buf[2 * i + 1] << 8);
-    return true;
-}
-
-bool skip_bytes(long n) {
-    std::uint8_t buf[256];
-    while (n > 0) {
-        const auto part = static_cast<std::size_t>(std::min<long>(n, sizeof buf));
-        if (!read_bytes(buf, part)) return false;
-        n -= static_cast<long>(part);
-    }
-    return true;
-}
-
-// Reads `length` bytes of note text: whole 52-byte lines, of which the first
-// ten are kept, each cut at 50 characters.
-bool read_note_text(long length) {
-    std::memset(g_play.note, 0, sizeof g_play.note);
-    const long kept = std::min<long>(length, sizeof g_play.note);
-    if (!read_bytes(g_play.note, static_cast<std::size_t>(kept))) return false;
-    for (auto& line : g_play.note) {
-        line[NOTE_LINE_CHARS] = '\0';
-        line[NOTE_LINE_CHARS + 1] = '\0';
-    }
-    return skip_bytes(length - kept);
-}
-
-std::int16_t s16(std::uint16_t v) {
-    return static_cast<std::int16_t>(v);
-}
-
-std::int16_t clamp_x(std::uint16_t v) {
-    return static_cast<std::int16_t>(std::clamp<int>(s16(v), 0, screen_width - 1));
-}
-std::int16_t clamp_y(std::uint16_t v) {
-    return static_cast<std::int16_t>(std::clamp<int>(s16(v), 0, screen_height - 1));
-}
-
-enum class Read { Entry, Skip, End };
-
-// Reads one record after its tag into the staged entry.
-Read read_record(std::uint16_t tag) {
-    std::uint16_t w[7] = {};
-    InputEvent e{};
-    switch (tag) {
-        case REC_MOUSE:
-            if (!read_words(w, 5)) return Read::End;
-            e.kind = EV_MOUSE;
-            e.what = s16(w[0]);
-            e.state = s16(w[1]);
-            e.x = clamp_x(w[2]);
-            e.y = clamp_y(w[3]);
-            g_play.delay = w[4];
-            break;
-        case REC_MOVE:
-            if (!read_words(w, 3)) return Read::End;
-            e.kind = EV_MOUSE;
-            e.what = MC_MOVED;
-            e.x = clamp_x(w[0]);
-            e.y = clamp_y(w[1]);
-            g_play.delay = w[2];
-            break;
-        case REC_KEY:
-            if (!read_words(w, 3)) return Read::End;
-            e.kind = EV_KEY;
-            e.what = s16(w[0]);
-            e.state = s16(w[1]);
-            g_play.delay = w[2];
-            break;
-        case REC_NOTE:
-            if (!read_words(w, 7) || !read_note_text(w[2])) return Read::End;
-            e.kind = static_cast<std::int16_t>(tag);
-            e.x = s16(w[0]);
-            e.y = s16(w[1]);
-            g_play.delay = w[5];
-            break;
-        case REC_NOTE_FIXED:
-            if (!read_words(w, 7) || !read_note_text(NOTE_LINES * NOTE_LINE_BYTES) ||
-                !skip_bytes(REC_NOTE_FIXED_BYTES - REC_NOTE_HEADER_BYTES -
-                            NOTE_LINES * NOTE_LINE_BYTES))
-                return Read::End;
-            e.kind = static_cast<std::int16_t>(tag);
-            e.x = s16(w[0]);
-            e.y = s16(w[1]);
-            g_play.delay = w[5];
-            break;
-        case REC_RAW_MOUSE:
-        case REC_RAW_KEY:
-            if (!read_words(w, 7)) return Read::End;
-            e.kind = static_cast<std::int16_t>(tag);
-            e.what = s16(w[0]);
-            e.state = s16(w[1]);
-            e.x = tag == REC_RAW_MOUSE ? clamp_x(w[2]) : s16(w[2]);
-            e.y = tag == REC_RAW_MOUSE ? clamp_y(w[3]) : s16(w[3]);
-            e.dx = s16(w[4]);
-            e.dy = s16(w[5]);
-            e.spare = s16(w[6]);
-            g_play.delay = w[5];
-            break;
-        default:
-            // A tag we do not know carries nothing we could trust: drop it.
-            return Read::Skip;
-    }
-    g_play.entry = e;
-    return Read::Entry;
-}
-
 int release() {
-    const InputEvent e = g_play.entry;
+    const InputEvent e = g_play.record.entry;
     g_play.staged = false;
     int posted_mouse = 0;
     if (e.kind == REC_NOTE || e.kind == REC_NOTE_FIXED) {
@@ -276,6 +191,11 @@ int release() {
         posted_mouse = (e.kind == EV_MOUSE || e.kind == EV_DOUBLE) ? 1 : 0;
     }
     g_play.mark = ticks_seen();
+    if (g_play.release_tick != g_play.mark) {
+        g_play.release_tick = g_play.mark;
+        g_play.releases = 0;
+    }
+    ++g_play.releases;
     return posted_mouse;
 }
 
@@ -336,10 +256,13 @@ WinPoint place_box(int f, int h) {
     return {px, py};
 }
 
+// Whether anything at all (a link included) has the name.
 bool exists(const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::exists(name, ec);
+    struct stat st{};
+    return ::lstat(name.c_str(), &st) == 0;
 }
+
+void refuse(const std::string& text) { message_box(text); }
 
 // Asks for a file name; false when cancelled or too long for a name of 19
 // characters (a longer entry is refused rather than cut to another name).
@@ -355,25 +278,64 @@ bool ask_file_name(const char* label, std::string& name) {
 }  // namespace
 
 bool is_recording() {
-    return g_rec.file != nullptr;
+    return g_rec.fd >= 0;
 }
 bool is_playing() {
     return g_play.file != nullptr;
 }
 
+bool recording_file_name(const std::string& typed, std::string* file, std::string* problem) {
+    std::string base = typed;
+    const std::size_t ext_len = std::strlen(RECORDING_EXTENSION);
+    if (base.size() >= ext_len) {
+        std::string tail = base.substr(base.size() - ext_len);
+        for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (tail == RECORDING_EXTENSION) base.resize(base.size() - ext_len);
+    }
+    const std::string name = base + RECORDING_EXTENSION;
+    std::string why;
+    if (base.empty() || !plain_name_ok(base))
+        why = BAD_RECORDING_NAME;
+    else if (name.size() > RECORD_NAME_BYTES - 1)
+        why = LONG_RECORDING_NAME;
+    else if (is_game_file_name(name))
+        why = "The game's own file " + name + " cannot take a recording.";
+    if (!why.empty()) {
+        if (problem) *problem = why;
+        return false;
+    }
+    if (file) *file = name;
+    return true;
+}
+
 void start_recording() {
-    if (g_dialog || g_rec.file) return;
-    std::string name;
+    if (g_dialog || g_rec.fd >= 0) return;
     g_dialog = true;
-    bool go = ask_file_name("Recording Filename:", name);
-    if (go && exists(name))
-        go = ask("File by that name already exists. Overwrite?", {"Yes", "No"}) == 1;
+    std::string typed, name, problem;
+    bool go = ask_file_name("Recording Filename:", typed);
+    if (go && !recording_file_name(typed, &name, &problem)) {
+        refuse(problem);
+        go = false;
+    }
+    if (go && exists(name)) {
+        struct stat st{};
+        if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            refuse("Cannot record to " + name + ": not a regular file");
+            go = false;
+        } else {
+            go = ask("File by that name already exists. Overwrite?", {"Yes", "No"}) == 1;
+        }
+    }
+    int fd = -1;
+    if (go) {
+        std::string reason;
+        fd = open_for_writing(name, KeepOpen::Truncate, &reason);
+        if (fd < 0) refuse("Cannot record to " + name + ": " + reason);
+    }
     g_dialog = false;
-    if (!go) return;
-    std::FILE* f = std::fopen(name.c_str(), "w+b");
-    if (!f) return;
+    if (fd < 0) return;
     g_rec = Recording{};
-    g_rec.file = f;
+    g_rec.fd = fd;
     g_rec.name = name;
     g_rec.on = true;
     g_rec.first = true;
@@ -382,15 +344,13 @@ void start_recording() {
 }
 
 void stop_recording() {
-    if (!g_rec.file) return;
-    std::fclose(g_rec.file);
-    if (g_rec.bytes == 0) std::remove(g_rec.name.c_str());
-    g_rec = Recording{};
+    if (g_rec.fd < 0) return;
+    close_recording();
     invalidate_menu_bar();
 }
 
 void record_event(const InputEvent& e) {
-    if (!g_rec.file) return;
+    if (g_rec.fd < 0) return;
     if (g_rec.first) {
         g_rec.first = false;
         record_ticks = 0;
@@ -432,10 +392,20 @@ bool start_playback(const char* name) {
         g_dialog = false;
         if (!go) return false;
     }
-    std::FILE* f = std::fopen(file_name.c_str(), "rb");
-    if (!f) return false;
+    // Never a pipe or a device: opening does not wait, and only a plain file
+    // is played, to its end.
+    auto file = std::make_unique<ReadFile>();
+    std::string reason;
+    if (!file->open(file_name, &reason)) {
+        std::fprintf(stderr, "barrelhaven: cannot play %s: %s\n", file_name.c_str(),
+                     reason.c_str());
+        return false;
+    }
     g_play = Playback{};
-    g_play.file = f;
+    ReadFile* source = file.get();
+    g_play.file = std::move(file);
+    g_play.reader = std::make_unique<RecordReader>(
+        [source](std::uint8_t* data, std::size_t n) { return source->read(data, n); });
     g_play.note_window = win_create(WF_DIALOG, "", 12, &note_handler, 16, 64, 160, 288);
     g_play.on = true;
     g_play.mark = ticks_seen();
@@ -445,8 +415,8 @@ bool start_playback(const char* name) {
 
 void stop_playback() {
     if (!g_play.file) return;
-    std::fclose(g_play.file);
-    g_play.file = nullptr;
+    g_play.reader.reset();
+    g_play.file.reset();
     g_play.on = false;
     g_play.staged = false;
     if (Window* w = g_play.note_window) {
@@ -461,26 +431,22 @@ void stop_playback() {
 
 int playback_feed() {
     if (!g_play.file || !g_play.on) return 0;
-    if (g_play.staged) return g_play.delay <= play_elapsed() ? release() : 0;
-    for (;;) {
-        std::uint16_t tag = 0;
-        Read r = Read::End;
-        if (read_words(&tag, 1)) r = read_record(tag);
-        if (r == Read::Skip) continue;
-        if (r == Read::End) {
-            // The end of the file, or a record cut short.
-            stop_playback();
-            return 0;
-        }
-        break;
+    // Enough for this tick: the rest waits, so time passes (and a tick limit
+    // is reached) whatever the records hold.
+    if (g_play.release_tick == ticks_seen() && g_play.releases >= MAX_RELEASES_PER_TICK) return 0;
+    if (g_play.staged) return g_play.record.delay <= play_elapsed() ? release() : 0;
+    if (!g_play.reader->next(g_play.record)) {
+        // The end of the file, a record cut short, or no recording at all.
+        stop_playback();
+        return 0;
     }
-    if (g_play.delay <= play_elapsed()) return release();
+    if (g_play.record.delay <= play_elapsed()) return release();
     g_play.staged = true;
     return 0;
 }
 
 void record_note() {
-    if (!g_rec.file || !g_rec.on || g_dialog) return;
+    if (g_rec.fd < 0 || !g_rec.on || g_dialog) return;
     g_dialog = true;
     const int rx = pointer_x, ry = pointer_y;
     const int delay = g_rec.first ? 0 : record_ticks;
@@ -500,7 +466,7 @@ void record_note() {
     g_rec.on = false;  // nothing is recorded while the note is typed and placed
     g_note_entered = false;
     win_run_modal(w);
-    if (g_note_entered && g_rec.file) {
+    if (g_note_entered && g_rec.fd >= 0) {
         const int m = longest_line(g_note_entry);
         const int n = last_line(g_note_entry);
         const int f = ((m + 1) / 2 + 4) * 16;
@@ -526,7 +492,7 @@ void record_note() {
         // before Ctrl-N still does.
         record_ticks = delay;
     }
-    if (g_rec.file) g_rec.on = true;
+    if (g_rec.fd >= 0) g_rec.on = true;
     mouse_set_pos(rx, ry);
     g_dialog = false;
 }
@@ -537,11 +503,11 @@ Window* playback_note_window() {
 
 void recorder_install() {
     ControlHooks& h = control_hooks();
-    h.recording = [] { return g_rec.file != nullptr && g_rec.on; };
+    h.recording = [] { return g_rec.fd >= 0 && g_rec.on; };
     h.playing = [] { return g_play.file != nullptr && g_play.on; };
     h.record_toggle = [] {
         if (g_dialog) return;
-        if (g_rec.file)
+        if (g_rec.fd >= 0)
             stop_recording();
         else
             start_recording();
@@ -552,29 +518,32 @@ void recorder_install() {
     h.log_entry = &log_entry;
     h.record_event = &record_event;
     h.playback_feed = [] { return playback_feed() != 0; };
+    h.notice = &recorder_notice;
     shutdown_hooks().recorder_close = &recorder_shutdown;
 }
 
+void recorder_notice() {
+    if (g_write_failure.empty() || g_dialog) return;
+    const std::string text = g_write_failure;
+    g_write_failure.clear();
+    g_dialog = true;
+    refuse(text);
+    g_dialog = false;
+}
+
 void recorder_shutdown() {
-    if (g_rec.file) {
-        std::fclose(g_rec.file);
-        if (g_rec.bytes == 0) std::remove(g_rec.name.c_str());
-        g_rec = Recording{};
-    }
-    if (g_play.file) {
-        std::fclose(g_play.file);
-        g_play.file = nullptr;
-        g_play.on = false;
-    }
+    close_recording();
+    g_play.reader.reset();
+    g_play.file.reset();
+    g_play.on = false;
 }
 
 void recorder_reset() {
-    if (g_rec.file) std::fclose(g_rec.file);
-    if (g_play.file) std::fclose(g_play.file);
-    g_rec = Recording{};
+    close_recording();
     g_play = Playback{};
     g_dialog = false;
     g_note_entered = false;
+    g_write_failure.clear();
     std::memset(g_note_entry, 0, sizeof g_note_entry);
 }
 

@@ -10,36 +10,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "record/record_reader.h"
 #include "system/events.h"
 
 namespace bh {
 
 struct Window;
 
-// Record tags. Every word of a recording is 16-bit little-endian.
-enum : std::uint16_t {
-    REC_MOUSE = 0x100,      // what, state, x, y, delay
-    REC_MOVE = 0x101,       // x, y, delay (what 1, state 0)
-    REC_KEY = 0x102,        // key code, count, delay
-    REC_NOTE = 0x20,        // x, y, length, 0, 0, delay, 0, then length bytes of text
-    REC_NOTE_FIXED = 0x10,  // x, y, 0, 0, 0, delay, 0, 520 bytes of text, 12 skipped
-    REC_RAW_MOUSE = 1,      // words 1 to 7 of a mouse entry, the delay in word 6
-    REC_RAW_KEY = 4,        // words 1 to 7 of a key entry, the delay in word 6
-};
-
-// Whole record sizes in bytes, tag included (a REC_NOTE adds its text).
-inline constexpr int REC_MOUSE_BYTES = 12;
-inline constexpr int REC_MOVE_BYTES = 8;
-inline constexpr int REC_KEY_BYTES = 8;
-inline constexpr int REC_NOTE_HEADER_BYTES = 16;
-inline constexpr int REC_NOTE_FIXED_BYTES = 548;
-inline constexpr int REC_RAW_BYTES = 16;
-
 inline constexpr int RECORD_NAME_BYTES = 20;  // at most 19 characters
-inline constexpr int NOTE_LINES = 10;
-inline constexpr int NOTE_LINE_BYTES = 52;  // at most 50 characters
-inline constexpr int NOTE_LINE_CHARS = 50;
 inline constexpr int MAX_DELAY = 65535;  // delays are one 16-bit word
 // A note shown during playback closes by itself after this many ticks (about
 // thirty seconds).
@@ -50,8 +30,19 @@ inline constexpr int NOTE_SHOW_TICKS = 546;
 bool is_recording();
 bool is_playing();
 
-// Ctrl-R: asks for a file name ("Recording Filename:"), confirms before
-// overwriting, and starts recording.
+inline constexpr const char* RECORDING_EXTENSION = ".rec";
+inline constexpr const char* BAD_RECORDING_NAME =
+    "A recording name may hold only letters, digits, - and _.";
+inline constexpr const char* LONG_RECORDING_NAME =
+    "A recording name may have at most 15 characters.";
+
+// The file a typed recording name stands for: the name with ".rec" (typed or
+// not), in the current folder. False, with the player's message in `problem`,
+// for anything but a plain name (no folder, no other extension, no game file).
+bool recording_file_name(const std::string& typed, std::string* file, std::string* problem);
+
+// Ctrl-R: asks for a file name ("Recording Filename:"), refuses with a message
+// what is no plain name, confirms before overwriting, and starts recording.
 void start_recording();
 // Closes the recording; one that captured nothing leaves no file.
 void stop_recording();
@@ -73,6 +64,9 @@ Window* playback_note_window();
 // Puts the recorder and the operator log into control_hooks(), and the
 // recorder's close into shutdown_hooks() (start-up).
 void recorder_install();
+// Shows, once, a recording's failed write (the program calls this when it is
+// about to wait with nothing queued).
+void recorder_notice();
 // Closes any open file, keeping what was recorded (every way out calls this).
 void recorder_shutdown();
 void recorder_reset();  // tests

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "sim/batch.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
@@ -453,6 +454,12 @@ int run_batch(int argc, char** argv) {
     batch_run_steps(steps);
 
     if (save) {
+        // Leftovers of killed saves beside the file go first.
+        const std::string target = save;
+        const std::size_t slash = target.rfind('/');
+        remove_stale_temporaries(slash == std::string::npos ? "."
+                                 : slash == 0              ? "/"
+                                                           : target.substr(0, slash));
         std::string reason;
         if (!obj_save_checked(save, &reason)) {
             std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n", save, reason.c_str());

@@ -18,6 +18,7 @@
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "ui/controls.h"
+#include "ui/fields.h"
 #include "system/events.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "base/safe_file.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/model.h"
@@ -38,7 +38,6 @@ void copy_text(char* to, std::size_t size, const char* from, std::size_t chars) 
 }
 
 // A message line may hold this many characters and still fit the screen.
-constexpr std::size_t MESSAGE_CHARS = 68;
 
 // ---- Save As -------------------------------------------------------------------
 
@@ -239,14 +238,9 @@ bool scenario_name_ok(const char* name, std::string* trimmed, std::string* probl
     s = first == std::string::npos ? std::string()
                                    : s.substr(first, s.find_last_not_of(' ') - first + 1);
     if (trimmed) *trimmed = s;
-    for (char ch : s) {
-        const bool ok = std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_';
-        if (!ok) {
-            if (problem) *problem = BAD_NAME;
-            return false;
-        }
-    }
-    return true;
+    if (plain_name_ok(s)) return true;
+    if (problem) *problem = BAD_NAME;
+    return false;
 }
 
 void save_as_dialog() {
@@ -286,13 +280,15 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
     std::vector<ScenarioFileEntry> out;
     for (const std::string& name : names) {
         if (out.size() >= LOAD_OLD_MAX_FILES) break;
-        std::ifstream in(name, std::ios::binary);
-        char magic[SCENARIO_MAGIC_SIZE] = {};
-        if (!in.read(magic, SCENARIO_MAGIC_SIZE) ||
-            std::memcmp(magic, SCENARIO_MAGIC, SCENARIO_MAGIC_SIZE) != 0)
+        // The magic and the start of the short description, no more; a name
+        // that became a pipe since the folder was listed is refused, not waited on.
+        std::vector<std::uint8_t> head;
+        if (!read_file_bounded(name, SCENARIO_MAGIC_SIZE + SCENARIO_SUMMARY_CHARS, head) ||
+            head.size() < SCENARIO_MAGIC_SIZE ||
+            std::memcmp(head.data(), SCENARIO_MAGIC, SCENARIO_MAGIC_SIZE) != 0)
             continue;
         char summary[60] = {};
-        in.read(summary, SCENARIO_SUMMARY_CHARS);
+        std::memcpy(summary, head.data() + SCENARIO_MAGIC_SIZE, head.size() - SCENARIO_MAGIC_SIZE);
         // Only what the screen can show.
         for (char& ch : summary)
             if (ch != '\0' &&
@@ -347,9 +343,5 @@ void scenario_window() {
     win_run_modal(w);
 }
 
-void message_box(const std::string& text) {
-    std::string line = text.substr(0, MESSAGE_CHARS);
-    ask(line.c_str(), {"OK"});
-}
 
 }  // namespace bh

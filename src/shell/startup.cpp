@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/safe_file.h"
 #include "unit_windows/crude_assay.h"
 #include "unit_windows/recipe_editor.h"
 #include "animation/animation.h"
@@ -95,6 +96,8 @@ void main_loop_turn() {
 void run_program(const StartOptions& options) {
     // 1. Trace log, with no categories switched on.
     trace_open();
+    // What killed saves of earlier runs left behind in this folder.
+    remove_stale_temporaries(".");
     trace_enable("");
     trace('d', "----------------------------\r\n");
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "sim/default_refinery.h"
 #include "system/fatal.h"
 #include "system/trace.h"
@@ -298,34 +299,19 @@ std::string scenario_bytes() {
 
 bool obj_save_checked(const char* name, std::string* reason) {
     const std::string data = scenario_bytes();
-    const std::string temp = std::string(name) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        if (reason) *reason = std::string("cannot create file: ") + std::strerror(errno);
-        return false;
-    }
-    // The reason given is that of the first step that failed.
-    int write_errno = 0;
-    auto step = [&](bool done) {
-        if (!done && write_errno == 0) write_errno = errno ? errno : EIO;
-        return done;
-    };
-    errno = 0;
-    bool ok = step(std::fwrite(data.data(), 1, data.size(), f) == data.size());
-    ok = step(std::fflush(f) == 0) && ok;
-    ok = step(::fsync(fileno(f)) == 0) && ok;
-    ok = step(std::fclose(f) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), name) == 0) return true;
-    if (reason) *reason = std::string("write error: ") + std::strerror(ok ? errno : write_errno);
-    std::remove(temp.c_str());
+    std::string why;
+    if (write_file_replacing(name, data.data(), data.size(), &why)) return true;
+    if (reason) *reason = why;
     return false;
 }
 
 void obj_save(const char* name) {
     std::string reason;
     if (obj_save_checked(name, &reason)) return;
-    if (reason.rfind("cannot create", 0) == 0) fatal_error("Error in obj_save filename=%s\n", name);
-    fatal_error("Write error in obj_save filename=%s\n", name);
+    std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n", name, reason.c_str());
+    if (reason.rfind("write error", 0) == 0)
+        fatal_error("Write error in obj_save filename=%s\n", name);
+    fatal_error("Error in obj_save filename=%s\n", name);
 }
 
 int obj_load_checked(const char* name, std::string* reason) {
@@ -334,19 +320,11 @@ int obj_load_checked(const char* name, std::string* reason) {
         trace('d', "obj_load %s: %s\r\n", name, why.c_str());
         return 0;
     };
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) return refuse(std::string("cannot open file: ") + std::strerror(errno));
     std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 4096> chunk;
-    std::size_t n;
-    // Read at most one byte more than a sound file can hold.
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) {
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
-        if (bytes.size() > SCENARIO_IMAGE_OFFSET + STORE_SIZE) break;
-    }
-    const bool read_error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (read_error) return refuse("read error");
+    std::string why;
+    // At most one byte more than a sound file can hold.
+    if (!read_file_bounded(name, SCENARIO_IMAGE_OFFSET + STORE_SIZE + 1, bytes, &why))
+        return refuse(why);
     if (bytes.size() < SCENARIO_MAGIC_SIZE ||
         std::memcmp(bytes.data(), SCENARIO_MAGIC, SCENARIO_MAGIC_SIZE) != 0)
         return refuse("not a scenario file");

@@ -110,6 +110,13 @@ void wait_for_entry(const int& read, int mask) {
             control_hooks().playback_feed();
         set_switches(mask);
         if (read != g_write) return;
+        // Only a wait on the shared read index may open a dialog here: a peek
+        // keeps its own index, which the dialog's waits would leave behind.
+        if (&read == &g_read && control_hooks().notice) {
+            control_hooks().notice();
+            set_switches(mask);
+            if (read != g_write) return;
+        }
         if (control_hooks().before_idle) control_hooks().before_idle();
         host().idle();
         check_tick_limit();

@@ -120,6 +120,9 @@ struct ControlHooks {
     bool (*playback_feed)() = nullptr;
     // Called before the program blocks in a wait (the screen is presented here).
     void (*before_idle)() = nullptr;
+    // Shows what must be told once (a failed write) at a quiet moment: the
+    // main wait has nothing queued.
+    void (*notice)() = nullptr;
 };
 ControlHooks& control_hooks();
 

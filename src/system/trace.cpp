@@ -1,19 +1,33 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bitset>
 #include <cstdio>
 
+#include "base/safe_file.h"
 #include "system/trace.h"
 
 namespace bh {
 
 namespace {
 std::bitset<256> g_categories;
-std::FILE* g_trace_file = nullptr;
+// The trace file, or -1. It is only ever a plain file of our own: a link or a
+// device named "db.log" is left alone and tracing goes nowhere.
+int g_trace_fd = -1;
+std::uint64_t g_trace_bytes = 0;
+
+void close_trace() {
+    if (g_trace_fd >= 0) ::close(g_trace_fd);
+    g_trace_fd = -1;
+}
 }  // namespace
 
 void trace_open() {
     g_categories.reset();
-    if (g_trace_file) std::fclose(g_trace_file);
-    g_trace_file = std::fopen(TRACE_FILE, "w+b");
+    close_trace();
+    g_trace_fd = open_for_writing(TRACE_FILE, KeepOpen::Truncate, nullptr);
+    g_trace_bytes = 0;
 }
 
 void trace_enable(const char* list) {
@@ -27,22 +41,25 @@ void trace_disable(const char* list) {
 bool trace_enabled(unsigned char category) { return g_categories.test(category); }
 
 void trace_args(unsigned char category, const char* format, std::span<const FmtArg> args) {
-    if (!trace_enabled(category) || !g_trace_file) return;
+    if (!trace_enabled(category) || g_trace_fd < 0) return;
     const std::string text = trace_format(format, args);
-    std::fwrite(text.data(), 1, text.size(), g_trace_file);
-    // Close and reopen after every line, so that the line is on disk even if
-    // the program dies right after it.
-    std::fclose(g_trace_file);
-    g_trace_file = std::fopen(TRACE_FILE, "r+b");
-    if (g_trace_file) std::fseek(g_trace_file, 0, SEEK_END);
+    // Straight to the file, unbuffered, so that the line is there even if the
+    // program dies right after it.
+    if (write_all(g_trace_fd, text.data(), text.size(), nullptr))
+        g_trace_bytes += text.size();
+    else
+        close_trace();
 }
 
 void trace_close() {
-    if (!g_trace_file) return;
-    const long position = std::ftell(g_trace_file);
-    std::fclose(g_trace_file);
-    g_trace_file = nullptr;
-    if (position == 0) std::remove(TRACE_FILE);
+    if (g_trace_fd < 0) return;
+    const bool empty = g_trace_bytes == 0;
+    close_trace();
+    if (!empty) return;
+    // Only the plain file we opened goes: never whatever took its name since.
+    struct stat st{};
+    if (::lstat(TRACE_FILE, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        ::unlink(TRACE_FILE);
 }
 
 }  // namespace bh

@@ -534,4 +534,11 @@ void fields_reset() {
     form_field_count = 0;
 }
 
+void message_box(const std::string& text) {
+    // As much as one line of the screen holds.
+    constexpr std::size_t MESSAGE_CHARS = 68;
+    const std::string line = text.substr(0, MESSAGE_CHARS);
+    ask(line.c_str(), {"OK"});
+}
+
 }  // namespace bh

@@ -9,10 +9,14 @@
 #include "ui/help.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/safe_file.h"
 
 #include "gfx/assets.h"
 #include "gfx/draw.h"
@@ -35,27 +39,20 @@ constexpr int HELP_HEADING_Y = 20;
 constexpr int HELP_FIRST_LINE_Y = 68;
 constexpr int HELP_TEXT_COLOUR = 0;
 
-bool read_u16(std::FILE* f, std::uint16_t& v) {
-    unsigned char b[2];
-    if (std::fread(b, 1, 2, f) != 2) return false;
-    v = static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+// Little-endian words of the file; false past its end.
+bool read_u16(std::span<const std::uint8_t> f, std::size_t& at, std::uint16_t& v) {
+    if (f.size() < 2 || at > f.size() - 2) return false;
+    v = static_cast<std::uint16_t>(f[at] | (f[at + 1] << 8));
+    at += 2;
     return true;
 }
 
-bool read_u32(std::FILE* f, std::uint32_t& v) {
-    unsigned char b[4];
-    if (std::fread(b, 1, 4, f) != 4) return false;
-    v = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+bool read_u32(std::span<const std::uint8_t> f, std::size_t& at, std::uint32_t& v) {
+    if (f.size() < 4 || at > f.size() - 4) return false;
+    v = static_cast<std::uint32_t>(f[at]) | (static_cast<std::uint32_t>(f[at + 1]) << 8) |
+        (static_cast<std::uint32_t>(f[at + 2]) << 16) | (static_cast<std::uint32_t>(f[at + 3]) << 24);
+    at += 4;
     return true;
-}
-
-long file_length(std::FILE* f) {
-    const long here = std::ftell(f);
-    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long length = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return length;
 }
 
 int help_handler(Window* w, int message, int a, int b) {
@@ -93,18 +90,18 @@ HelpText& help_text() {
 void show_help(const char* topic) {
     if (!topic) return;
     const std::string path = find_data_file(HELP_FILE);
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!file) {
+    std::vector<std::uint8_t> file;
+    std::string reason = "not found";
+    if (path.empty() || !read_file_bounded(path, HELP_FILE_LIMIT, file, &reason)) {
         // Not worth ending the game (and losing the scenario) over: no help.
         trace('d', "Unable to open file \"%s\"\r\n", HELP_FILE);
+        if (!path.empty())
+            std::fprintf(stderr, "barrelhaven: cannot read %s: %s\n", path.c_str(), reason.c_str());
         return;
     }
-    if (!find_topic(file, topic)) {
-        std::fclose(file);
-        return;
-    }
-    read_topic(file);
-    std::fclose(file);
+    const long at = find_topic(file, topic);
+    if (at < 0) return;
+    read_topic(file, static_cast<std::size_t>(at));
 
     HelpText& t = help_text();
     const std::size_t n = std::min(std::strlen(topic), static_cast<std::size_t>(HELP_LINE_CHARS));
@@ -117,62 +114,50 @@ void show_help(const char* topic) {
     win_run_modal(w);
 }
 
-int find_topic(std::FILE* file, const char* topic) {
-    if (!file || !topic) return 0;
-    if (std::fseek(file, 0, SEEK_SET) != 0) return 0;
-    const long length = file_length(file);
+long find_topic(std::span<const std::uint8_t> file, const char* topic) {
+    if (!topic) return -1;
+    std::size_t at = 0;
     std::uint16_t count = 0;
-    if (!read_u16(file, count)) return 0;
+    if (!read_u16(file, at, count)) return -1;
     const std::string_view wanted(topic);
-    char name[HELP_NAME_BYTES];
     for (; count > 0; --count) {
         std::uint16_t name_length = 0;
-        if (!read_u16(file, name_length)) return 0;
-        if (name_length > HELP_NAME_BYTES) {
-            // Longer than any name the index may hold: a damaged entry that
-            // cannot be the topic. Step over it and its offset.
-            if (std::fseek(file, static_cast<long>(name_length) + 4, SEEK_CUR) != 0) return 0;
-            continue;
-        }
-        if (std::fread(name, 1, name_length, file) != name_length) return 0;
+        if (!read_u16(file, at, name_length)) return -1;
+        if (name_length > file.size() - at) return -1;
+        const auto* name = reinterpret_cast<const char*>(file.data() + at);
+        at += name_length;
+        std::uint32_t offset = 0;
+        if (!read_u32(file, at, offset)) return -1;
+        // Longer than any name the index may hold: a damaged entry that cannot
+        // be the topic.
+        if (name_length > HELP_NAME_BYTES) continue;
         const void* end = std::memchr(name, '\0', name_length);
         const std::string_view entry(
             name, end ? static_cast<std::size_t>(static_cast<const char*>(end) - name) : name_length);
-        if (entry == wanted) {
-            std::uint32_t offset = 0;
-            if (!read_u32(file, offset)) return 0;
-            // An offset outside the file names no text.
-            if (length < 0 || offset > static_cast<std::uint32_t>(length)) return 0;
-            return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 ? 1 : 0;
-        }
-        if (std::fseek(file, 4, SEEK_CUR) != 0) return 0;
+        if (entry != wanted) continue;
+        // An offset outside the file names no text.
+        return offset > file.size() ? -1 : static_cast<long>(offset);
     }
-    return 0;
+    return -1;
 }
 
-void read_topic(std::FILE* file) {
+void read_topic(std::span<const std::uint8_t> file, std::size_t offset) {
     HelpText& t = help_text();
     std::memset(t.lines, 0, sizeof t.lines);
     t.line_count = 0;
-    if (!file) return;
     int line = 0;
     int column = 0;
-    // Three bytes of look-ahead, so that "###" ends the text wherever it stands.
-    int c0 = std::fgetc(file);
-    int c1 = c0 == EOF ? EOF : std::fgetc(file);
-    int c2 = c1 == EOF ? EOF : std::fgetc(file);
-    while (c0 != EOF && line < HELP_MAX_LINES) {
-        if (c0 == '#' && c1 == '#' && c2 == '#') break;
-        if (c0 == '\r') {
+    for (std::size_t i = offset; i < file.size() && line < HELP_MAX_LINES; ++i) {
+        const std::uint8_t c = file[i];
+        // "###" ends the text wherever it stands.
+        if (c == '#' && file.size() - i >= 3 && file[i + 1] == '#' && file[i + 2] == '#') break;
+        if (c == '\r') {
             ++line;  // only a carriage return counts a line: a last line without one is not shown
             column = 0;
-        } else if (c0 != '\n') {
+        } else if (c != '\n') {
             // Characters past a row's width are dropped.
-            if (column < HELP_LINE_CHARS) t.lines[line][column++] = static_cast<char>(c0);
+            if (column < HELP_LINE_CHARS) t.lines[line][column++] = static_cast<char>(c);
         }
-        c0 = c1;
-        c1 = c2;
-        c2 = c2 == EOF ? EOF : std::fgetc(file);
     }
     t.line_count = line;
 }

@@ -2,7 +2,9 @@
 // an index at the start of the file and shown in a modal "Help" window.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 
 namespace bh {
 
@@ -10,6 +12,9 @@ inline constexpr const char* HELP_FILE = "barhav.hlp";
 inline constexpr int HELP_MAX_LINES = 10;
 inline constexpr int HELP_LINE_CHARS = 79;
 inline constexpr int HELP_NAME_BYTES = 100;
+// No more of the file is read: the help texts take a few kilobytes, and a
+// topic past this point is not found.
+inline constexpr std::size_t HELP_FILE_LIMIT = 1 << 20;
 
 struct HelpText {
     char heading[HELP_LINE_CHARS + 1] = {};
@@ -20,9 +25,9 @@ HelpText& help_text();
 
 // Shows the topic's text; nothing when the topic is not in the file.
 void show_help(const char* topic);
-// 1 with the file positioned at the topic's text, or 0.
-int find_topic(std::FILE* file, const char* topic);
-// Reads the text at the file's position into help_text().
-void read_topic(std::FILE* file);
+// The offset of the topic's text in the file's bytes, or -1.
+long find_topic(std::span<const std::uint8_t> file, const char* topic);
+// Reads the text at `offset` of the file's bytes into help_text().
+void read_topic(std::span<const std::uint8_t> file, std::size_t offset);
 
 }  // namespace bh

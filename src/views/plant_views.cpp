@@ -24,9 +24,9 @@ namespace {
 // The plain ground the picture shows where there is no tile map.
 constexpr std::uint16_t NO_MAP_TILE = plant::TILE_PLAIN_GROUND;
 
-void replace_tile_set(TileSet& set, const char* name) {
+void replace_tile_set(TileSet& set, const char* name, std::uint32_t tile_bytes) {
     if (set.data) far_free(const_cast<std::uint8_t*>(set.data));
-    set = load_tile_set(name);
+    set = load_tile_set(name, tile_bytes);
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ bool load_plant_map() {
 }
 
 void views_load_tiles() {
-    replace_tile_set(picture_tiles4, MAP_TILES_FILE);
-    replace_tile_set(picture_tiles16, EDIT_TILES_FILE);
+    replace_tile_set(picture_tiles4, MAP_TILES_FILE, SMALL_TILE_BYTES);
+    replace_tile_set(picture_tiles16, EDIT_TILES_FILE, LARGE_TILE_BYTES);
     load_plant_map();
     sim_hooks().locate_unit = &locate_unit;
     unit_window_hooks().closed = &views_invalidate;

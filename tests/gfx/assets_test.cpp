@@ -57,16 +57,16 @@ TEST_F(AssetsTest, FileLengthAndWholeFiles) {
     EXPECT_LT(file_length("dir.til"), 0);
 
     std::uint32_t length = 77;
-    EXPECT_EQ(load_file_sized("none.til", &length), nullptr);
-    EXPECT_EQ(load_file_sized("empty.til", &length), nullptr);
-    EXPECT_EQ(load_file_sized("dir.til", &length), nullptr);
+    EXPECT_EQ(load_file_sized("none.til", &length, 1000), nullptr);
+    EXPECT_EQ(load_file_sized("empty.til", &length, 1000), nullptr);
+    EXPECT_EQ(load_file_sized("dir.til", &length, 1000), nullptr);
     EXPECT_EQ(length, 77u);
-    std::uint8_t* block = load_file_sized("a.til", &length);
+    std::uint8_t* block = load_file_sized("a.til", &length, 1000);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(length, 300u);
     EXPECT_TRUE(std::string(block, block + 300) == bytes(300, 5));
     far_free(block);
-    const TileSet set = load_tile_set("a.til");
+    const TileSet set = load_tile_set("a.til", LARGE_TILE_BYTES);
     EXPECT_EQ(set.size, 300u);
     EXPECT_NE(set.tile(1, 128), nullptr);
     EXPECT_EQ(set.tile(2, 128), nullptr);  // bytes 256 to 383: only 300 there

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "menu_fixture.h"
 #include "sim/default_refinery.h"
+#include "support/file_nodes.h"
 
 namespace bh {
 namespace {
@@ -182,15 +185,15 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
         {"a directory where the file goes", [] { fs::create_directory("DIR.dat"); }, "DIR.dat",
          "Cannot save DIR.dat: "},
         {"a write error over an existing file",
-         [] {
-             test::write_file("OLD.dat", "the old file");
-             fs::create_symlink("/dev/full", "OLD.dat.tmp");
-         },
-         "OLD.dat", "Cannot save OLD.dat: write error: No space left on device"},
+         [] { test::write_file("OLD.dat", "the old file"); }, "OLD.dat",
+         "Cannot save OLD.dat: write error: File too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
+        // Writes past 100 bytes fail, as on a full disk.
+        std::optional<test::FileSizeLimit> full;
+        full.emplace(100);
         const std::string old_bytes = fs::is_regular_file(c.file) ? test::read_file(c.file) : "";
         const std::string name_before = the_refinery()->scenario_name;
         // Seen while the program waits: the message, then the dialog again.
@@ -214,6 +217,7 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
         key(KEY_ESC_);
         machine.push_ticks(1);
         run();
+        full.reset();
         watcher() = nullptr;
         EXPECT_TRUE(dialog_stayed);
         EXPECT_NE(told.find(c.reason), std::string::npos) << told;

@@ -1,11 +1,13 @@
 #include "sim/scenario_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "sim/default_refinery.h"
+#include "support/file_nodes.h"
 #include "store/store_fixture.h"
 
 namespace bh::test {
@@ -349,12 +351,25 @@ TEST_F(ScenarioFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
     write_file("taken.dat/keep", "keep");
     std::string reason;
     EXPECT_FALSE(obj_save_checked("taken.dat", &reason));
-    EXPECT_NE(reason.find("write error"), std::string::npos) << reason;
+    EXPECT_EQ(reason, "not a regular file");
     EXPECT_EQ(read_file("taken.dat/keep"), "keep");
-    EXPECT_FALSE(std::filesystem::exists("taken.dat.tmp"));
 
     EXPECT_FALSE(obj_save_checked("no/such/dir.dat", &reason));
-    EXPECT_NE(reason.find("cannot create"), std::string::npos) << reason;
+    EXPECT_EQ(reason, "cannot create file: No such file or directory");
+
+    write_file("full.dat", "the old file");
+    {
+        FileSizeLimit full(100);
+        EXPECT_FALSE(obj_save_checked("full.dat", &reason));
+    }
+    EXPECT_EQ(reason, "write error: File too large");
+    EXPECT_EQ(read_file("full.dat"), "the old file");
+    // Nothing but the files the test made.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"full.dat", "taken.dat"}));
 }
 
 TEST_F(ScenarioFile, SaveReplacesAnOldFileWhole) {
@@ -369,9 +384,13 @@ TEST_F(ScenarioFile, SaveFailureStopsWithTheGameMessages) {
     EXPECT_EQ(fatal_output([] { obj_save("no/such/dir.dat"); }),
               "Error in obj_save filename=no/such/dir.dat\n");
     std::filesystem::create_directory("taken.dat");
-    write_file("taken.dat/keep", "keep");
     EXPECT_EQ(fatal_output([] { obj_save("taken.dat"); }),
-              "Write error in obj_save filename=taken.dat\n");
+              "Error in obj_save filename=taken.dat\n");
+    EXPECT_EQ(fatal_output([] {
+                  FileSizeLimit full(100);
+                  obj_save("full.dat");
+              }),
+              "Write error in obj_save filename=full.dat\n");
 }
 
 }  // namespace

@@ -65,12 +65,10 @@ class HelpViewer : public test::UiTest {
 
     // Finds and reads a topic of a file written as `bytes`; the answer of find_topic.
     int read(const std::string& bytes, const char* topic) {
-        test::write_file(dir / "t.hlp", bytes);
-        std::FILE* f = std::fopen("t.hlp", "rb");
-        const int found = find_topic(f, topic);
-        if (found) read_topic(f);
-        std::fclose(f);
-        return found;
+        const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+        const long at = find_topic(file, topic);
+        if (at >= 0) read_topic(file, static_cast<std::size_t>(at));
+        return at >= 0 ? 1 : 0;
     }
     static std::vector<std::string> lines() {
         std::vector<std::string> v;

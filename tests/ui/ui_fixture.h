@@ -24,8 +24,8 @@ class UiTest : public GfxTest {
         load_palette();
         load_font();
         load_window_tiles();
-        picture_tiles16 = load_tile_set("barhav16.til");
-        picture_tiles4 = load_tile_set("barhav4.til");
+        picture_tiles16 = load_tile_set("barhav16.til", LARGE_TILE_BYTES);
+        picture_tiles4 = load_tile_set("barhav4.til", SMALL_TILE_BYTES);
         timer_install();
         mouse_install();
         windows_init(nullptr);

@@ -69,7 +69,8 @@ void HeadlessHost::present(const Frame& frame) {
 }
 
 bool HeadlessHost::write_screenshot(const std::string& path) {
-    return write_frame_png(path, frame_, frame_w_, frame_h_);
+    screenshot_error_.clear();
+    return write_frame_png(path, frame_, frame_w_, frame_h_, &screenshot_error_);
 }
 
 void HeadlessHost::deliver_tick() {
@@ -118,8 +119,8 @@ void HeadlessHost::exit(int status) {
     if (monkey_)
         std::printf("monkey: fed %llu events\n", static_cast<unsigned long long>(monkey_->fed()));
     if (!screenshot_path_.empty() && !write_screenshot(screenshot_path_))
-        std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\"\n",
-                     screenshot_path_.c_str());
+        std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\": %s\n",
+                     screenshot_path_.c_str(), screenshot_error_.c_str());
     if (exit_throws_) throw HostExit(status);
     std::fflush(nullptr);
     std::exit(status);

@@ -109,6 +109,7 @@ class HeadlessHost : public Host {
     std::size_t free_memory_ = 16u << 20;
     bool exit_throws_ = false;
     std::string screenshot_path_;
+    std::string screenshot_error_;  // why the last screenshot was not written
     Monkey* monkey_ = nullptr;
     bool frames_wanted_ = true;
     std::vector<std::uint32_t> frame_;

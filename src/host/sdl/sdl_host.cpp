@@ -222,14 +222,19 @@ void SdlHost::render() {
 }
 
 bool SdlHost::write_screenshot(const std::string& path) {
-    return write_frame_png(path, frame_, frame_w_, frame_h_);
+    std::string reason;
+    if (write_frame_png(path, frame_, frame_w_, frame_h_, &reason)) return true;
+    std::fprintf(stderr, "barrelhaven: screenshot \"%s\": %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 void SdlHost::screenshot_key() {
     for (int n = 1; n < 10000; ++n) {
         char name[40];
         std::snprintf(name, sizeof name, "barrelhaven-%04d.png", n);
-        if (std::filesystem::exists(name)) continue;
+        // Any name taken (a dangling link too) is passed over.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
         if (!write_screenshot(name))
             std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\"\n", name);
         return;
