@@ -95,6 +95,34 @@ TEST_F(Replay, ARecordingMadeDuringPlaybackPlaysTheSameEntryAgain) {
     EXPECT_EQ(log2.substr(2 + 21, 18), "        BARHAV.LOG");
 }
 
+// A name outside the current folder is refused with a message box and no
+// file anywhere; the next Ctrl-R, with a plain name, records as before.
+TEST_F(Replay, ARecordingNameOutsideThisFolderIsRefusedAndThePlayerCanTryAgain) {
+    use("rec_refused.rec");
+    // Stopped while the refusal is shown: the box stands over the plant.
+    const RunResult shown =
+        run("--headless --no-title -P rec_refused.rec --ticks 20 --screenshot refused.png");
+    EXPECT_EQ(shown.status, 1);
+    const bh::test::Screen pic = screen("refused.png");
+    bool found = false;
+    for (int y = 0; y < 480 && !found; ++y)
+        for (int x = 0; x < 640 && !found; x += 8)
+            found = pic.shows(x, y, "A recording name may hold only letters", 0);
+    EXPECT_TRUE(found) << "the refusal's message box";
+
+    const RunResult r = play("rec_refused.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "x.rec"));
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(dir / "x.rec"));
+    // kept.rec starts with Ctrl-L: the log entry, not the refused attempt.
+    const std::string kept = bh::test::read_file(dir / "kept.rec");
+    ASSERT_GE(kept.size(), 8u);
+    EXPECT_EQ(static_cast<unsigned char>(kept[2]), 12);
+    EXPECT_NE(bh::test::read_file(dir / "barhav.log").find("Kept."), std::string::npos);
+}
+
 TEST_F(Replay, ANoteIsShownOverThePlant) {
     use("note.rec");
     // Stopped while the note is up.

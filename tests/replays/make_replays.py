@@ -79,6 +79,11 @@ FILES = {
     "during_play.rec": key(CTRL_R, 5) + keys("again.rec", 2) + key(ENTER, 2)
     + key(CTRL_L, 12) + keys("Shift change: all units normal.", 2) + key(ESC, 4)
     + key(CTRL_R, 30),
+    # A recording refused a name outside this folder (../x), its message box
+    # closed with Esc; then one named kept.rec takes a log entry.
+    "rec_refused.rec": key(CTRL_R, 5) + keys("../x", 2) + key(ENTER, 2) + key(ESC, 10)
+    + key(CTRL_R, 10) + keys("kept", 2) + key(ENTER, 2)
+    + key(CTRL_L, 12) + keys("Kept.", 2) + key(ESC, 4) + key(CTRL_R, 30),
     # A note over the plant, then a key.
     "note.rec": move(300, 200, 3)
     + note(160, 176, ["Crude unit feed cut to 80 kbd.", "Watch the FCC feed drum level;",
