@@ -423,10 +423,12 @@ ReportPage product_balance_page(const std::array<ProductRow, REPORT_PRODUCTS>& r
     p.height = 144;
     p.texts.push_back({16, 14, 0, "Product                          Demand"});
     p.texts.push_back({16, 26, 0, "                       MBPD       MBPD      MBbls"});
-    // Each number is written on its own box, which reaches to the next column,
+    // Each number is written on its own box, which reaches to the next column
+    // (the last one stops short of the frame, which the window draws on its
+    // content's last column),
     // so that a redraw replaces a number of any width cleanly.
     static constexpr int NUMBER_X[] = {200, 288, 368};
-    static constexpr int BOX_END[] = {280, 360, 432};
+    static constexpr int BOX_END[] = {280, 360, 424};
     for (int i = 0; i < REPORT_PRODUCTS; ++i) {
         const ProductRow& r = rows[static_cast<std::size_t>(i)];
         const int y = 38 + 12 * i;

@@ -18,6 +18,7 @@ using test::KEY_DEL;
 using test::KEY_DOWN;
 using test::KEY_ENTER;
 using test::KEY_ESC;
+using test::KEY_SHIFT_TAB;
 using test::KEY_TAB;
 using test::KEY_UP;
 
@@ -116,6 +117,28 @@ TEST_F(RecipeEditorTest, TypingTwentyForC4MakesTheTotal105AndTheBlendFollowsAtOn
     // The close box keeps the shares in the working recipe, not in the list.
     EXPECT_DOUBLE_EQ(working_share(0), 0.20);
     EXPECT_DOUBLE_EQ(shares(gasoline_recipe(0))[0].fraction, 0.15);
+}
+
+// A long value and then a short one in the same field: every number box is
+// cleared as wide as the row lets its number run, so no digit is left over.
+TEST_F(RecipeEditorTest, AShortValueAfterALongOneLeavesNoDigitsBehind) {
+    std::string long_total, total, actual;
+    retype("99999");
+    keys({KEY_TAB});
+    look([&] { long_total = content_text(win_top(), 136, 228, 9, 0); });
+    keys({KEY_SHIFT_TAB});
+    retype("15");
+    keys({KEY_TAB});
+    look([&] {
+        total = content_text(win_top(), 136, 228, 9, 0);
+        actual = content_text(win_top(), 208, 276, 10, 0) + "|" +
+                 content_text(win_top(), 296, 276, 8, 0);
+    });
+    close_box();
+    recipe_editor_open();
+    EXPECT_EQ(long_total, "100084.00");
+    EXPECT_EQ(total, "100.00   ");
+    EXPECT_EQ(actual, " 87.7     | 13.1   ");
 }
 
 TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndLeavesTheBlenderGradeAlone) {
