@@ -87,6 +87,40 @@ TEST_F(BatchTest, ReportAndJson) {
     EXPECT_EQ(json.substr(json.size() - 2), "}\n");
 }
 
+// What standard output holds: with --json one JSON document and nothing
+// else, whatever else is asked; without either flag, the text report.
+TEST_F(BatchTest, StandardOutputIsOneJsonDocumentOrTheTextReport) {
+    struct Case {
+        std::vector<std::string> args;
+        bool json;
+    };
+    const Case cases[] = {
+        {{"--steps", "2", "--json", "--report"}, true},
+        {{"--report", "--steps", "2", "--json"}, true},
+        {{"--steps", "2", "--json"}, true},
+        {{"--days", "1"}, false},
+        {{"--steps", "2", "--report"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(run(c.args), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(out.empty());
+        if (c.json) {
+            EXPECT_EQ(out.front(), '{');
+            EXPECT_EQ(out.substr(out.size() - 2), "}\n");
+            EXPECT_EQ(out.find("\n}\n"), out.size() - 3) << "one document";
+            EXPECT_NE(out.find("\"am_report\""), std::string::npos);
+            EXPECT_EQ(out.find("Gasoline Blender  "), std::string::npos);
+        } else {
+            EXPECT_NE(out.find("Crude Tank"), std::string::npos) << out;
+            EXPECT_NE(out.find("Operating Margin Report"), std::string::npos);
+            EXPECT_EQ(out.find('{'), std::string::npos);
+        }
+    }
+}
+
 // A figure as the JSON writes it.
 std::string number(double v) {
     char buf[40];
