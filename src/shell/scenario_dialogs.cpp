@@ -348,8 +348,13 @@ void scenario_window() {
 }
 
 void message_box(const std::string& text) {
-    std::string line = text.substr(0, MESSAGE_CHARS);
-    ask(line.c_str(), {"OK"});
+    // At most two lines, each cut to a line of the screen.
+    const std::size_t nl = text.find('\n');
+    std::string shown = text.substr(0, std::min(nl, MESSAGE_CHARS));
+    if (nl != std::string::npos) shown += "\n" + text.substr(nl + 1, MESSAGE_CHARS);
+    const std::size_t second = shown.find('\n', shown.find('\n') + 1);
+    if (nl != std::string::npos && second != std::string::npos) shown.resize(second);
+    ask(shown.c_str(), {"OK"});
 }
 
 }  // namespace bh

@@ -39,7 +39,8 @@ struct ScenarioFileEntry {
 // with "OBJDAT", in name order, at most 23.
 std::vector<ScenarioFileEntry> scenario_file_list();
 
-// A message with one "OK" button, cut to one line of the screen.
+// A message with one "OK" button: one line, or two split at a new line, each
+// cut to a line of the screen.
 void message_box(const std::string& text);
 
 }  // namespace bh

@@ -27,7 +27,12 @@ void trace_disable(const char* list) {
 bool trace_enabled(unsigned char category) { return g_categories.test(category); }
 
 void trace_args(unsigned char category, const char* format, std::span<const FmtArg> args) {
-    if (!trace_enabled(category) || !g_trace_file) return;
+    if (!trace_enabled(category)) return;
+    trace_notice_args(format, args);
+}
+
+void trace_notice_args(const char* format, std::span<const FmtArg> args) {
+    if (!g_trace_file) return;
     const std::string text = trace_format(format, args);
     std::fwrite(text.data(), 1, text.size(), g_trace_file);
     // Close and reopen after every line, so that the line is on disk even if

@@ -1,0 +1,80 @@
+// Start-up with files that are damaged or missing, in whole headless runs:
+// what the player is told, what is kept, and what the screen shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/game_run.h"
+#include "support/recording_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using bh::test::read_file;
+using bh::test::RecordingBytes;
+using bh::test::Screen;
+using bh::test::write_file;
+
+class StartupReplay : public bh::test::GameRunTest {};
+
+// File > Save from the keyboard.
+RecordingBytes& file_save(RecordingBytes& r) {
+    r.key(0x2100, 5);
+    for (int i = 0; i < 4; ++i) r.key(0x5000, 2);
+    return r.key(13, 2);
+}
+
+// A "barhav.dat" that is a scenario's beginning and then rubbish: the default
+// refinery runs, the player is told once, and the file is kept aside before
+// File > Save writes a new one.
+TEST_F(StartupReplay, ADamagedStartupScenarioIsToldAndKeptAside) {
+    const std::string damaged = std::string("OBJDAT") + std::string(200, '\x7f');
+    write_file(dir / "barhav.dat", damaged);
+
+    const bh::test::RunResult r =
+        bh::test::run_game("--headless --no-title --ticks 40 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("cannot load barhav.dat: damaged scenario"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("It is kept as barhav.bad."), std::string::npos) << r.out;
+    EXPECT_NE(read_file(dir / "db.log").find("cannot load barhav.dat"), std::string::npos);
+    EXPECT_EQ(read_file(dir / "barhav.bad"), damaged);
+    EXPECT_FALSE(fs::exists(dir / "barhav.dat"));
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    bool told = false, kept = false;
+    for (int y = 0; y < 480 && !(told && kept); ++y) {
+        for (int x = 0; x < 640; x += 8) {
+            told = told || s.shows(x, y, "Cannot load barhav.dat: damaged", 0);
+            kept = kept || s.shows(x, y, "It is kept as barhav.bad", 0);
+        }
+    }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(kept);
+
+    // Again, with a second damaged file, and a recording played from the
+    // start (made without the message, which it does not see): the first
+    // file kept stays as it was, File > Save writes the running refinery.
+    write_file(dir / "barhav.dat", "not a scenario");
+    RecordingBytes rec;
+    file_save(rec);
+    write_file(dir / "save.rec", rec.bytes());
+    const bh::test::RunResult again = bh::test::run_game(
+        "--headless --no-title -P save.rec --quit-after-playback --screenshot shot2.png");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(read_file(dir / "barhav.bad"), damaged);
+    EXPECT_EQ(read_file(dir / "barhav1.bad"), "not a scenario");
+    EXPECT_EQ(read_file(dir / "barhav.dat").substr(0, 6), "OBJDAT");
+}
+
+// No "barhav.dat" at all is no problem: nothing is said and nothing is kept.
+TEST_F(StartupReplay, AMissingStartupScenarioIsNoProblem) {
+    const bh::test::RunResult r =
+        bh::test::run_game("--headless --no-title --ticks 20 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("cannot load"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "barhav.bad"));
+}
+
+}  // namespace
