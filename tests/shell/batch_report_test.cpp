@@ -102,7 +102,9 @@ TEST_F(BatchTest, StandardOutputIsOneJsonDocumentOrTheTextReport) {
         {{"--steps", "2", "--report"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
         testing::internal::CaptureStdout();
         ASSERT_EQ(run(c.args), 0);
         const std::string out = testing::internal::GetCapturedStdout();
