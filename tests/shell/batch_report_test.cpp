@@ -202,6 +202,9 @@ TEST_F(BatchTest, ANewScenarioWithoutStepsGivesTheFiguresOfNoCrudeRun) {
     EXPECT_NE(r.find("\"crude\": {\"name\": \"light\", \"price\": 20}"), std::string::npos);
     EXPECT_NE(r.find("\"mtbe\": {\"quantity\": 0, \"price\": 36}"), std::string::npos);
     // The text: every title, and the lines as the windows show them.
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--steps", "0", "--report"}), 0);
+    const std::string text = testing::internal::GetCapturedStdout();
     for (const char* line :
          {"\nAM Report  --  Jan  1, 1992\n", "\nOperating Margin Report\n", "\nAnnual Report\n",
           "\nPerformance & Profits Allocation\n", "\nProduct Balance\n",
@@ -210,7 +213,7 @@ TEST_F(BatchTest, ANewScenarioWithoutStepsGivesTheFiguresOfNoCrudeRun) {
           "\nGross Margin                            0.00\n",
           "\n   REF                    0   Severity =  92 Octane     0\n",
           "\nLabor                   17263          100           17263\n"})
-        EXPECT_NE(out.find(line), std::string::npos) << line;
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST_F(BatchTest, BadOptionsAreRefused) {
