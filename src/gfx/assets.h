@@ -47,6 +47,10 @@ std::vector<std::string> data_places();
 std::string find_data_file(const char* name);
 // The places, for messages.
 std::string data_places_text();
+// Tells, on standard error and in the trace log, that a data file is missing
+// (`wanted` 0) or holds fewer than `wanted` bytes. The game runs on without
+// what the file lacked, so the player must be able to find out why.
+void tell_data_file_problem(const char* name, std::int64_t wanted = 0);
 
 // Far memory. `eamalloc` never returns null: it ends the program instead.
 void* eamalloc(std::uint32_t size);

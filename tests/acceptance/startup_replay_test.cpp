@@ -77,4 +77,41 @@ TEST_F(StartupReplay, AMissingStartupScenarioIsNoProblem) {
     EXPECT_FALSE(fs::exists(dir / "barhav.bad"));
 }
 
+// Without the plant's tile files the game runs on: each missing file is told
+// on standard error and in the trace log (as a missing "barhav.cfg" is), and
+// the views show black cells where the tiles would be, not what lay beneath.
+TEST_F(StartupReplay, MissingPlantTilesAreToldAndLeaveNoStalePixels) {
+    for (const char* f : {"barhav16.til", "barhav4.til"}) fs::remove(dir / f);
+    fs::create_directory(dir / "empty");
+    // Only the run's folder and an empty one: not the build's own data files.
+    const bh::test::RunResult r = bh::test::run_command(
+        "BARRELHAVEN_DATA_PATH=empty timeout 120 '" + std::string(BH_GAME_EXE) +
+        "' --headless --no-title --ticks 40 --screenshot shot.png 2>&1");
+    EXPECT_EQ(r.status, 1);
+    const std::string log = read_file(dir / "db.log");
+    for (const char* f : {"barhav16.til", "barhav4.til"}) {
+        SCOPED_TRACE(f);
+        const std::string told = std::string(f) + " is in none of: the current directory, empty";
+        EXPECT_NE(r.out.find("barrelhaven: " + told), std::string::npos) << r.out;
+        EXPECT_NE(log.find(told), std::string::npos) << log;
+    }
+    EXPECT_EQ(r.out.find("barhav.tbl"), std::string::npos) << "only what is missing is told";
+
+    // The edit view's picture: every pixel black.
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    int other = 0;
+    for (int y = 120; y < 320; ++y)
+        for (int x = 200; x < 580; ++x) other += s.index(x, y) != 0;
+    EXPECT_EQ(other, 0);
+
+    // A short file is told with the length it must have.
+    write_file(dir / "barhav16.til", std::string(128, '\0'));
+    const bh::test::RunResult shorter = bh::test::run_command(
+        "BARRELHAVEN_DATA_PATH=empty timeout 120 '" + std::string(BH_GAME_EXE) +
+        "' --headless --no-title --ticks 10 2>&1");
+    EXPECT_NE(shorter.out.find("barrelhaven: barhav16.til is shorter than "), std::string::npos)
+        << shorter.out;
+}
+
 }  // namespace

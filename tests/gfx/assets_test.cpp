@@ -111,9 +111,14 @@ TEST_F(AssetsTest, PaletteFromFileAndDefaultWhenMissingOrShort) {
         SCOPED_TRACE(name);
         write_file("short.pal", bytes(47, 3));
         init_screen();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         load_palette(name);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("default colours used"), std::string::npos);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find(std::string("barrelhaven: ") + name), std::string::npos) << told;
+        EXPECT_NE(told.find(name == std::string("short.pal") ? "shorter than 48 bytes"
+                                                             : "is in none of"),
+                  std::string::npos)
+            << told;
         EXPECT_TRUE(std::equal(palette, palette + 48, default_palette));
     }
     // The display's own colours: black, ..., white.
