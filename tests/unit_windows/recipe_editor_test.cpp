@@ -141,9 +141,11 @@ TEST_F(RecipeEditorTest, AShortValueAfterALongOneLeavesNoDigitsBehind) {
     EXPECT_EQ(actual, " 87.7     | 13.1   ");
 }
 
-TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndLeavesTheBlenderGradeAlone) {
+// PREM in the editor is the blender's grade too: the blender fills the
+// premium tank and its window shows PREM; Esc puts both back.
+TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndTheBlenderMakesPremium) {
     const Ref<Unit> blender = root()->unit_refs[UREF_GASOLINE_BLENDER];
-    const double blender_grade = unit_params(blender)[3].value;
+    ASSERT_EQ(unit_params(blender)[3].value, 0);
     std::string required, verdicts;
     press(336);
     look([&] {
@@ -156,7 +158,16 @@ TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndLeavesTheBlenderGrad
     EXPECT_EQ(required, " 91.0| 11.0");
     EXPECT_EQ(verdicts, "Off Spec |Off Spec ");
     EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1);
-    EXPECT_EQ(unit_params(blender)[3].value, blender_grade);
+    EXPECT_EQ(unit_params(blender)[3].value, 1);
+
+    keys({KEY_ESC});
+    recipe_editor_open();
+    EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1) << "closed by its close box: kept";
+    press(288);  // REG
+    keys({KEY_ESC});
+    recipe_editor_open();
+    EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1) << "Esc puts the grade back";
+    EXPECT_EQ(unit_params(blender)[3].value, 1);
 }
 
 TEST_F(RecipeEditorTest, APremiumMinimumOf93ReadsAs93InTheEditor) {
