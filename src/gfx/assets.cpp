@@ -41,7 +41,12 @@ std::vector<std::string> data_places() {
     }
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) places.push_back(exe.parent_path().string());
+    if (!ec && exe.has_parent_path()) {
+        places.push_back(exe.parent_path().string());
+        // An installed game keeps its data beside its bin folder, wherever the
+        // install was made or moved to.
+        places.push_back((exe.parent_path().parent_path() / "share" / "barrelhaven").string());
+    }
 #ifdef BARRELHAVEN_DATADIR
     places.push_back(BARRELHAVEN_DATADIR);
 #endif

@@ -114,4 +114,40 @@ TEST_F(StartupReplay, MissingPlantTilesAreToldAndLeaveNoStalePixels) {
         << shorter.out;
 }
 
+// An install made anywhere (or moved): the game in DIR/bin finds its data in
+// DIR/share/barrelhaven when started from an empty folder elsewhere. Without
+// its data it stops at once, and writes no screenshot of a screen it never
+// showed.
+TEST_F(StartupReplay, AnInstallFindsItsDataBesideItsBinFolder) {
+    const fs::path inst = dir / "inst";
+    fs::create_directories(inst / "bin");
+    fs::create_directories(inst / "share" / "barrelhaven");
+    fs::copy_file(BH_GAME_EXE, inst / "bin" / "barrelhaven");
+    fs::create_directory(dir / "elsewhere");
+    fs::current_path(dir / "elsewhere");
+    const std::string game = "'" + (inst / "bin" / "barrelhaven").string() + "'";
+    const bh::test::RunResult without =
+        bh::test::run_command("env -u BARRELHAVEN_DATA_PATH timeout 120 " + game + " --headless --ticks 40 --screenshot x.png 2>&1");
+    EXPECT_EQ(without.status, 1);
+    EXPECT_NE(without.out.find("Error in opening barhav.cfg"), std::string::npos) << without.out;
+    EXPECT_NE(without.out.find("no screenshot"), std::string::npos) << without.out;
+    EXPECT_FALSE(fs::exists("x.png"));
+
+    for (const char* f : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til",
+                          "barhav16.til", "barhav4.til", "barhav.tbl", "bhchop.spr",
+                          "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
+        fs::copy_file(dir / f, inst / "share" / "barrelhaven" / f);
+    const bh::test::RunResult with =
+        bh::test::run_command("env -u BARRELHAVEN_DATA_PATH timeout 120 " + game + " --headless --ticks 40 --screenshot x.png 2>&1");
+    fs::current_path(dir);
+    EXPECT_EQ(with.status, 1);
+    EXPECT_EQ(with.out, "\nEnd Barrelhaven\n");
+    // The title picture: its top line is the title's, not a black screen.
+    const Screen s = screen("elsewhere/x.png");
+    ASSERT_EQ(s.pic.width, 640);
+    int black = 0;
+    for (int x = 0; x < 640; ++x) black += s.pic.at(x, 100) == 0;
+    EXPECT_LT(black, 600);
+}
+
 }  // namespace
