@@ -29,6 +29,8 @@ constexpr int EVENT_COUNT = 3;
 constexpr int REPORT_FLAGS = WF_CLOSE_BOX | WF_FILL | WF_TITLE_TEXT;  // 0x301
 static_assert(REPORT_FLAGS == 0x301);
 constexpr const char* REPORT_TITLE = "Accident Report";
+// The report window on the screen, while `report_open` is set.
+Window* g_report = nullptr;
 constexpr int REPORT_COLOUR = 12;
 constexpr int REPORT_X = 96, REPORT_Y = 112;
 constexpr int TEXT_COLOUR = 0;
@@ -129,6 +131,7 @@ int report_handler(Window* w, int message, int a, int b, const Report& r) {
         case MSG_CLOSE:
             // Every way of closing (close box, Esc, Shift-F10) comes here.
             st.report_open = 0;
+            if (w == g_report) g_report = nullptr;
             return win_default_handler(w, message, a, b);
         default:
             return win_default_handler(w, message, a, b);
@@ -145,7 +148,10 @@ int catalyst_handler(Window* w, int m, int a, int b) {
     return report_handler(w, m, a, b, REPORTS[2]);
 }
 
+// A report left open, perhaps behind other windows, must not hide the next
+// accident: the next report takes its place, in front of every window.
 int open_report(int which, WindowHandler handler) {
+    if (st.report_open && g_report) win_send(g_report, MSG_CLOSE, 0, 0);
     if (st.report_open) return 0;
     const Report& r = REPORTS[which];
     Window* w = win_create(REPORT_FLAGS, REPORT_TITLE, REPORT_COLOUR, handler, REPORT_X, REPORT_Y,
@@ -153,6 +159,7 @@ int open_report(int which, WindowHandler handler) {
     win_set_margins(w, 0, 0, 0, 0);
     win_centre(w, r.width, r.height);
     st.report_open = 1;
+    g_report = w;
     win_open(w);
     ticker_pending = r.ticker;
     return 1;
@@ -248,6 +255,7 @@ void event_start() {
 
 void accidents_reset() {
     st = EventState{};
+    g_report = nullptr;
 }
 
 }  // namespace bh

@@ -99,7 +99,10 @@ void load_sprites() {
         h.flag = 0;
         const plant::SpriteFormat& f = *SPRITE_FORMATS[i];
         const std::int32_t length = std::min(file_length(f.file), SPRITE_FILE_LIMIT);
-        if (length <= 0) continue;
+        if (length <= 0) {
+            tell_data_file_problem(f.file);
+            continue;
+        }
         auto* data = static_cast<std::uint8_t*>(eamalloc(static_cast<std::uint32_t>(length)));
         h.height = static_cast<std::uint16_t>(f.height);
         h.width = static_cast<std::uint16_t>(f.width);

@@ -10,6 +10,7 @@
 #include "base/safe_file.h"
 #include "gfx/display.h"
 #include "system/fatal.h"
+#include "system/trace.h"
 
 namespace bh {
 
@@ -55,7 +56,12 @@ std::vector<std::string> data_places() {
     }
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) places.push_back(exe.parent_path().string());
+    if (!ec && exe.has_parent_path()) {
+        places.push_back(exe.parent_path().string());
+        // An installed game keeps its data beside its bin folder, wherever the
+        // install was made or moved to.
+        places.push_back((exe.parent_path().parent_path() / "share" / "barrelhaven").string());
+    }
 #ifdef BARRELHAVEN_DATADIR
     places.push_back(BARRELHAVEN_DATADIR);
 #endif
@@ -84,6 +90,19 @@ std::string data_places_text() {
         text += dir == "." ? std::string("the current directory") : dir;
     }
     return text;
+}
+
+void tell_data_file_problem(const char* name, std::int64_t wanted) {
+    const std::string path = find_data_file(name);
+    std::string text;
+    if (path.empty())
+        text = std::string(name) + " is in none of: " + data_places_text();
+    else if (wanted <= 0)
+        text = path + " could not be read";  // its reader said why
+    else
+        text = path + " is shorter than " + std::to_string(wanted) + " bytes";
+    std::fprintf(stderr, "barrelhaven: %s\n", text.c_str());
+    trace_notice("%s\r\n", text.c_str());
 }
 
 void* eamalloc(std::uint32_t size) {
@@ -150,10 +169,7 @@ TileSet load_tile_set(const char* name, std::uint32_t tile_bytes) {
 void read_config() {
     ReadFile f;
     if (!open_for_reading(CONFIG_FILE, f)) {
-        // A file that is there but unreadable was named with its reason already.
-        if (find_data_file(CONFIG_FILE).empty())
-            std::fprintf(stderr, "barrelhaven: %s is in none of: %s\n", CONFIG_FILE,
-                         data_places_text().c_str());
+        tell_data_file_problem(CONFIG_FILE);
         fatal_error("Error in opening barhav.cfg\n");
     }
     std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
@@ -184,8 +200,7 @@ void load_palette(const char* name) {
     if (readblock(name, block, 0, 48, false) == 48) {
         set_palette(block);
     } else {
-        std::printf("Palette %s missing or shorter than 48 bytes: default colours used\n", name);
-        std::fflush(stdout);
+        tell_data_file_problem(name, 48);
     }
     far_free(block);
 }
@@ -201,12 +216,16 @@ void load_window_tiles() {
     if (display_type != DISPLAY_EGAHI && display_type != DISPLAY_VGA) return;
     if (window_tiles.data) far_free(const_cast<std::uint8_t*>(window_tiles.data));
     window_tiles = load_tile_set(WINDOW_TILES_FILE, LARGE_TILE_BYTES);
+    if (!window_tiles.data) tell_data_file_problem(WINDOW_TILES_FILE);
 }
 
 void show_title_picture() {
     std::uint32_t length = 0;
     std::uint8_t* title = load_file_sized(TITLE_FILE, &length, TITLE_BYTES);
-    if (!title) return;
+    if (!title) {
+        tell_data_file_problem(TITLE_FILE);
+        return;
+    }
     // Three bands of 160 rows; a short file shows only the whole rows it holds.
     constexpr std::uint32_t BAND_BYTES = 51200;
     for (int band = 0; band < 3; ++band) {

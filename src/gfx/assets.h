@@ -45,12 +45,17 @@ extern TileSet window_tiles;    // 16 × 16 frame tiles of "barhav.til"
 // Where the read-only data files are looked for, in order: the current
 // directory (so a player can drop in files of their own), then the folders of
 // BARRELHAVEN_DATA_PATH (colon-separated) when it is set, else the folder of the
-// executable and the installed data folder.
+// executable, "share/barrelhaven" beside the executable's folder (an install
+// made with any prefix, or moved) and the installed data folder.
 std::vector<std::string> data_places();
 // The path of a data file in the first place that holds it, "" when none does.
 std::string find_data_file(const char* name);
 // The places, for messages.
 std::string data_places_text();
+// Tells, on standard error and in the trace log, that a data file is missing
+// or unreadable (`wanted` 0) or holds fewer than `wanted` bytes. The game runs on without
+// what the file lacked, so the player must be able to find out why.
+void tell_data_file_problem(const char* name, std::int64_t wanted = 0);
 
 // Far memory. `eamalloc` never returns null: it ends the program instead.
 void* eamalloc(std::uint32_t size);

@@ -49,7 +49,13 @@ void draw_tile(Canvas* w, int x, int y, const std::uint8_t* tile, int size,
     x += w->origin_x;
     y += w->origin_y;
     test_hit(x, y, size, size);
-    if (drawing() && tile) each_visible(w, [&] { blit(x, y, tile); });
+    // A tile its file does not hold (a missing or short file) is drawn as a
+    // black cell, so that nothing of what lay there before shows through.
+    if (!drawing()) return;
+    if (tile)
+        each_visible(w, [&] { blit(x, y, tile); });
+    else
+        each_visible(w, [&] { scr_fill(0, x, y, size, size); });
 }
 
 // Whether a frame and its masks lie within the loaded file.

@@ -27,7 +27,8 @@ namespace {
 
 const char* const USAGE =
     "usage: barrelhaven --batch [--scenario FILE] [--days D | --steps N]\n"
-    "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n";
+    "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n"
+    "prints the text report, or with --json one JSON document that holds the reports\n";
 
 // No run is longer than this many steps (about 570 simulated years at
 // Normal speed); a larger count is a typing error, not a plan.
@@ -392,7 +393,6 @@ int run_batch(int argc, char** argv) {
     const char* days_arg = nullptr;
     const char* steps_arg = nullptr;
     const char* speed_arg = nullptr;
-    bool report = false;
     bool json = false;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
@@ -400,10 +400,8 @@ int run_batch(int argc, char** argv) {
             std::fputs(USAGE, stdout);
             return 0;
         }
-        if (std::strcmp(a, "--report") == 0) {
-            report = true;
-            continue;
-        }
+        // The text report is printed unless --json is asked for.
+        if (std::strcmp(a, "--report") == 0) continue;
         if (std::strcmp(a, "--json") == 0) {
             json = true;
             continue;
@@ -466,11 +464,15 @@ int run_batch(int argc, char** argv) {
             return 2;
         }
     }
-    if (report) {
+    // With --json standard output is one JSON document, which holds the
+    // reports as well; otherwise the text report, asked for or not, so that
+    // a run always says where it ended.
+    if (json) {
+        print_json(steps);
+    } else {
         print_report(steps);
         print_reports();
     }
-    if (json) print_json(steps);
     std::fflush(stdout);
     return 0;
 }

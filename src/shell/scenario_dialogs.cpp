@@ -85,6 +85,27 @@ void set_record_texts(RefineryRecord& r, const RecordTexts& t) {
     std::memcpy(r.scenario_text, t.text, TEXT_BYTES);
 }
 
+bool same_ignoring_case(const std::string& a, const char* b);
+
+}  // namespace
+
+std::string scenario_file_for_name(const std::string& name) {
+    const std::string wanted = name + ".dat";
+    // The start-up scenario in any case is the start-up scenario, which only
+    // its own name reaches (start-up and Save); Load Old never lists it.
+    if (same_ignoring_case(wanted, DEFAULT_SCENARIO_FILE)) return DEFAULT_SCENARIO_FILE;
+    // File names are told apart without regard to case, as on the system the
+    // game was made for: a file of that name in another case is the one meant.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
+        const std::string file = e.path().filename().string();
+        if (same_ignoring_case(file, wanted.c_str())) return file;
+    }
+    return wanted;
+}
+
+namespace {
+
 // Writes the scenario under `name` with the dialog's texts. A failed write is
 // reported, the record keeps its old texts and the old file stays.
 bool save_as(const std::string& name) {
@@ -97,7 +118,7 @@ bool save_as(const std::string& name) {
     std::memcpy(after.text, g_save.text, TEXT_BYTES);
     set_record_texts(*r, after);
     close_all_unit_windows();
-    const std::string file = name + ".dat";
+    const std::string file = scenario_file_for_name(name);
     std::string reason;
     if (obj_save_checked(file.c_str(), &reason)) return true;
     set_record_texts(*r, before);

@@ -29,6 +29,12 @@ void scenario_window();
 // digits, "-" and "_". An empty name is valid here (it means: do not save).
 bool scenario_name_ok(const char* name, std::string* trimmed, std::string* problem);
 
+// The file Save As writes for a scenario name: "NAME.dat", or the file of
+// that name already there in another case; "barhav.dat" for the name
+// "barhav" in any case, so that every name saved is reached by start-up or
+// by Load Old.
+std::string scenario_file_for_name(const std::string& name);
+
 // One entry of the Load Old list.
 struct ScenarioFileEntry {
     std::string file;                     // the file's own name, loaded as it is

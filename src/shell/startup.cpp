@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "base/safe_file.h"
 #include "unit_windows/crude_assay.h"
@@ -14,6 +15,7 @@
 #include "system/fatal.h"
 #include "system/trace.h"
 #include "shell/menu_bar.h"
+#include "shell/scenario_dialogs.h"
 #include "base/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
@@ -148,7 +150,16 @@ void run_program(const StartOptions& options) {
     register_planning_screens();
     register_recipe_editor();
     register_plan_windows();
-    store_init(host().free_memory());
+    const StartupScenarioProblem scenario_problem = store_init(host().free_memory());
+    if (!scenario_problem.reason.empty()) {
+        const std::string kept = scenario_problem.kept_as.empty()
+                                     ? "It could not be moved aside."
+                                     : "It is kept as " + scenario_problem.kept_as + ".";
+        std::fprintf(stderr, "barrelhaven: cannot load %s: %s. %s The default refinery is used.\n",
+                     DEFAULT_SCENARIO_FILE, scenario_problem.reason.c_str(), kept.c_str());
+        trace_notice("cannot load %s: %s. %s\r\n", DEFAULT_SCENARIO_FILE,
+                     scenario_problem.reason.c_str(), kept.c_str());
+    }
 
     // 16. Title wait, then the screen background.
     if (options.show_title) title_wait(playback);
@@ -175,6 +186,19 @@ void run_program(const StartOptions& options) {
 
     // A maintainer's way in: a unit's window, named on the command line.
     if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
+
+    // A start-up scenario that could not be loaded is told once, before
+    // anything can be saved over it. A recording played from the start was
+    // made without this message on the screen, and its first key or click
+    // must not go to it: then standard error and the trace log tell it.
+    if (!scenario_problem.reason.empty() && !playback) {
+        const std::string kept = scenario_problem.kept_as.empty()
+                                     ? "It could not be moved aside; Save overwrites it."
+                                     : "It is kept as " + scenario_problem.kept_as +
+                                           "; the default refinery runs.";
+        message_box(std::string("Cannot load ") + DEFAULT_SCENARIO_FILE + ": " +
+                    scenario_problem.reason + "\n" + kept);
+    }
 
     // 22. Playback of the recording. A file that cannot be read is no reason
     // to stop: the game runs on without it.

@@ -292,6 +292,16 @@ OperatingBudget operating_budget() {
 
 // ---- Pages -----------------------------------------------------------------------------------
 
+namespace {
+
+// The crude's column on the AM report and the operating margin report.
+constexpr std::size_t NAME_COLUMN = 20;
+// A name has room for 30 characters; a longer one, which only a file made
+// elsewhere can hold, would run into the AM report's cut points.
+std::string whole_name(const std::string& name) { return name.substr(0, 30); }
+
+}  // namespace
+
 ReportPage am_report_page(const AmReport& r) {
     ReportPage p;
     p.title = "AM Report  --  " + r.date;
@@ -302,9 +312,14 @@ ReportPage am_report_page(const AmReport& r) {
     };
     line(18, "                  Current Rate     Conditions      Inventory");
     line(42, "Crude                  MBPD        Cut Pts.          MBbls");
-    // A long crude name is cut so the numbers keep their columns.
-    line(54, format("   %-20.20s%4d                          %4d", r.crude_name.c_str(),
-                    r.crude_rate, r.crude_inventory));
+    // A crude name too long for its column stands whole on a line of its
+    // own, with the numbers on the next line, so that no blend's name is cut
+    // to look like another's.
+    const bool crude_alone = r.crude_name.size() > NAME_COLUMN;
+    if (crude_alone) line(54, "   " + whole_name(r.crude_name));
+    line(crude_alone ? 66 : 54,
+         format("   %-20.20s%4d                          %4d", crude_alone ? "" : r.crude_name.c_str(),
+                r.crude_rate, r.crude_inventory));
     p.fills.push_back({312, 54, 344, 126, 12});
     for (int i = 0; i < CUTPOINT_LINES; ++i) {
         const AmReport::Cutpoint& c = r.cutpoints[static_cast<std::size_t>(i)];
@@ -357,7 +372,10 @@ ReportPage operating_margin_page(const OperatingMargin& m) {
     line(138, format("Total Outturn             %6.2lf", m.total_outturn));
     line(162, format("Products Value                        %6.2lf", m.products_value));
     line(186, "Crude Charge");
-    line(198, format("   %-20.20s   100.00      %6.2lf", m.crude_name.c_str(), m.crude_price));
+    const bool crude_alone = m.crude_name.size() > NAME_COLUMN;
+    if (crude_alone) line(198, "   " + whole_name(m.crude_name));
+    line(crude_alone ? 210 : 198, format("   %-20.20s   100.00      %6.2lf",
+                                         crude_alone ? "" : m.crude_name.c_str(), m.crude_price));
     line(222, "Purchased Stocks / bbl Crude");
     line(234, format("   Natural Gas            %6.2lfMSCF  %6.2lf", m.natural_gas.quantity,
                      m.natural_gas.price));
@@ -423,10 +441,12 @@ ReportPage product_balance_page(const std::array<ProductRow, REPORT_PRODUCTS>& r
     p.height = 144;
     p.texts.push_back({16, 14, 0, "Product                          Demand"});
     p.texts.push_back({16, 26, 0, "                       MBPD       MBPD      MBbls"});
-    // Each number is written on its own box, which reaches to the next column,
+    // Each number is written on its own box, which reaches to the next column
+    // (the last one stops short of the frame, which the window draws on its
+    // content's last column),
     // so that a redraw replaces a number of any width cleanly.
     static constexpr int NUMBER_X[] = {200, 288, 368};
-    static constexpr int BOX_END[] = {280, 360, 432};
+    static constexpr int BOX_END[] = {280, 360, 424};
     for (int i = 0; i < REPORT_PRODUCTS; ++i) {
         const ProductRow& r = rows[static_cast<std::size_t>(i)];
         const int y = 38 + 12 * i;

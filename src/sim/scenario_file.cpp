@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -359,10 +360,39 @@ int obj_load(const char* name) {
     return obj_load_checked(name, nullptr);
 }
 
-void store_init(std::size_t free_memory) {
+namespace {
+
+// Moves a damaged start-up scenario out of the way of the next save, under a
+// name no earlier damaged file has taken. Empty when it could not be moved.
+std::string keep_damaged(const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(name, ec)) return "";
+    for (int n = 0; n < 100; ++n) {
+        const std::string to =
+            n == 0 ? DAMAGED_SCENARIO_FILE : "barhav" + std::to_string(n) + ".bad";
+        if (fs::exists(to, ec)) continue;
+        fs::rename(name, to, ec);
+        return ec ? "" : to;
+    }
+    return "";
+}
+
+}  // namespace
+
+StartupScenarioProblem store_init(std::size_t free_memory) {
     assert_or_die(ASSERT_NO_MEMORY, free_memory >= STORE_SIZE);
     store_empty();
-    if (obj_load(DEFAULT_SCENARIO_FILE) == 0) new_scenario();
+    StartupScenarioProblem problem;
+    std::error_code ec;
+    if (!std::filesystem::exists(DEFAULT_SCENARIO_FILE, ec)) {
+        new_scenario();
+        return problem;
+    }
+    if (obj_load_checked(DEFAULT_SCENARIO_FILE, &problem.reason) == 1) return {};
+    new_scenario();
+    problem.kept_as = keep_damaged(DEFAULT_SCENARIO_FILE);
+    return problem;
 }
 
 }  // namespace bh

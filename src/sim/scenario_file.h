@@ -22,10 +22,21 @@ inline constexpr std::uint32_t SCENARIO_SUMMARY_SIZE = 80;
 inline constexpr std::uint32_t SCENARIO_IMAGE_OFFSET = 86;
 inline constexpr const char* DEFAULT_SCENARIO_FILE = "barhav.dat";
 
+inline constexpr const char* DAMAGED_SCENARIO_FILE = "barhav.bad";
+
+// What became of a start-up scenario that was there but could not be loaded.
+struct StartupScenarioProblem {
+    std::string reason;   // why it was refused; empty when all went well
+    std::string kept_as;  // the name it now has; empty when it could not be moved
+};
+
 // Allocates the store's block (checks first that `free_memory`, the bytes the
 // machine has free, holds it: assertion 1000), then loads "barhav.dat" or,
-// when that is missing or unusable, builds a new scenario.
-void store_init(std::size_t free_memory = STORE_SIZE);
+// when that is missing or unusable, builds a new scenario. A "barhav.dat" that
+// is there but cannot be loaded is moved aside to "barhav.bad" (or the first
+// free "barhavN.bad") before anything can be saved over it, and the answer
+// says so; a missing one is no problem.
+StartupScenarioProblem store_init(std::size_t free_memory = STORE_SIZE);
 
 // Writes the whole store to `name`. A failure stops the program with
 // "Error in obj_save filename=%s\n" (cannot create) or

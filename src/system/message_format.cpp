@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -160,6 +161,21 @@ std::string trace_format(const char* format, std::span<const FmtArg> args, std::
     }
     if (out.size() > max_chars) out.resize(max_chars);
     return out;
+}
+
+}  // namespace bh
+
+namespace bh {
+
+std::string number_fitting(const char* format, double v, std::size_t max_chars) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, v);
+    if (std::strlen(buf) <= max_chars) return buf;
+    for (int precision = 6; precision >= 0; --precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strlen(buf) <= max_chars) return buf;
+    }
+    return std::string(max_chars, '*');
 }
 
 }  // namespace bh

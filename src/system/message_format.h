@@ -43,3 +43,13 @@ inline std::string trace_format(const char* format, std::initializer_list<FmtArg
 }
 
 }  // namespace bh
+
+namespace bh {
+
+// `v` printed with the printf conversion `format` (one double), or, when that
+// takes more than `max_chars` characters, the same value in the shortest
+// exponent form that fits; all '*' when even that does not fit. A number box
+// on the screen has room for `max_chars` characters and no more.
+std::string number_fitting(const char* format, double v, std::size_t max_chars);
+
+}  // namespace bh

@@ -41,7 +41,12 @@ void trace_disable(const char* list) {
 bool trace_enabled(unsigned char category) { return g_categories.test(category); }
 
 void trace_args(unsigned char category, const char* format, std::span<const FmtArg> args) {
-    if (!trace_enabled(category) || g_trace_fd < 0) return;
+    if (!trace_enabled(category)) return;
+    trace_notice_args(format, args);
+}
+
+void trace_notice_args(const char* format, std::span<const FmtArg> args) {
+    if (g_trace_fd < 0) return;
     const std::string text = trace_format(format, args);
     // Straight to the file, unbuffered, so that the line is there even if the
     // program dies right after it.

@@ -460,7 +460,16 @@ struct AskState {
     const char* question;
     std::vector<const char*> buttons;
     int width;  // pixels
+    std::vector<std::string> lines;  // the question, split at a new line (at most 2)
 };
+
+// A question of two lines is split at its first new line; each is centred.
+std::vector<std::string> question_lines(const char* q) {
+    const std::string text = q ? q : "";
+    const std::size_t nl = text.find('\n');
+    if (nl == std::string::npos) return {text};
+    return {text.substr(0, nl), text.substr(nl + 1)};
+}
 
 int text_len(const char* s) {
     return s ? static_cast<int>(std::strlen(s)) : 0;
@@ -477,8 +486,11 @@ int ask_handler(Window* w, int message, int a, int b) {
     win_set_origin(w, ORIGIN_CONTENT);
     const int W = s->width;
     draw_box(w, 16, 16, W - 16, 112 - 16, 12);
-    const int qlen = text_len(s->question);
-    draw_text(w, std::max(0, (W / 8 - qlen) / 2) * 8, 32, s->question, 0);
+    for (std::size_t i = 0; i < s->lines.size(); ++i) {
+        const int qlen = static_cast<int>(s->lines[i].size());
+        draw_text(w, std::max(0, (W / 8 - qlen) / 2) * 8, 32 + 12 * static_cast<int>(i),
+                  s->lines[i].c_str(), 0);
+    }
     int sum = 0;
     for (const char* t : s->buttons) sum += text_len(t) + 4;
     const int n = static_cast<int>(s->buttons.size());
@@ -512,14 +524,16 @@ int ask_handler(Window* w, int message, int a, int b) {
 }  // namespace
 
 int ask(const char* question, std::initializer_list<const char*> buttons) {
-    AskState state{question ? question : "", {}, 0};
+    AskState state{question ? question : "", {}, 0, question_lines(question)};
     int sum = 0;
     for (const char* t : buttons) {
         if (!t) break;
         state.buttons.push_back(t);
         sum += text_len(t) + 4;
     }
-    const int a = std::max(text_len(state.question) + 4, sum);
+    int longest = 0;
+    for (const std::string& l : state.lines) longest = std::max(longest, static_cast<int>(l.size()));
+    const int a = std::max(longest + 4, sum);
     state.width = ((a + 1) & ~1) * 8 + 32;
     Window* w = win_create(WF_FILL, "", 12, &ask_handler, 0, 0, state.width, 112);
     win_set_data(w, &state);
@@ -535,10 +549,17 @@ void fields_reset() {
 }
 
 void message_box(const std::string& text) {
-    // As much as one line of the screen holds.
+    // At most two lines, split at a new line, each as much as one line of
+    // the screen holds.
     constexpr std::size_t MESSAGE_CHARS = 68;
-    const std::string line = text.substr(0, MESSAGE_CHARS);
-    ask(line.c_str(), {"OK"});
+    const std::size_t nl = text.find('\n');
+    std::string shown = text.substr(0, std::min(nl, MESSAGE_CHARS));
+    if (nl != std::string::npos) {
+        std::string second = text.substr(nl + 1);
+        second = second.substr(0, std::min(second.find('\n'), MESSAGE_CHARS));
+        shown += "\n" + second;
+    }
+    ask(shown.c_str(), {"OK"});
 }
 
 }  // namespace bh

@@ -83,7 +83,8 @@ int edit_form(Window* w, FormField* fields, int count);
 int prompt_text(int x, int y, const char* label, char* buffer, int width);
 // The number (from 1) of the button clicked, 0 for Esc.
 int ask(const char* question, std::initializer_list<const char*> buttons);
-// A message with one "OK" button, cut to one line of the screen.
+// A message with one "OK" button: one line, or two split at a new line, each
+// cut to a line of the screen.
 void message_box(const std::string& text);
 
 void fields_reset();  // tests

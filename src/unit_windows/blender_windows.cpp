@@ -80,10 +80,12 @@ void recipe_button(Window* w, Ref<Unit> u, int x, int y) {
     unit_button(w, x + RECIPE.x, y + RECIPE.y, RECIPE_STEPS, "RECIPE", TEXT, false);
     if (chosen) {
         recipe_select(chosen);
+        gasoline_grade_from_recipe();
         win_invalidate_content(w);
     } else if (make_new) {
         if (const Ref<Recipe> made = gasoline_new_recipe_from_blend(u)) {
             recipe_select(made);
+            gasoline_grade_from_recipe();
             win_invalidate_content(w);
             recipe_editor_open();
         }

@@ -13,9 +13,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gfx/draw.h"
+#include "system/message_format.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 
@@ -48,7 +50,9 @@ constexpr int GRAVITY_FIELD_X = 240, GRAVITY_FIELD_Y = 64;
 constexpr int SULFUR_FIELD_X = 240, SULFUR_FIELD_Y = 96;
 constexpr int CUT_FIELD_X = 240, CUT_FIELD_Y = 160;  // + 16 a cut
 constexpr int CUT_NAME_X = 96, CUT_NAME_Y = 164;
-constexpr int API_X = 240, API_Y = 48;  // box to (280, 63), text 4 lower
+// The API gravity's box, text 4 lower. Its width holds the longest text the
+// display writes: a specific gravity near 0 makes the API gravity huge.
+constexpr int API_X = 240, API_Y = 48, API_CHARS = 10;
 constexpr int TOTAL_X = 232;            // box to 288, row (n + 11) × 16
 
 struct Snapshot {
@@ -159,11 +163,10 @@ void show_gravity(Window* w) {
     const double sg = m->specific_gravity;
     const double api = sg == 0 ? 0.0 : 141.5 / sg - 131.5;
     m->api_gravity = api;
-    char text[32];
-    std::snprintf(text, sizeof text, "%5.2f", api);
+    const std::string text = number_fitting("%5.2f", api, API_CHARS);
     DrawMode draw;
-    draw_fill(w, API_X, API_Y, API_X + 40, API_Y + 15, DIALOG_COLOUR);
-    draw_text(w, API_X, API_Y + 4, text, 0);
+    draw_fill(w, API_X, API_Y, API_X + 8 * API_CHARS, API_Y + 15, DIALOG_COLOUR);
+    draw_text(w, API_X, API_Y + 4, text.c_str(), 0);
 }
 
 double cut_total() {
@@ -174,11 +177,10 @@ double cut_total() {
 
 void show_total(Window* w, double total) {
     const int y = (editor.cuts + 11) * 16;
-    char text[32];
-    std::snprintf(text, sizeof text, "%6.2f", total);
+    const std::string text = number_fitting("%6.2f", total, 7);
     DrawMode draw;
     draw_fill(w, TOTAL_X, y, TOTAL_X + 56, y + 15, DIALOG_COLOUR);
-    draw_text(w, TOTAL_X, y + 2, text, 0);
+    draw_text(w, TOTAL_X, y + 2, text.c_str(), 0);
 }
 
 // A total as it is shown, two decimals, compared with 100: a sum of cuts that

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gfx/draw.h"
+#include "system/message_format.h"
 #include "units/blend_quality.h"
 
 namespace bh {
@@ -16,16 +17,18 @@ namespace {
 constexpr int FILL = 12;
 constexpr int TEXT = 0;
 
-// A value written on a fresh box.
+// A value written on a fresh box. Each box reaches as far as the row leaves
+// room (to the next heading or the list's frame), and a number is written
+// no wider than its box, so a redraw leaves nothing of an earlier, longer one.
 struct ResultBox {
     int x1, y1, x2, y2;
     int tx, ty;
 };
-constexpr ResultBox TOTAL_BOX{128, 224, 192, 240, 136, 228};
-constexpr ResultBox SPEC_OCTANE_BOX{208, 256, 256, 272, 208, 260};
-constexpr ResultBox SPEC_RVP_BOX{296, 256, 352, 272, 296, 260};
-constexpr ResultBox ACTUAL_OCTANE_BOX{208, 272, 256, 288, 208, 276};
-constexpr ResultBox ACTUAL_RVP_BOX{296, 272, 352, 288, 296, 276};
+constexpr ResultBox TOTAL_BOX{128, 224, 208, 240, 136, 228};
+constexpr ResultBox SPEC_OCTANE_BOX{208, 256, 288, 272, 208, 260};
+constexpr ResultBox SPEC_RVP_BOX{296, 256, 360, 272, 296, 260};
+constexpr ResultBox ACTUAL_OCTANE_BOX{208, 272, 288, 288, 208, 276};
+constexpr ResultBox ACTUAL_RVP_BOX{296, 272, 360, 288, 296, 276};
 constexpr ResultBox OCTANE_VERDICT_BOX{192, 288, 264, 304, 192, 292};
 constexpr ResultBox RVP_VERDICT_BOX{288, 288, 360, 304, 288, 292};
 
@@ -35,9 +38,8 @@ void draw_box_text(Window* w, const ResultBox& b, const char* text) {
 }
 
 void draw_box_number(Window* w, const ResultBox& b, const char* format, double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, v);
-    draw_box_text(w, b, buf);
+    const auto room = static_cast<std::size_t>((b.x2 - b.tx) / 8);
+    draw_box_text(w, b, number_fitting(format, v, room).c_str());
 }
 
 int working_grade() {

@@ -191,6 +191,9 @@ void grade_buttons(Window* w, int cw, Recipe* r) {
         } else {
             break;
         }
+        // The blender makes the grade its recipe names.
+        gasoline_grade_from_recipe();
+        network_evaluate();
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
     }
@@ -241,6 +244,8 @@ int recipe_editor_handler(Window* w, int message, int a, int b) {
     } else {
         // Esc: the recipe as it was when the dialog opened or was last saved.
         put_back(working_ref(), e.saved);
+        gasoline_grade_from_recipe();
+        network_evaluate();
         percentages_from(r, e);
         name_from_recipe(r, e.name);
     }
@@ -316,6 +321,8 @@ void blender_recipes_choose() {
     restore_all_areas();
     if (!recipe || !gasoline) return;
     recipe_select(recipe);
+    gasoline_grade_from_recipe();
+    network_evaluate();
     recipe_editor_open();
 }
 

@@ -129,7 +129,8 @@ Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u) {
             entries[kRecipeEntry[p]].second = port_flow(u, p) / t;
     }
     const Ref<Recipe> recipe = recipe_new("new name");
-    get(recipe)->grade = 0;
+    // Made from the current blend, it keeps the grade the blender makes.
+    get(recipe)->grade = static_cast<std::int16_t>(u && param_value(u, 3) != 0 ? 1 : 0);
     const Ref<Fraction> components =
         fractions_new(std::span<const std::pair<Ref<Material>, double>>(entries));
     get(recipe)->components = components;
@@ -141,6 +142,10 @@ Ref<Recipe> gasoline_new_recipe_from_blend(Ref<Unit> u) {
 void gasoline_set_grade(Ref<Unit> u, int premium) {
     const int current = param_value(u, 3) != 0 ? 1 : 0;
     const int wanted = premium != 0 ? 1 : 0;
+    if (RefineryRecord* root = the_refinery()) {
+        if (Recipe* r = get(root->working_recipe))
+            r->grade = static_cast<std::int16_t>(wanted ? (r->grade | 1) : (r->grade & ~1));
+    }
     if (current == wanted) return;
     const bool manual = !(unit_flags(u) & UF_AUTOFLOW);
     const int from = wanted ? kRegularPort : kPremiumPort;
@@ -152,6 +157,15 @@ void gasoline_set_grade(Ref<Unit> u, int premium) {
     set_port_demand(u, from, 0);
     set_port_flag(u, from, PF_MANUAL, false);
     if (manual) set_port_flag(u, to, PF_MANUAL, true);
+}
+
+void gasoline_grade_from_recipe() {
+    RefineryRecord* root = the_refinery();
+    if (!root) return;
+    const Recipe* r = get(root->working_recipe);
+    const Ref<Unit> blender = root->unit_refs[UREF_GASOLINE_BLENDER];
+    if (!r || !get(blender)) return;
+    gasoline_set_grade(blender, r->grade & 1);
 }
 
 void gasoline_blender_autoflow(Ref<Unit> u, int on) {

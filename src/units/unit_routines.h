@@ -81,7 +81,12 @@ bool gasoline_recipe_room();
 
 // The REG and PREM buttons: switches the grade (0 regular, else premium),
 // moving the output's flow and demand to the other output port. Switching
-// to the grade already in force does nothing.
+// to the grade already in force does nothing. The blender blends by the
+// working recipe, so the recipe's grade bit is set to match: the blender
+// window and the recipe editor show one grade.
 void gasoline_set_grade(Ref<Unit> u, int premium);
+// The refinery's gasoline blender takes the working recipe's grade (after
+// the recipe editor changed it, or another recipe was selected).
+void gasoline_grade_from_recipe();
 
 }  // namespace bh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "gfx/assets.h"
 #include "sim/model.h"
@@ -35,6 +36,7 @@ bool load_plant_map() {
     constexpr std::int32_t bytes = plant::MAP_CELLS * 2;
     std::array<std::uint8_t, bytes> raw{};
     if (read_file(PLANT_MAP_FILE, raw.data(), bytes, false) != bytes) {
+        tell_data_file_problem(PLANT_MAP_FILE, bytes);
         std::fill(std::begin(plant_map), std::end(plant_map), NO_MAP_TILE);
         return false;
     }
@@ -48,6 +50,19 @@ void views_load_tiles() {
     replace_tile_set(picture_tiles4, MAP_TILES_FILE, SMALL_TILE_BYTES);
     replace_tile_set(picture_tiles16, EDIT_TILES_FILE, LARGE_TILE_BYTES);
     load_plant_map();
+    // Each tile file must hold every tile the plant's map names.
+    unsigned highest = 0;
+    for (std::uint16_t t : plant_map) highest = std::max<unsigned>(highest, t);
+    const std::pair<const TileSet*, const char*> sets[] = {{&picture_tiles4, MAP_TILES_FILE},
+                                                          {&picture_tiles16, EDIT_TILES_FILE}};
+    const unsigned tile_bytes[] = {8, 128};
+    for (int i = 0; i < 2; ++i) {
+        const auto& [set, name] = sets[i];
+        if (!set->data)
+            tell_data_file_problem(name);
+        else if (!set->tile(highest, tile_bytes[i]))
+            tell_data_file_problem(name, std::int64_t{highest + 1} * tile_bytes[i]);
+    }
     sim_hooks().locate_unit = &locate_unit;
     unit_window_hooks().closed = &views_invalidate;
 }

@@ -58,7 +58,7 @@ TEST_F(BlendReplay, ASpecificationARecipeAndTheBlendersChoicesAreSaved) {
     const bh::Recipe* working = bh::get(root->working_recipe);
     EXPECT_STREQ(bh::text(working->name), "R32");
     EXPECT_DOUBLE_EQ(bh::fractions_of(working->components)[0].fraction, 0.2);
-    EXPECT_EQ(working->grade & 1, 0) << "the recipe's own grade is untouched";
+    EXPECT_EQ(working->grade & 1, 1) << "PREM in the blender's window is the recipe's grade";
 
     const bh::Ref<bh::Unit> blender = root->unit_refs[bh::UREF_GASOLINE_BLENDER];
     EXPECT_EQ(bh::unit_params(blender)[3].value, 1) << "PREM: the blender makes premium";

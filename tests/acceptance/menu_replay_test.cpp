@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/recording_writer.h"
 
 namespace {
 
@@ -55,6 +56,28 @@ TEST_F(MenuReplay, AutoRefineOffSavedAsRefineAndLoadedBack) {
 
     const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
     ASSERT_EQ(pic.width, 640);
+}
+
+// Save As with the start-up file's name in capitals writes the start-up
+// file, which the next start loads: no save is out of the game's reach.
+TEST_F(MenuReplay, SaveAsTheStartupNameInAnyCaseWritesTheStartupFile) {
+    bh::test::RecordingBytes rec;
+    rec.key(0x2100, 5);
+    for (int i = 0; i < 5; ++i) rec.key(0x5000, 2);
+    rec.key(13, 2).keys("BARHAV", 2).key(13, 2).keys("Saved in capitals", 2).key(13, 2);
+    rec.keys("One line.", 2).key(27, 3);
+    bh::test::write_file(dir / "caps.rec", rec.bytes());
+    const bh::test::RunResult r = bh::test::run_game(
+        "--headless --no-title -P caps.rec --quit-after-playback --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+    int dat_files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) dat_files += e.path().extension() == ".dat";
+    EXPECT_EQ(dat_files, 1);
+    const std::string saved = bh::test::read_file(dir / "barhav.dat");
+    ASSERT_GT(saved.size(), kRoot + kSummary + 80);
+    EXPECT_STREQ(saved.c_str() + 6, "Saved in capitals");
+    EXPECT_STREQ(saved.c_str() + kRoot + kName, "BARHAV");
 }
 
 }  // namespace

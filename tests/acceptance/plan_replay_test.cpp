@@ -108,4 +108,22 @@ TEST_F(PlanReplay, TheProductBalanceOpensFromTheReportTool) {
     EXPECT_TRUE(s.shows(288, 336 + 110, "   5", 0)) << "the asphalt demand";
 }
 
+// While the clock runs the numbers are redrawn on their boxes every step; the
+// window's right border (its content's last column) stays whole beside them.
+TEST_F(PlanReplay, TheProductBalanceKeepsItsRightBorderAsTheClockRuns) {
+    use("product_balance.rec");
+    EXPECT_EQ(run("--headless --no-title -P product_balance.rec --ticks 200 "
+                  "--screenshot shot.png"),
+              1);
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    ASSERT_TRUE(s.shows(368, 336 + 110, "   0", 0)) << "the asphalt inventory was redrawn";
+    const int border = s.index(431, 336 + 4);
+    EXPECT_NE(border, 12) << "the border is not the window's fill";
+    for (int y = 336 + 4; y < 336 + 140; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(s.index(431, y), border);
+    }
+}
+
 }  // namespace

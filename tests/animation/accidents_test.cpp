@@ -33,6 +33,15 @@ class Accidents : public AnimTest {
         win_update();
     }
     static bool flame(int tile) { return tile >= 821 && tile <= 828; }
+    // Report windows on the stack (a closed one leaves it at the next repaint).
+    static int reports_on_screen() {
+        win_update();
+        int reports = 0;
+        for (Window* w = background_window; w; w = w->next)
+            if (w->title && std::strcmp(w->title, "Accident Report") == 0)
+                ++reports;
+        return reports;
+    }
     static int colour_of_tile16(unsigned tile, int x, int y) {
         const std::uint8_t* t = picture_tiles16.tile(tile, 128);
         int c = 0;
@@ -128,32 +137,41 @@ TEST_F(Accidents, OneReportAtATimeHoweverItCloses) {
     for (const Way& way : ways) {
         ASSERT_EQ(report_crude_fire(), 1) << way.what;
         win_update();
-        ticker_pending = nullptr;
-        EXPECT_EQ(report_tank_fire(), 0) << way.what;
-        EXPECT_EQ(report_catalyst(), 0) << way.what;
-        EXPECT_EQ(ticker_pending, nullptr) << "no message without a report";
+        EXPECT_EQ(reports_on_screen(), 1) << way.what;
         if (way.key)
             key(way.key);
         else
             click(win_top()->x1 + 8, win_top()->y1 + 8);
         EXPECT_EQ(event_state().report_open, 0) << way.what;
+        EXPECT_EQ(reports_on_screen(), 0) << way.what;
         EXPECT_STRNE(top_title(), "Accident Report") << way.what;
     }
     EXPECT_EQ(report_tank_fire(), 1);
 }
 
-TEST_F(Accidents, AFireBurnsWithoutAReportWhileOneIsOpen) {
+// A report left open behind another window does not hide the next accident:
+// the next report takes its place, in front, with its ticker message.
+TEST_F(Accidents, ALaterAccidentsReportReplacesOneLeftOpenBehindAWindow) {
     ASSERT_EQ(report_catalyst(), 1);
+    win_update();
+    win_to_front(map_view);
+    win_update();
+    ASSERT_STRNE(top_title(), "Accident Report");
     ticker_pending = nullptr;
     events_on();
     event_state().countdown = 1;  // the crude unit fire, now
     event_step();
+    win_update();
     EXPECT_TRUE(flame(cell(896, 560)));
-    EXPECT_EQ(ticker_pending, nullptr);
-    int reports = 0;
-    for (Window* w = background_window; w; w = w->next)
-        if (w->title && std::strcmp(w->title, "Accident Report") == 0) ++reports;
-    EXPECT_EQ(reports, 1);
+    EXPECT_STREQ(ticker_pending, "Fire has broken out in the Crude Unit");
+    EXPECT_EQ(reports_on_screen(), 1);
+    EXPECT_STREQ(top_title(), "Accident Report");
+    EXPECT_EQ(event_state().report_open, 1);
+    // It closes as any report does, and the one after opens again.
+    key(27);
+    EXPECT_EQ(event_state().report_open, 0);
+    EXPECT_EQ(reports_on_screen(), 0);
+    EXPECT_EQ(report_tank_fire(), 1);
 }
 
 TEST_F(Accidents, FlamesBurnInBothViewsAndTheUnitComesBack) {

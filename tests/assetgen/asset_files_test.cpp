@@ -234,6 +234,17 @@ TEST(AssetFiles, HelpHasATopicForEveryUnitThatFitsTheViewer) {
     EXPECT_FALSE(find_topic(hlp, "Tank").found);
 }
 
+// The help says what the game does: a full tank keeps taking its inflow
+// and loses the excess; no unit is throttled by it.
+TEST(AssetFiles, TheCrudeUnitsHelpSaysAFullTankLosesTheExcess) {
+    const Topic t = find_topic(load("barhav.hlp"), "Crude Unit");
+    ASSERT_TRUE(t.found);
+    std::string text;
+    for (const auto& l : t.lines) text += l + " ";
+    EXPECT_EQ(text.find("throttle"), std::string::npos) << text;
+    EXPECT_NE(text.find("what a full tank cannot hold is lost"), std::string::npos) << text;
+}
+
 TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
     auto dir = std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

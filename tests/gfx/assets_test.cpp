@@ -111,9 +111,14 @@ TEST_F(AssetsTest, PaletteFromFileAndDefaultWhenMissingOrShort) {
         SCOPED_TRACE(name);
         write_file("short.pal", bytes(47, 3));
         init_screen();
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         load_palette(name);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("default colours used"), std::string::npos);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find(std::string("barrelhaven: ") + name), std::string::npos) << told;
+        EXPECT_NE(told.find(name == std::string("short.pal") ? "shorter than 48 bytes"
+                                                             : "is in none of"),
+                  std::string::npos)
+            << told;
         EXPECT_TRUE(std::equal(palette, palette + 48, default_palette));
     }
     // The display's own colours: black, ..., white.
@@ -239,10 +244,14 @@ TEST_F(DataLookup, TheCurrentDirectoryFirstThenThePlacesInOrder) {
 TEST_F(DataLookup, WithoutTheSettingTheProgramsFolderAndTheInstallFolderFollow) {
     unsetenv("BARRELHAVEN_DATA_PATH");
     const std::vector<std::string> places = data_places();
-    ASSERT_EQ(places.size(), 3u);
+    ASSERT_EQ(places.size(), 4u);
+    const std::filesystem::path exe_dir =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path();
     EXPECT_EQ(places[0], ".");
-    EXPECT_EQ(places[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-    EXPECT_EQ(places[2], BARRELHAVEN_DATADIR);
+    EXPECT_EQ(places[1], exe_dir.string());
+    EXPECT_EQ(places[2], (exe_dir.parent_path() / "share" / "barrelhaven").string())
+        << "an install beside the program's folder, before the one named at configure time";
+    EXPECT_EQ(places[3], BARRELHAVEN_DATADIR);
     setenv("BARRELHAVEN_DATA_PATH", "", 1);
 }
 

@@ -239,8 +239,9 @@ TEST_F(ReportFigures, TheAmReportReadsRatesLevelsAndSettings) {
     EXPECT_EQ(rows[23], "Diesel                   20              21           150");
 }
 
-// Bounded text: a long crude name keeps the columns, a huge price is written
-// whole.
+// Bounded text: a crude name longer than its column stands whole on a line of
+// its own and the numbers keep their columns on the next; a huge price is
+// written whole.
 TEST_F(ReportFigures, LongNamesAndHugeNumbersFormatSafely) {
     quiet_refinery();
     const char* long_name = "a crude of twenty-nine chars.";
@@ -253,12 +254,19 @@ TEST_F(ReportFigures, LongNamesAndHugeNumbersFormatSafely) {
     set_level(tank_ref(TREF_CRUDE), 7000);
     const AmReport a = am_report();
     EXPECT_EQ(a.crude_name, long_name);
-    EXPECT_EQ(page_rows(am_report_page(a))[2],
-              "   a crude of twenty-ni   0         175 LSR gaso        7");
+    const std::vector<std::string> am = page_rows(am_report_page(a));
+    EXPECT_EQ(am[2], "   a crude of twenty-nine chars.    175 LSR gaso");
+    EXPECT_EQ(am[3].substr(0, 27), "                          0");
+    EXPECT_EQ(am[3].substr(53), "   7");
     const OperatingMargin m = operating_margin();
     const std::vector<std::string> rows = page_rows(operating_margin_page(m));
-    EXPECT_EQ(rows[11].substr(0, 39), "   a crude of twenty-ni   100.00      1");
-    EXPECT_EQ(rows[11].size(), 38u + 301u + 3u);  // "1" and 300 more digits, ".00"
+    EXPECT_EQ(rows[11], "   a crude of twenty-nine chars.");
+    EXPECT_EQ(rows[12].substr(0, 39), "                          100.00      1");
+    EXPECT_EQ(rows[12].size(), 38u + 301u + 3u);  // "1" and 300 more digits, ".00"
+    // A name of exactly 20 characters still shares its line with the numbers.
+    std::strcpy(get(crude->name), "arabian/caribbean 50");
+    EXPECT_EQ(page_rows(am_report_page(am_report()))[2],
+              "   arabian/caribbean 50   0         175 LSR gaso        7");
 }
 
 // The product balance writes each number on its own, so a five-digit number

@@ -87,6 +87,42 @@ TEST_F(BatchTest, ReportAndJson) {
     EXPECT_EQ(json.substr(json.size() - 2), "}\n");
 }
 
+// What standard output holds: with --json one JSON document and nothing
+// else, whatever else is asked; without either flag, the text report.
+TEST_F(BatchTest, StandardOutputIsOneJsonDocumentOrTheTextReport) {
+    struct Case {
+        std::vector<std::string> args;
+        bool json;
+    };
+    const Case cases[] = {
+        {{"--steps", "2", "--json", "--report"}, true},
+        {{"--report", "--steps", "2", "--json"}, true},
+        {{"--steps", "2", "--json"}, true},
+        {{"--days", "1"}, false},
+        {{"--steps", "2", "--report"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(run(c.args), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(out.empty());
+        if (c.json) {
+            EXPECT_EQ(out.front(), '{');
+            EXPECT_EQ(out.substr(out.size() - 2), "}\n");
+            EXPECT_EQ(out.find("\n}\n"), out.size() - 3) << "one document";
+            EXPECT_NE(out.find("\"am_report\""), std::string::npos);
+            EXPECT_EQ(out.find("Gasoline Blender  "), std::string::npos);
+        } else {
+            EXPECT_NE(out.find("Crude Tank"), std::string::npos) << out;
+            EXPECT_NE(out.find("Operating Margin Report"), std::string::npos);
+            EXPECT_EQ(out.find('{'), std::string::npos);
+        }
+    }
+}
+
 // A figure as the JSON writes it.
 std::string number(double v) {
     char buf[40];
@@ -166,6 +202,9 @@ TEST_F(BatchTest, ANewScenarioWithoutStepsGivesTheFiguresOfNoCrudeRun) {
     EXPECT_NE(r.find("\"crude\": {\"name\": \"light\", \"price\": 20}"), std::string::npos);
     EXPECT_NE(r.find("\"mtbe\": {\"quantity\": 0, \"price\": 36}"), std::string::npos);
     // The text: every title, and the lines as the windows show them.
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--steps", "0", "--report"}), 0);
+    const std::string text = testing::internal::GetCapturedStdout();
     for (const char* line :
          {"\nAM Report  --  Jan  1, 1992\n", "\nOperating Margin Report\n", "\nAnnual Report\n",
           "\nPerformance & Profits Allocation\n", "\nProduct Balance\n",
@@ -174,7 +213,7 @@ TEST_F(BatchTest, ANewScenarioWithoutStepsGivesTheFiguresOfNoCrudeRun) {
           "\nGross Margin                            0.00\n",
           "\n   REF                    0   Severity =  92 Octane     0\n",
           "\nLabor                   17263          100           17263\n"})
-        EXPECT_NE(out.find(line), std::string::npos) << line;
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST_F(BatchTest, BadOptionsAreRefused) {

@@ -283,6 +283,30 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
     }
 }
 
+// Save As names its file as a case-blind system would: the start-up name in
+// any case is the start-up file, a name already saved in another case is
+// that file; so every file written is reached by start-up or by Load Old.
+TEST_F(ScenarioDialogs, SaveAsFileNamesIgnoreCase) {
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    write_scenario("refine.dat");
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {{"BARHAV", "barhav.dat"}, {"BarHav", "barhav.dat"},
+                          {"barhav", "barhav.dat"}, {"REFINE", "refine.dat"},
+                          {"Refine", "refine.dat"}, {"New_1", "New_1.dat"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = scenario_file_for_name(c.name);
+        EXPECT_EQ(file, c.file);
+        write_scenario(file);
+        bool reached = file == "barhav.dat";
+        for (const ScenarioFileEntry& e : scenario_file_list()) reached = reached || e.file == file;
+        EXPECT_TRUE(reached);
+    }
+}
+
 TEST_F(ScenarioDialogs, LoadOldShowsElevenCharactersOfALongNameAndFiftyOfTheDescription) {
     write_scenario("averyveryverylongname.dat", std::string(70, 'd'));
     const std::vector<ScenarioFileEntry> list = scenario_file_list();

@@ -140,13 +140,32 @@ TEST_F(Store, InitLoadsBarhavDat) {
     EXPECT_EQ(std::int16_t{the_refinery()->fish_alive}, 7);
 }
 
-TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFile) {
+// A damaged start-up scenario: the default refinery, and the file moved to a
+// name of its own (one no earlier damaged file holds) before a save can
+// overwrite it; the answer says why and where.
+TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFileAside) {
     write_file(DEFAULT_SCENARIO_FILE, "OBJDAT and nothing sensible after it");
     const std::string before = read_file(DEFAULT_SCENARIO_FILE);
-    store_init();
+    const StartupScenarioProblem p = store_init();
     ASSERT_NE(the_refinery(), nullptr);
     EXPECT_EQ(std::int16_t{the_refinery()->fish_alive}, 40);
-    EXPECT_EQ(read_file(DEFAULT_SCENARIO_FILE), before);
+    EXPECT_FALSE(std::filesystem::exists(DEFAULT_SCENARIO_FILE));
+    EXPECT_EQ(read_file(DAMAGED_SCENARIO_FILE), before);
+    EXPECT_EQ(p.kept_as, DAMAGED_SCENARIO_FILE);
+    EXPECT_EQ(p.reason, "file ends inside its header");
+
+    write_file(DEFAULT_SCENARIO_FILE, "short");
+    const StartupScenarioProblem again = store_init();
+    EXPECT_EQ(again.kept_as, "barhav1.bad");
+    EXPECT_EQ(again.reason, "not a scenario file");
+    EXPECT_EQ(read_file(DAMAGED_SCENARIO_FILE), before);
+    EXPECT_EQ(read_file("barhav1.bad"), "short");
+
+    // A sound file and a missing one are no problem.
+    obj_save(DEFAULT_SCENARIO_FILE);
+    EXPECT_TRUE(store_init().reason.empty());
+    std::filesystem::remove(DEFAULT_SCENARIO_FILE);
+    EXPECT_TRUE(store_init().reason.empty());
 }
 
 TEST_F(Store, InitStopsWhenMemoryIsShort) {

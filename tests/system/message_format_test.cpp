@@ -74,3 +74,29 @@ TEST(TraceFormatLimit, CutsAtTheBufferSize) {
 
 }  // namespace
 }  // namespace bh
+
+namespace bh {
+namespace {
+
+// A number box holds so many characters: a value that fits is printed as
+// asked, a longer one in exponent form, and nothing ever runs past the box.
+TEST(NumberFitting, AValueNeverRunsPastItsBox) {
+    struct Case {
+        const char* format;
+        double v;
+        std::size_t room;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"%5.2f", 33.0349, 10, "33.03"},        {"%5.2f", 1414868.5, 10, "1414868.50"},
+        {"%5.2f", 141499999868.5, 10, "1.415e+11"}, {"%6.2f", -1e300, 7, "-1e+300"},
+        {"%5.1f", 1e300, 3, "***"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(number_fitting(c.format, c.v, c.room), c.shown);
+    }
+}
+
+}  // namespace
+}  // namespace bh

@@ -113,7 +113,7 @@ TEST_F(BlenderWindowTest, PremAndRegMoveTheProductsFlowAndDemand) {
     EXPECT_FALSE(port_flags(u, 8) & PF_MANUAL);
     EXPECT_TRUE(pressed_look(w, 336));
     EXPECT_FALSE(pressed_look(w, 288));
-    EXPECT_EQ(get(root()->working_recipe)->grade & 1, 0) << "the recipe's grade is its own";
+    EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1) << "one grade for blender and recipe";
 
     press_at(w, 344, 8);  // PREM again: nothing changes
     EXPECT_EQ(port_demand(u, 9), 15000);

@@ -59,8 +59,13 @@ TEST_F(AssayTest, TheApiGravityFollowsTheSpecificGravity) {
         double api;
         const char* shown;
     };
-    const Case cases[] = {
-        {"0.86", 141.5 / 0.86 - 131.5, "33.03"}, {"0", 0, " 0.00"}, {"1", 10, "10.00"}};
+    // The box is cleared 10 characters wide, as wide as the smallest gravity
+    // the field takes makes the API gravity.
+    const Case cases[] = {{"0.86", 141.5 / 0.86 - 131.5, "33.03     "},
+                          {"0", 0, " 0.00     "},
+                          {"1", 10, "10.00     "},
+                          {"0.001", 141.5 / 0.001 - 131.5, "141368.50 "},
+                          {".0001", 141.5 / 0.0001 - 131.5, "1414868.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         bool looked = false;
@@ -75,6 +80,19 @@ TEST_F(AssayTest, TheApiGravityFollowsTheSpecificGravity) {
         EXPECT_TRUE(looked);
         EXPECT_NEAR(m(light()).api_gravity, c.api, 1e-9);
     }
+}
+
+// A long API gravity, then a short one: nothing of the long one stays.
+TEST_F(AssayTest, AShortApiGravityAfterALongOneLeavesNoDigitsBehind) {
+    std::string shown;
+    to_field(0, 1);
+    set_field("0.001");
+    keys({SHIFT_TAB});
+    set_field("0.86");
+    at_look([&] { shown = text_at(ex(240), ey(52), 10, 0); });
+    click_close_box();
+    open_crude_assay(light());
+    EXPECT_EQ(shown, "33.03     ");
 }
 
 TEST_F(AssayTest, ClosingRewritesTheApiGravityFromTheSpecificGravity) {

@@ -18,6 +18,7 @@ using test::KEY_DEL;
 using test::KEY_DOWN;
 using test::KEY_ENTER;
 using test::KEY_ESC;
+using test::KEY_SHIFT_TAB;
 using test::KEY_TAB;
 using test::KEY_UP;
 
@@ -118,9 +119,33 @@ TEST_F(RecipeEditorTest, TypingTwentyForC4MakesTheTotal105AndTheBlendFollowsAtOn
     EXPECT_DOUBLE_EQ(shares(gasoline_recipe(0))[0].fraction, 0.15);
 }
 
-TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndLeavesTheBlenderGradeAlone) {
+// A long value and then a short one in the same field: every number box is
+// cleared as wide as the row lets its number run, so no digit is left over.
+TEST_F(RecipeEditorTest, AShortValueAfterALongOneLeavesNoDigitsBehind) {
+    std::string long_total, total, actual;
+    retype("99999");
+    keys({KEY_TAB});
+    look([&] { long_total = content_text(win_top(), 136, 228, 9, 0); });
+    keys({KEY_SHIFT_TAB});
+    retype("15");
+    keys({KEY_TAB});
+    look([&] {
+        total = content_text(win_top(), 136, 228, 9, 0);
+        actual = content_text(win_top(), 208, 276, 10, 0) + "|" +
+                 content_text(win_top(), 296, 276, 8, 0);
+    });
+    close_box();
+    recipe_editor_open();
+    EXPECT_EQ(long_total, "100084.00");
+    EXPECT_EQ(total, "100.00   ");
+    EXPECT_EQ(actual, " 87.7     | 13.1   ");
+}
+
+// PREM in the editor is the blender's grade too: the blender fills the
+// premium tank and its window shows PREM; Esc puts both back.
+TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndTheBlenderMakesPremium) {
     const Ref<Unit> blender = root()->unit_refs[UREF_GASOLINE_BLENDER];
-    const double blender_grade = unit_params(blender)[3].value;
+    ASSERT_EQ(unit_params(blender)[3].value, 0);
     std::string required, verdicts;
     press(336);
     look([&] {
@@ -133,7 +158,16 @@ TEST_F(RecipeEditorTest, PremShowsThePremiumSpecificationAndLeavesTheBlenderGrad
     EXPECT_EQ(required, " 91.0| 11.0");
     EXPECT_EQ(verdicts, "Off Spec |Off Spec ");
     EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1);
-    EXPECT_EQ(unit_params(blender)[3].value, blender_grade);
+    EXPECT_EQ(unit_params(blender)[3].value, 1);
+
+    keys({KEY_ESC});
+    recipe_editor_open();
+    EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1) << "closed by its close box: kept";
+    press(288);  // REG
+    keys({KEY_ESC});
+    recipe_editor_open();
+    EXPECT_EQ(get(root()->working_recipe)->grade & 1, 1) << "Esc puts the grade back";
+    EXPECT_EQ(unit_params(blender)[3].value, 1);
 }
 
 TEST_F(RecipeEditorTest, APremiumMinimumOf93ReadsAs93InTheEditor) {

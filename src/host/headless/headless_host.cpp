@@ -118,7 +118,12 @@ void HeadlessHost::idle() {
 void HeadlessHost::exit(int status) {
     if (monkey_)
         std::printf("monkey: fed %llu events\n", static_cast<unsigned long long>(monkey_->fed()));
-    if (!screenshot_path_.empty() && !write_screenshot(screenshot_path_))
+    // A run that stopped before anything was shown (a data file missing at
+    // start-up) has no picture: a black one would pass for a screen.
+    if (!screenshot_path_.empty() && frames_ == 0)
+        std::fprintf(stderr, "barrelhaven: nothing was shown; no screenshot \"%s\" written\n",
+                     screenshot_path_.c_str());
+    else if (!screenshot_path_.empty() && !write_screenshot(screenshot_path_))
         std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\": %s\n",
                      screenshot_path_.c_str(), screenshot_error_.c_str());
     if (exit_throws_) throw HostExit(status);
