@@ -61,6 +61,9 @@ std::vector<std::string> data_places() {
         // An installed game keeps its data beside its bin folder, wherever the
         // install was made or moved to.
         places.push_back((exe.parent_path().parent_path() / "share" / "barrelhaven").string());
+        // Debian's place for a game's data.
+        places.push_back(
+            (exe.parent_path().parent_path() / "share" / "games" / "barrelhaven").string());
     }
 #ifdef BARRELHAVEN_DATADIR
     places.push_back(BARRELHAVEN_DATADIR);

@@ -28,6 +28,7 @@
 #include "unit_windows/crude_unit_window.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
+#include "ui/fields.h"
 #include "system/events.h"
 #include "ui/window.h"
 #include "views/views.h"

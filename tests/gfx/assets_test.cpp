@@ -244,14 +244,15 @@ TEST_F(DataLookup, TheCurrentDirectoryFirstThenThePlacesInOrder) {
 TEST_F(DataLookup, WithoutTheSettingTheProgramsFolderAndTheInstallFolderFollow) {
     unsetenv("BARRELHAVEN_DATA_PATH");
     const std::vector<std::string> places = data_places();
-    ASSERT_EQ(places.size(), 4u);
+    ASSERT_EQ(places.size(), 5u);
     const std::filesystem::path exe_dir =
         std::filesystem::read_symlink("/proc/self/exe").parent_path();
     EXPECT_EQ(places[0], ".");
     EXPECT_EQ(places[1], exe_dir.string());
     EXPECT_EQ(places[2], (exe_dir.parent_path() / "share" / "barrelhaven").string())
         << "an install beside the program's folder, before the one named at configure time";
-    EXPECT_EQ(places[3], BARRELHAVEN_DATADIR);
+    EXPECT_EQ(places[3], (exe_dir.parent_path() / "share" / "games" / "barrelhaven").string());
+    EXPECT_EQ(places[4], BARRELHAVEN_DATADIR);
     setenv("BARRELHAVEN_DATA_PATH", "", 1);
 }
 
