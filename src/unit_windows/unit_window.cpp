@@ -580,10 +580,13 @@ TankIconSize tank_icon_size(double capacity) {
 }
 
 void tank_gauge(Window* w, int x, int bottom, double capacity, double level, int colour) {
-    if (!(capacity > 0)) return;  // also not a number
-    const TankIconSize size = tank_icon_size(capacity);
+    // A tank that holds nothing (the natural gas tank: capacity 0; or a
+    // capacity that is not a number) still shows an empty gauge of the
+    // smallest size: a tank must be seen, and opened, from its neighbour.
+    const bool holds = capacity > 0;
+    const TankIconSize size = tank_icon_size(holds ? capacity : 0);
     const int h = size.height;
-    const int f = scaled(h, level, capacity);
+    const int f = holds ? scaled(h, level, capacity) : 0;
     draw_frame(w, x, bottom - h, x + size.width, bottom, colour);
     // White down to the filled part (the frame's bottom row when empty), so
     // no row keeps the picture of a higher level.

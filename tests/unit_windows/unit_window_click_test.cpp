@@ -115,6 +115,21 @@ TEST_F(Clicks, ATanksGaugeOpensTheTank) {
     EXPECT_STREQ(win_top()->title, "Crude Tank");
 }
 
+// The natural gas tank holds nothing (capacity 0) and has one neighbour, the
+// hydrogen plant: its empty gauge there is the player's only way to it.
+TEST_F(Clicks, ATankOfNoCapacityIsShownAndOpenedFromItsNeighbour) {
+    const Ref<Unit> plant = unit("Hydrogen Plant");
+    Window* w = open("Hydrogen Plant");
+    const Ref<Unit> tank = stream_on(plant, 0)->source;
+    ASSERT_STREQ(text(get(tank)->name), "Natural Gas Tank");
+    win_invalidate(w);
+    win_update();
+    click(w, 16 + 8, 64 - 5);  // the smallest gauge: 16 wide, 10 high, bottom at 64
+    ASSERT_NE(unit_window_of(tank), nullptr);
+    EXPECT_EQ(win_top(), unit_window_of(tank));
+    EXPECT_STREQ(win_top()->title, "Natural Gas Tank");
+}
+
 TEST_F(Clicks, HelpShowsTheUnitsTopicAndTheRestOfThePassDoesNothing) {
     Window* w = open("Crude Unit");
     EXPECT_TRUE(content_shows(w, 8, 4, "HELP", 0));
