@@ -96,12 +96,17 @@ class Drawing : public UnitWindowTest {
     static int at(int y) { return 16 + y; }
 };
 
-TEST_F(Drawing, AGaugeOfNoCapacityDrawsNothing) {
-    const auto before = snapshot();
-    tank_gauge(w, 100, 100, 0, 50, 4);
-    tank_gauge(w, 100, 100, -1, 50, 4);
-    tank_gauge(w, 100, 100, std::numeric_limits<double>::quiet_NaN(), 50, 4);
-    EXPECT_EQ(snapshot(), before);
+// A tank that holds nothing is still seen (and can be clicked) in its
+// neighbour's window: the smallest gauge, 16 × 10, empty, whatever its level.
+TEST_F(Drawing, AGaugeOfNoCapacityIsTheSmallestEmptyGauge) {
+    const double no_capacity[] = {0, -1, std::numeric_limits<double>::quiet_NaN()};
+    for (double capacity : no_capacity) {
+        tank_gauge(w, 100, 100, capacity, 50, 4);
+        EXPECT_EQ(row(at(90), 100, 116), std::string(16, '4')) << capacity;  // frame top
+        for (int y = 91; y < 99; ++y)
+            EXPECT_EQ(row(at(y), 100, 116), "4" + std::string(14, 'f') + "4") << capacity << " " << y;
+        EXPECT_EQ(row(at(89), 100, 116), row(at(89), 200, 216)) << "nothing above the frame";
+    }
 }
 
 TEST_F(Drawing, AGaugeIsFilledToItsLevelAndKeepsNoRowOfAHigherLevel) {
