@@ -317,6 +317,19 @@ bool read_file_bounded(const std::string& path, std::size_t limit, std::vector<s
 
 // ---- Names ------------------------------------------------------------------------------
 
+bool same_ignoring_case(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool ends_with_ignoring_case(const std::string& name, const std::string& tail) {
+    return name.size() >= tail.size() &&
+           same_ignoring_case(name.substr(name.size() - tail.size()), tail);
+}
+
 bool plain_name_ok(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char ch) {
         return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_';
@@ -331,15 +344,8 @@ const char* const GAME_FILE_NAMES[] = {
 const std::size_t GAME_FILE_NAME_COUNT = std::size(GAME_FILE_NAMES);
 
 bool is_game_file_name(const std::string& name) {
-    for (const char* game : GAME_FILE_NAMES) {
-        const std::size_t n = std::strlen(game);
-        if (name.size() != n) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < n && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(name[i])) == game[i];
-        if (same) return true;
-    }
-    return false;
+    return std::any_of(std::begin(GAME_FILE_NAMES), std::end(GAME_FILE_NAMES),
+                       [&](const char* game) { return same_ignoring_case(name, game); });
 }
 
 }  // namespace bh

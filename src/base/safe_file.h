@@ -101,6 +101,12 @@ bool read_file_bounded(const std::string& path, std::size_t limit, std::vector<s
 
 // ---- Names ------------------------------------------------------------------------------
 
+// Whether two names are the same when letter case is ignored, as file names
+// were on the system the game was made for.
+bool same_ignoring_case(const std::string& a, const std::string& b);
+// Whether `name` ends with `tail`, letter case ignored (".dat", ".rec").
+bool ends_with_ignoring_case(const std::string& name, const std::string& tail);
+
 // A plain name: letters, digits, "-" and "_" only, so it names a file in the
 // current folder and nothing else. An empty name passes (callers decide what
 // it means).

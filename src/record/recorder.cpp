@@ -286,12 +286,8 @@ bool is_playing() {
 
 bool recording_file_name(const std::string& typed, std::string* file, std::string* problem) {
     std::string base = typed;
-    const std::size_t ext_len = std::strlen(RECORDING_EXTENSION);
-    if (base.size() >= ext_len) {
-        std::string tail = base.substr(base.size() - ext_len);
-        for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (tail == RECORDING_EXTENSION) base.resize(base.size() - ext_len);
-    }
+    if (ends_with_ignoring_case(base, RECORDING_EXTENSION))
+        base.resize(base.size() - std::strlen(RECORDING_EXTENSION));
     const std::string name = base + RECORDING_EXTENSION;
     std::string why;
     if (base.empty() || !plain_name_ok(base))

@@ -85,8 +85,6 @@ void set_record_texts(RefineryRecord& r, const RecordTexts& t) {
     std::memcpy(r.scenario_text, t.text, TEXT_BYTES);
 }
 
-bool same_ignoring_case(const std::string& a, const char* b);
-
 }  // namespace
 
 std::string scenario_file_for_name(const std::string& name) {
@@ -99,7 +97,7 @@ std::string scenario_file_for_name(const std::string& name) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(".", ec)) {
         const std::string file = e.path().filename().string();
-        if (same_ignoring_case(file, wanted.c_str())) return file;
+        if (same_ignoring_case(file, wanted)) return file;
     }
     return wanted;
 }
@@ -213,23 +211,6 @@ bool has_long_description(const RefineryRecord& r) {
     return false;
 }
 
-bool ends_with_dat(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return ext == ".dat";
-}
-
-bool same_ignoring_case(const std::string& a, const char* b) {
-    const std::size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // ---- Scenario ------------------------------------------------------------------
 
 constexpr const char* SCENARIO_TITLE = "Scenario";
@@ -291,7 +272,8 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
     std::error_code ec;
     for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!ends_with_dat(name) || same_ignoring_case(name, DEFAULT_SCENARIO_FILE)) continue;
+        if (!ends_with_ignoring_case(name, ".dat") || same_ignoring_case(name, DEFAULT_SCENARIO_FILE))
+            continue;
         std::error_code type_ec;
         if (!it->is_regular_file(type_ec)) continue;  // never open a directory or a pipe
         names.push_back(name);
