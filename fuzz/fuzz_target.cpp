@@ -9,8 +9,9 @@
 //   config, palette, wtiles (window tiles), ptiles (picture tiles), tilemap,
 //   title, font, sprites: the file replaced among good copies of the others,
 //             then a headless run that starts up and animates for a while
-//   parse_config, parse_palette, ...: each of those readers alone on the
-//             file, every tile, entry or byte it gives touched
+//   parse_config, parse_palette, ...: what each of those readers makes of
+//             the bytes, on the input in memory; every tile, entry or byte
+//             it gives touched
 //
 // The good data files come from BH_FUZZ_DATA (the folder assetgen wrote). A
 // fatal error (a clean refusal with a message) ends one run; a crash, a
@@ -185,52 +186,51 @@ void fuzz_record_parser(const std::uint8_t* data, std::size_t size) {
     (void)sum;
 }
 
-// One data-file reader alone, on the input written where it looks: the
-// loader, then every tile, entry or byte it gives touched.
-void fuzz_asset_parser(const std::string& family, std::uint8_t pick, const char* name) {
+// One data-file reader alone, on the input in memory (no file written, so
+// millions of inputs a minute): what the loader makes of the bytes, then
+// every tile, entry or byte it gives touched.
+void fuzz_asset_parser(const std::string& family, std::uint8_t pick, const std::uint8_t* data,
+                       std::size_t size) {
     static bool ready = false;
     if (!ready) {
         fresh_host();
         ready = true;
     }
+    const std::span<const std::uint8_t> bytes(data, size);
     unsigned sum = 0;
     auto touch = [&](const TileSet& set, unsigned tile_bytes) {
         for (unsigned n = 0; n < TILE_NUMBERS; ++n)
             if (const std::uint8_t* t = set.tile(n, tile_bytes)) sum += t[0] + t[tile_bytes - 1];
     };
-    try {
-        if (family == "config") {
-            read_config();
-        } else if (family == "palette") {
-            load_palette();
-        } else if (family == "wtiles") {
-            display_type = DISPLAY_VGA;
-            load_window_tiles();
-            touch(window_tiles, LARGE_TILE_BYTES);
-            touch(window_tiles, 32);
-        } else if (family == "ptiles") {
-            const unsigned bytes = pick & 1 ? SMALL_TILE_BYTES : LARGE_TILE_BYTES;
-            const TileSet set = load_tile_set(name, bytes);
-            touch(set, bytes);
-            if (set.data) far_free(const_cast<std::uint8_t*>(set.data));
-        } else if (family == "tilemap") {
-            load_plant_map();
-            for (std::uint16_t t : plant_map) sum += t;
-        } else if (family == "title") {
-            show_title_picture();
-        } else if (family == "font") {
-            display_type = DISPLAY_VGA;
-            load_font();
-        } else if (family == "sprites") {
-            load_sprites();
+    if (family == "config") {
+        config_from_bytes(bytes);
+    } else if (family == "palette") {
+        palette_from_bytes(bytes);
+    } else if (family == "wtiles") {
+        touch(tile_set_over(bytes, LARGE_TILE_BYTES), LARGE_TILE_BYTES);
+        touch(tile_set_over(bytes, LARGE_TILE_BYTES), 32);
+    } else if (family == "ptiles") {
+        const unsigned tile_bytes = pick & 1 ? SMALL_TILE_BYTES : LARGE_TILE_BYTES;
+        touch(tile_set_over(bytes, tile_bytes), tile_bytes);
+    } else if (family == "tilemap") {
+        plant_map_from_bytes(bytes);
+        for (std::uint16_t t : plant_map) sum += t;
+    } else if (family == "title") {
+        title_from_bytes(bytes);
+    } else if (family == "font") {
+        if (font_from_bytes(bytes))
+            for (std::uint32_t i = 0; i < FONT_BYTES; i += 31) sum += font[i];
+    } else if (family == "sprites") {
+        if (size) {
+            auto* block = static_cast<std::uint8_t*>(eamalloc(static_cast<std::uint32_t>(size)));
+            std::memcpy(block, data, size);
+            install_sprites(pick % SPRITE_FILES, block, static_cast<std::uint32_t>(size));
             for (const SpriteHeader& h : sprite_headers)
                 for (std::uint32_t i = 0; h.data && i < h.size; i += 97) sum += h.data[i];
-            sprites_free();
-        } else {
-            std::abort();
         }
-    } catch (const HostExit&) {
-        // A clean refusal (a short font) ends the program with a message.
+        sprites_free();
+    } else {
+        std::abort();
     }
     assets_reset();
     (void)sum;
@@ -299,12 +299,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             name = pick % 3 == 0 ? "bhchop.spr" : pick % 3 == 1 ? "bhchop4.spr" : "bhtruck.spr";
         else
             std::abort();
-        write_bytes(name, data, size);
         if (parser_only) {
-            fuzz_asset_parser(family, pick, name);
-            restore_good(name);
+            fuzz_asset_parser(family, pick, data, size);
             return 0;
         }
+        write_bytes(name, data, size);
         StartOptions o;
         o.show_title = TARGET == "title";
         o.tick_limit = 300;

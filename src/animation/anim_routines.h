@@ -93,6 +93,9 @@ extern SpriteHeader sprite_headers[SPRITE_FILES];
 // "bhchop.spr", "bhchop4.spr" and "bhtruck.spr"; a missing or empty file leaves
 // its header zero and that vehicle moves unseen.
 void load_sprites();
+// Takes `length` bytes of sprite file `index` (0 to SPRITE_FILES - 1, in the
+// order above) in a block from `eamalloc`, which the header then owns.
+void install_sprites(int index, std::uint8_t* data, std::uint32_t length);
 void sprites_free();
 
 struct HelicopterState {

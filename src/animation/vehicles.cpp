@@ -104,15 +104,23 @@ void load_sprites() {
             continue;
         }
         auto* data = static_cast<std::uint8_t*>(eamalloc(static_cast<std::uint32_t>(length)));
-        h.height = static_cast<std::uint16_t>(f.height);
-        h.width = static_cast<std::uint16_t>(f.width);
-        h.mask_offset = static_cast<std::uint16_t>(f.mask_offset);
-        h.last_mask = 0xFF;
-        h.flag = 1;
         read_file(f.file, data, length, true);
-        h.data = data;
-        h.size = static_cast<std::uint32_t>(length);
+        install_sprites(i, data, static_cast<std::uint32_t>(length));
     }
+}
+
+void install_sprites(int index, std::uint8_t* data, std::uint32_t length) {
+    SpriteHeader& h = sprite_headers[index];
+    if (h.data) far_free(const_cast<std::uint8_t*>(h.data));
+    const plant::SpriteFormat& f = *SPRITE_FORMATS[index];
+    h = SpriteHeader{};
+    h.height = static_cast<std::uint16_t>(f.height);
+    h.width = static_cast<std::uint16_t>(f.width);
+    h.mask_offset = static_cast<std::uint16_t>(f.mask_offset);
+    h.last_mask = 0xFF;
+    h.flag = 1;
+    h.data = data;
+    h.size = std::min<std::uint32_t>(length, static_cast<std::uint32_t>(SPRITE_FILE_LIMIT));
 }
 
 void sprites_free() {

@@ -163,10 +163,15 @@ std::uint8_t* load_file(const char* name, std::uint32_t limit) {
     return load_file_sized(name, nullptr, limit);
 }
 
+TileSet tile_set_over(std::span<const std::uint8_t> bytes, std::uint32_t tile_bytes) {
+    const std::uint64_t limit = std::uint64_t{TILE_NUMBERS} * tile_bytes;
+    return TileSet{bytes.data(), static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes.size(), limit))};
+}
+
 TileSet load_tile_set(const char* name, std::uint32_t tile_bytes) {
-    TileSet set;
-    set.data = load_file_sized(name, &set.size, TILE_NUMBERS * tile_bytes);
-    return set;
+    std::uint32_t length = 0;
+    const std::uint8_t* data = load_file_sized(name, &length, TILE_NUMBERS * tile_bytes);
+    return tile_set_over({data, data ? length : 0}, tile_bytes);
 }
 
 void read_config() {
@@ -175,10 +180,16 @@ void read_config() {
         tell_data_file_problem(CONFIG_FILE);
         fatal_error("Error in opening barhav.cfg\n");
     }
-    std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
-    const std::size_t got = f.read(config_buffer, sizeof config_buffer);
-    (void)got;  // a short or empty file leaves the buffer zero
+    std::uint8_t bytes[sizeof config_buffer];
+    const std::size_t got = f.read(bytes, sizeof bytes);
     f.close();
+    config_from_bytes({bytes, got});
+}
+
+void config_from_bytes(std::span<const std::uint8_t> bytes) {
+    // A short or empty file leaves the rest of the buffer zero.
+    std::fill(std::begin(config_buffer), std::end(config_buffer), std::uint8_t{0});
+    std::copy_n(bytes.begin(), std::min(bytes.size(), sizeof config_buffer), config_buffer);
     switch (config_buffer[0]) {
         case 'e':
             display_type = DISPLAY_EGAHI;
@@ -200,19 +211,31 @@ void load_palette(const char* name) {
     auto* block = static_cast<std::uint8_t*>(eamalloc(48));
     // A missing or short file would give colours from whatever the block held:
     // keep the display's own colours instead and say so.
-    if (readblock(name, block, 0, 48, false) == 48) {
-        set_palette(block);
-    } else {
+    const std::int32_t got = readblock(name, block, 0, 48, false);
+    if (!palette_from_bytes({block, static_cast<std::size_t>(std::max(got, 0))}))
         tell_data_file_problem(name, 48);
-    }
     far_free(block);
+}
+
+bool palette_from_bytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 48) return false;
+    set_palette(bytes.data());
+    return true;
 }
 
 void load_font() {
     if (display_type != DISPLAY_EGAHI && display_type != DISPLAY_VGA) return;
-    if (font) far_free(font);
-    font = static_cast<std::uint8_t*>(eamalloc(FONT_BYTES));
-    read_file(FONT_FILE, font, FONT_BYTES, true);
+    auto* block = static_cast<std::uint8_t*>(eamalloc(FONT_BYTES));
+    read_file(FONT_FILE, block, FONT_BYTES, true);  // a short font ends the program
+    font_from_bytes({block, FONT_BYTES});
+    far_free(block);
+}
+
+bool font_from_bytes(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < FONT_BYTES) return false;
+    if (!font) font = static_cast<std::uint8_t*>(eamalloc(FONT_BYTES));
+    std::copy_n(bytes.begin(), FONT_BYTES, font);
+    return true;
 }
 
 void load_window_tiles() {
@@ -229,15 +252,20 @@ void show_title_picture() {
         tell_data_file_problem(TITLE_FILE);
         return;
     }
-    // Three bands of 160 rows; a short file shows only the whole rows it holds.
-    constexpr std::uint32_t BAND_BYTES = 51200;
-    for (int band = 0; band < 3; ++band) {
-        const std::uint32_t start = BAND_BYTES * static_cast<std::uint32_t>(band);
-        if (start >= length) break;
-        const std::uint32_t rows = std::min<std::uint32_t>((length - start) / 320, 160);
-        if (rows > 0) scr_put_rows(title + start, static_cast<int>(rows), 160 * band);
-    }
+    title_from_bytes({title, length});
     far_free(title);
+}
+
+void title_from_bytes(std::span<const std::uint8_t> bytes) {
+    // Three bands of 160 rows; a short file shows only the whole rows it holds.
+    constexpr std::size_t BAND_BYTES = 51200;
+    const std::size_t length = std::min<std::size_t>(bytes.size(), TITLE_BYTES);
+    for (int band = 0; band < 3; ++band) {
+        const std::size_t start = BAND_BYTES * static_cast<std::size_t>(band);
+        if (start >= length) break;
+        const std::size_t rows = std::min<std::size_t>((length - start) / 320, 160);
+        if (rows > 0) scr_put_rows(bytes.data() + start, static_cast<int>(rows), 160 * band);
+    }
 }
 
 void assets_reset() {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,17 @@ void load_window_tiles();
 // Loads "barhav.ttl" and shows it in three bands of 160 rows; a missing or
 // empty file shows nothing. The file is freed again.
 void show_title_picture();
+
+// What the loaders make of a file's bytes once they are read, usable on bytes
+// from anywhere. The configuration takes its first 4 bytes (fewer leave the
+// rest zero); the palette and the font refuse fewer bytes than they need and
+// change nothing then; the title shows the whole rows it is given.
+void config_from_bytes(std::span<const std::uint8_t> bytes);
+bool palette_from_bytes(std::span<const std::uint8_t> bytes);
+bool font_from_bytes(std::span<const std::uint8_t> bytes);
+void title_from_bytes(std::span<const std::uint8_t> bytes);
+// The tiles of a file held in `bytes` (not copied), as many as tile numbers reach.
+TileSet tile_set_over(std::span<const std::uint8_t> bytes, std::uint32_t tile_bytes);
 
 // Frees the font and window tiles and puts the configuration back to its
 // defaults (tests).

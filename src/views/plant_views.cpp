@@ -35,8 +35,16 @@ void replace_tile_set(TileSet& set, const char* name, std::uint32_t tile_bytes) 
 bool load_plant_map() {
     constexpr std::int32_t bytes = plant::MAP_CELLS * 2;
     std::array<std::uint8_t, bytes> raw{};
-    if (read_file(PLANT_MAP_FILE, raw.data(), bytes, false) != bytes) {
+    const std::int32_t got = read_file(PLANT_MAP_FILE, raw.data(), bytes, false);
+    if (!plant_map_from_bytes({raw.data(), static_cast<std::size_t>(std::max(got, 0))})) {
         tell_data_file_problem(PLANT_MAP_FILE, bytes);
+        return false;
+    }
+    return true;
+}
+
+bool plant_map_from_bytes(std::span<const std::uint8_t> raw) {
+    if (raw.size() < std::size_t{plant::MAP_CELLS} * 2) {
         std::fill(std::begin(plant_map), std::end(plant_map), NO_MAP_TILE);
         return false;
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "sim/model.h"
 #include "ui/window.h"
@@ -53,6 +54,8 @@ void views_load_tiles();
 // Reads the tile map; a file that is not exactly 16000 bytes leaves tile 11
 // in every cell. Answers whether the file was taken.
 bool load_plant_map();
+// The same from the file's bytes in memory.
+bool plant_map_from_bytes(std::span<const std::uint8_t> raw);
 // Finds the unit's picture on the tile map (the first cell, row by row, that
 // holds the picture's first tile) and sets its map_rect; a unit whose picture
 // is nowhere on the map keeps its map_rect.

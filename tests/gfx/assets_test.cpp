@@ -153,6 +153,34 @@ TEST_F(AssetsTest, FontAndWindowTiles) {
     EXPECT_EQ(window_tiles.data, nullptr);
 }
 
+// The readers on bytes in memory take what the file readers take and refuse
+// what they refuse, leaving the loaded font and palette as they were.
+TEST_F(AssetsTest, BytesInMemoryAreReadAsTheFileWouldBe) {
+    const std::string f = bytes(5200, 4);
+    const auto* fb = reinterpret_cast<const std::uint8_t*>(f.data());
+    ASSERT_TRUE(font_from_bytes({fb, f.size()}));
+    EXPECT_TRUE(std::string(font, font + 5120) == f.substr(0, 5120));
+    EXPECT_FALSE(font_from_bytes({fb + 1, 5119}));
+    EXPECT_TRUE(std::string(font, font + 5120) == f.substr(0, 5120));
+
+    init_screen();
+    EXPECT_FALSE(palette_from_bytes({fb, 47}));
+    EXPECT_TRUE(std::equal(palette, palette + 48, default_palette));
+
+    const std::uint8_t ega[] = {'e'};
+    config_from_bytes(ega);
+    EXPECT_EQ(display_type, DISPLAY_EGAHI);
+    EXPECT_EQ(config_buffer[1], 0);
+
+    // A tile set over bytes reaches whole tiles only, and never past the
+    // tiles that 16-bit tile numbers name.
+    const TileSet set = tile_set_over({fb, 130}, LARGE_TILE_BYTES);
+    EXPECT_NE(set.tile(0, LARGE_TILE_BYTES), nullptr);
+    EXPECT_EQ(set.tile(1, LARGE_TILE_BYTES), nullptr);
+    std::vector<std::uint8_t> huge(std::size_t{TILE_NUMBERS} * SMALL_TILE_BYTES + 100);
+    EXPECT_EQ(tile_set_over(huge, SMALL_TILE_BYTES).size, TILE_NUMBERS * SMALL_TILE_BYTES);
+}
+
 TEST_F(AssetsTest, The320By200TypesLoadNoFontUnlessRunAsVga) {
     write_file(FONT_FILE, bytes(5120));
     write_file(WINDOW_TILES_FILE, bytes(256));

@@ -24,7 +24,9 @@ RunResult run_game(const std::string& args) {
 }
 
 std::filesystem::path replays_dir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "replays";
+    // From the build, not from __FILE__: a compiler cache may spell that
+    // relative to the build folder, and tests run in folders of their own.
+    return BH_REPLAYS_DIR;
 }
 
 int Screen::index(int x, int y) const {
