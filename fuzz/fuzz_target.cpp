@@ -198,9 +198,14 @@ void fuzz_asset_parser(const std::string& family, std::uint8_t pick, const std::
     }
     const std::span<const std::uint8_t> bytes(data, size);
     unsigned sum = 0;
+    // Every tile the set holds and the first ones past its end; tile numbers
+    // further on answer the same way, so the loop need not reach 65536.
     auto touch = [&](const TileSet& set, unsigned tile_bytes) {
-        for (unsigned n = 0; n < TILE_NUMBERS; ++n)
+        const unsigned last = std::min<unsigned>(TILE_NUMBERS, set.size / tile_bytes + 2);
+        for (unsigned n = 0; n < last; ++n)
             if (const std::uint8_t* t = set.tile(n, tile_bytes)) sum += t[0] + t[tile_bytes - 1];
+        if (set.tile(TILE_NUMBERS - 1, tile_bytes) && set.size < TILE_NUMBERS * tile_bytes)
+            std::abort();  // a tile reached past the bytes held
     };
     if (family == "config") {
         config_from_bytes(bytes);
