@@ -245,6 +245,60 @@ TEST(AssetFiles, TheCrudeUnitsHelpSaysAFullTankLosesTheExcess) {
     EXPECT_NE(text.find("what a full tank cannot hold is lost"), std::string::npos) << text;
 }
 
+// Every topic says what the game does. Each row: a claim the game's model
+// contradicts, which must be gone, and what the model does instead.
+TEST(AssetFiles, EveryHelpTopicAgreesWithTheModel) {
+    struct Claim {
+        const char* topic;
+        const char* gone;
+        const char* said;
+    };
+    const Claim claims[] = {
+        // The unit runs on the crude charged; a chosen crude comes with the
+        // crude tank's next purchase.
+        {"Crude Unit", "chosen crude's assay", "comes with the next crude purchase"},
+        // Which unit makes the most gasoline depends on the crude and the
+        // flows; the FCC takes the whole of the FCC feed hydrofiner's product.
+        {"FCC Unit", "main gasoline maker", "It cracks all the FCC feed hydrofiner makes"},
+        // Its LCO comes from the LCO manifold, not from a tank.
+        {"Hydrocracker", "Watch its feed tanks", "Watch the LGO tank that feeds it"},
+        // Alkylate comes from the FCC's C3-C4 alone, and is made whether or
+        // not the iC4 tank has any.
+        {"Alkylation Plant", "keep its tank from running dry",
+         "Joins the light olefins in the FCC unit's C3-C4"},
+        // With AUTOFLOW on the recipe is not asked for; "On Spec" is an exact
+        // match, "Give Away" any better value.
+        {"Gasoline Blender", "still \"On Spec\"", "recipe not \"Off Spec\""},
+        {"Gasoline Blender", "by the recipe you choose.", "With AUTOFLOW off it takes"},
+        // A hydrofiner takes its hydrogen whatever the compressor has.
+        {"Jet Hydrofiner", "Without hydrogen it cannot run", "never runs short"},
+        // No tank between it and the FCC unit.
+        {"FCC Feed Hydrofiner", "soon runs out", "runs exactly as hard as this unit"},
+        // The sulfur follows the crude run, and sulfur has no price in the
+        // reports.
+        {"Sulfur Plant", "the more sulfur your units remove", "not the sour streams"},
+        {"Sulfur Plant", "a product you can sell", "Sulfur earns nothing in the reports"},
+        // The manifolds send on all they get, in the bars' proportions.
+        {"LCO Manifold", "stays in the LCO tank", "all the LCO that arrives is sent on"},
+        {"Residuum Manifold", "Residuum that neither takes piles up", "all of it is sent on"},
+        // The simple blenders follow their tanks only with AUTOFLOW on.
+        {"Jet Blender", "Its flows follow its inputs", "With AUTOFLOW off"},
+        {"Diesel Blender", "Its flows follow its inputs", "With AUTOFLOW off"},
+        // Heavy crude costs less than fuel oil fetches.
+        {"Fuel Oil Blender", "less than crude costs", "less than gasoline, jet or diesel"},
+    };
+    const auto hlp = load("barhav.hlp");
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.topic);
+        const Topic t = find_topic(hlp, c.topic);
+        ASSERT_TRUE(t.found);
+        std::string text;
+        for (const auto& l : t.lines) text += l + " ";
+        EXPECT_EQ(text.find(c.gone), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    }
+}
+
 TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
     auto dir = std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
