@@ -46,8 +46,8 @@ struct Group {
 };
 // Drawn in this order.
 constexpr Group GROUPS[] = {
-    {TANK_OVERFLOW, "Emergency", 3, "Overflow -"},
-    {TANK_EMPTY, "Urgent", 4, "Empty    -"},
+    {TANK_OVERFLOW, "Emergency", TANK_STATUS_EMERGENCY_COLOUR, "Overflow -"},
+    {TANK_EMPTY, "Urgent", TANK_STATUS_URGENT_COLOUR, "Empty    -"},
 };
 
 // One line of the window: a group's heading, or a listed tank.
