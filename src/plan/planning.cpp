@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/model.h"
 #include "ui/controls.h"
@@ -22,6 +23,9 @@ struct Screen {
     const char* title;
     int second_picture;
     void (*draw_labels)(Window* w);
+    // The screen's own answer to its scroll bar's messages; null when it
+    // has none.
+    bool (*scroll)(Window* w, int message, int a) = nullptr;
 };
 
 // Colour of a material's label (black when the scenario lacks it).
@@ -98,29 +102,52 @@ constexpr int FEEDSTOCK_AMOUNT_X = 288;
 constexpr int FEEDSTOCK_COST_X = 392;
 constexpr int UTILITY_X = 144;
 
-// The crudes the screen lists: the first FEEDSTOCK_MAX_CRUDES of the list.
-std::span<Ref<Material>> listed_crudes() {
+constexpr int FEEDSTOCK_ROWS_Y = 112;  // the first crude's row
+constexpr int FEEDSTOCK_NAME_X = 48;
+// The content height without any crude row.
+constexpr int FEEDSTOCK_BASE_HEIGHT = 240;
+constexpr int TITLE_HEIGHT = 16;
+
+// Which crudes the crude rows show: all of them when they fit, else a run of
+// them under the window's scroll bar.
+RowScroll g_crude_rows;
+
+std::span<Ref<Material>> all_crudes() {
     const RefineryRecord* r = the_refinery();
-    if (!r) return {};
-    const std::span<Ref<Material>> all = list_items(r->crudes);
-    return all.first(std::min<std::size_t>(all.size(), FEEDSTOCK_MAX_CRUDES));
+    return r ? list_items(r->crudes) : std::span<Ref<Material>>{};
+}
+
+std::span<Ref<Material>> listed_crudes() {
+    const std::span<Ref<Material>> all = all_crudes();
+    const std::size_t first = std::min<std::size_t>(static_cast<std::size_t>(std::max(g_crude_rows.first, 0)), all.size());
+    const std::size_t shown = std::min<std::size_t>(static_cast<std::size_t>(std::max(g_crude_rows.shown, 0)), all.size() - first);
+    return all.subspan(first, shown);
 }
 
 // The y of the first row below the crudes.
-int feedstock_end(int crudes) {
-    return 16 * (crudes + 7);
+int feedstock_end(int rows) {
+    return FEEDSTOCK_ROWS_Y + 16 * rows;
+}
+
+int crude_row_y(int row) {
+    return FEEDSTOCK_ROWS_Y + 16 * row;
+}
+
+void draw_crude_names(Window* w) {
+    const std::span<Ref<Material>> crudes = listed_crudes();
+    for (std::size_t i = 0; i < crudes.size(); ++i) {
+        const Material* m = get(crudes[i]);
+        draw_text(w, FEEDSTOCK_NAME_X, crude_row_y(static_cast<int>(i)) + 4, m ? text(m->name) : "",
+                  TEXT);
+    }
 }
 
 void feedstock_labels(Window* w) {
     draw_text(w, 32, 68, "Type                           Amount        Cost", TEXT);
     draw_text(w, 32, 84, "                                MBPD         $/Bbl", TEXT);
     draw_text(w, 32, 100, "Crude", TEXT);
-    const std::span<Ref<Material>> crudes = listed_crudes();
-    for (std::size_t i = 0; i < crudes.size(); ++i) {
-        const Material* m = get(crudes[i]);
-        draw_text(w, 48, 16 * (static_cast<int>(i) + 7) + 4, m ? text(m->name) : "", TEXT);
-    }
-    const int e = feedstock_end(static_cast<int>(crudes.size()));
+    draw_crude_names(w);
+    const int e = feedstock_end(g_crude_rows.shown);
     draw_text(w, 32, e + 20, "MTBE", TEXT);
     draw_text(w, 32, e + 36, "iC4", TEXT);
     draw_text(w, 32, e + 68, "Natural Gas         $/MM BTU", TEXT);
@@ -128,12 +155,14 @@ void feedstock_labels(Window* w) {
     draw_text(w, 32, e + 100, "Electricity         $/KWH", TEXT);
 }
 
+void crude_row_keys(Window* w, int* answer, int index);
+
 void feedstock_fields() {
     const std::span<Ref<Material>> crudes = listed_crudes();
     for (std::size_t i = 0; i < crudes.size(); ++i) {
-        const int y = 16 * (static_cast<int>(i) + 7);
-        form_add(FEEDSTOCK_AMOUNT_X, y, 4, rate_of(crudes[i]), FIELD_INT16);
-        form_add(FEEDSTOCK_COST_X, y, 5, price_of(crudes[i]), FIELD_DOUBLE);
+        const int y = crude_row_y(static_cast<int>(i));
+        form_add(FEEDSTOCK_AMOUNT_X, y, 4, rate_of(crudes[i]), FIELD_INT16, &crude_row_keys);
+        form_add(FEEDSTOCK_COST_X, y, 5, price_of(crudes[i]), FIELD_DOUBLE, &crude_row_keys);
     }
     const int e = feedstock_end(static_cast<int>(crudes.size()));
     form_add(FEEDSTOCK_AMOUNT_X, e + 16, 4, rate_of(product(MREF_MTBE)), FIELD_INT16);
@@ -146,7 +175,50 @@ void feedstock_fields() {
     form_add(UTILITY_X, e + 96, 5, r ? &r->electricity_price : nullptr, FIELD_DOUBLE);
 }
 
-constexpr Screen FEEDSTOCK{"Feedstock/Supply Availabilities & Costs", 115, &feedstock_labels};
+// After the crude rows moved: the fields follow the crudes now shown, and the
+// rows are drawn again at once (the form may be running: a repaint would
+// start it over).
+void show_crude_rows(Window* w) {
+    form_clear();
+    feedstock_fields();
+    const int saved_mode = paint_mode;
+    win_set_origin(w, ORIGIN_CONTENT);
+    paint_mode = PAINT_DRAW;
+    hit_flag = 0;
+    draw_fill(w, FEEDSTOCK_NAME_X, FEEDSTOCK_ROWS_Y, win_content_size(w).width,
+              feedstock_end(g_crude_rows.shown), FILL);
+    draw_crude_names(w);
+    for (int i = 0; i < 2 * static_cast<int>(listed_crudes().size()); ++i) {
+        const FormField& f = form_fields[i];
+        draw_field(w, f.x, f.y, f.width, f.value, f.kind);
+    }
+    paint_mode = saved_mode;
+    hit_flag = 0;
+}
+
+bool feedstock_scroll(Window* w, int message, int a) {
+    const int before = g_crude_rows.first;
+    if (!row_scroll_message(w, message, a, g_crude_rows)) return false;
+    if (g_crude_rows.first != before) show_crude_rows(w);
+    win_set_origin(w, ORIGIN_CONTENT);
+    return true;
+}
+
+// Up from the first crude row shown and down from the last scroll the rows
+// when there are crudes beyond them; the same field is then edited on the
+// crude that came into its row.
+void crude_row_keys(Window* w, int* answer, int index) {
+    const int row = index / 2;
+    const bool up = *answer == EDIT_UP && row == 0;
+    const bool down = *answer == EDIT_DOWN && row == g_crude_rows.shown - 1;
+    if (!up && !down) return;
+    const int before = g_crude_rows.first;
+    feedstock_scroll(w, up ? MSG_SCROLL_UP : MSG_SCROLL_DOWN, 0);
+    if (g_crude_rows.first != before) *answer = EDIT_STAY;
+}
+
+constexpr Screen FEEDSTOCK{"Feedstock/Supply Availabilities & Costs", 115, &feedstock_labels,
+                           &feedstock_scroll};
 
 // ---- Product Specifications ------------------------------------------------------------
 
@@ -173,8 +245,8 @@ constexpr Screen SPECS{"Product Specifications", 115, &specs_labels};
 
 // Opens a screen whose fields are in the table, sized for its content and
 // centred, and runs it until it is closed.
-void run_screen(const Screen& screen, int width, int height) {
-    Window* w = win_create(FLAGS, screen.title, FILL, &planning_handler, 64, 96, 160, 160);
+void run_screen(const Screen& screen, int width, int height, int flags = FLAGS) {
+    Window* w = win_create(flags, screen.title, FILL, &planning_handler, 64, 96, 160, 160);
     win_set_data(w, const_cast<Screen*>(&screen));
     win_set_margins(w, 0, 0, 0, 0);
     win_centre(w, width, height);
@@ -184,9 +256,10 @@ void run_screen(const Screen& screen, int width, int height) {
 }  // namespace
 
 int planning_handler(Window* w, int message, int a, int b) {
+    const auto* screen = static_cast<const Screen*>(win_get_data(w));
+    if (screen && screen->scroll && screen->scroll(w, message, a)) return 0;
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
-    const auto* screen = static_cast<const Screen*>(win_get_data(w));
     win_set_origin(w, ORIGIN_CONTENT);
     const int cw = win_content_size(w).width;
     draw_picture(w, 16, 16, FIRST_PICTURE);
@@ -206,10 +279,16 @@ void sales_forecast_open() {
 }
 
 void feedstock_supply_open() {
+    // As many crude rows as the field table and the screen below the menu bar
+    // have room for; the others are reached through the scroll bar.
+    const int n = static_cast<int>(all_crudes().size());
+    const int room = (screen_height - MENU_BAR_HEIGHT - TITLE_HEIGHT - FEEDSTOCK_BASE_HEIGHT) / 16;
+    const int shown = std::min({n, FEEDSTOCK_MAX_CRUDES, std::max(room, 1)});
+    g_crude_rows = RowScroll{0, n, shown};
     form_clear();
     feedstock_fields();
-    const int n = static_cast<int>(listed_crudes().size());
-    run_screen(FEEDSTOCK, FEEDSTOCK_WIDTH, 16 * n + 240);
+    const int flags = n > shown ? FLAGS | WF_VSCROLL : FLAGS;
+    run_screen(FEEDSTOCK, FEEDSTOCK_WIDTH, 16 * shown + FEEDSTOCK_BASE_HEIGHT, flags);
 }
 
 void product_specifications_open() {

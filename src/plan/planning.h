@@ -11,7 +11,10 @@
 namespace bh {
 
 // The feedstock screen has room in the shared field table (two fields a
-// crude and seven more) for this many crudes; it lists the first ones.
+// crude and seven more) for this many crude rows at once; when the crudes
+// are more than its rows (or than the screen below the menu bar holds), the
+// rows scroll through all of them under the window's scroll bar, and the Up
+// and Down keys scroll them from the first and last row.
 inline constexpr int FEEDSTOCK_MAX_CRUDES = 14;
 
 // Each fills the shared field table, opens its window centred and runs it

@@ -169,6 +169,38 @@ void win_drag_thumb(Window* w, bool horizontal, int low, int high) {
     hit_flag = 0;
 }
 
+int row_scroll_last(const RowScroll& s) {
+    return std::max(s.rows - s.shown, 0);
+}
+
+int row_scroll_thumb(const RowScroll& s) {
+    const int last = row_scroll_last(s);
+    if (last == 0) return 0;
+    const std::int32_t first = std::clamp(s.first, 0, last);
+    return static_cast<int>(POSITION_MAX * first / last);
+}
+
+bool row_scroll_message(Window* w, int message, int a, RowScroll& s) {
+    const int last = row_scroll_last(s);
+    switch (message) {
+        case MSG_SCROLL_UP:
+            s.first = std::clamp(s.first - 1, 0, last);
+            break;
+        case MSG_SCROLL_DOWN:
+            s.first = std::clamp(s.first + 1, 0, last);
+            break;
+        case MSG_VSCROLL_SET:
+            // The nearest row to where the thumb was let go.
+            s.first = static_cast<int>(
+                (std::int32_t{clamp_position(a)} * last + POSITION_MAX / 2) / POSITION_MAX);
+            break;
+        default:
+            return false;
+    }
+    win_set_scrollbar(w, false, row_scroll_thumb(s), true);
+    return true;
+}
+
 int draw_text_button(Window* w, int x, int y, const char* text, bool inverted, int text_colour,
                      int background, int inverted_text_colour, int inverted_background) {
     if (!text) text = "";

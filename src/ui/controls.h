@@ -38,6 +38,23 @@ void win_repeat_scroll(Window* w, int message);
 // Follows the pointer with a thumb between low and high (window pixels).
 void win_drag_thumb(Window* w, bool horizontal, int low, int high);
 
+// A list of rows of which a window shows only some, under its vertical scroll
+// bar (WF_VSCROLL): `first` is the first row shown.
+struct RowScroll {
+    int first = 0;
+    int rows = 0;   // in the whole list
+    int shown = 0;  // the window has room for
+};
+// The last first row there is; 0 when every row is shown.
+int row_scroll_last(const RowScroll& s);
+// The thumb position (0..10000) that goes with s.first.
+int row_scroll_thumb(const RowScroll& s);
+// Understands the vertical scroll messages: the arrows move one row, the
+// thumb places the first row in proportion, and the thumb is drawn where the
+// row it settled on puts it. True when the message was one of them; the
+// caller redraws its rows when `first` changed.
+bool row_scroll_message(Window* w, int message, int a, RowScroll& s);
+
 // A text button; 1 when clicked (it then shows pressed in the other look).
 int draw_text_button(Window* w, int x, int y, const char* text, bool inverted, int text_colour,
                      int background, int inverted_text_colour, int inverted_background);

@@ -333,10 +333,11 @@ void win_centre(Window* w, int cw, int ch) {
     if (!w) return;
     win_move(w, 0, 0);
     win_set_content_size(w, cw, ch);
-    // A dialog larger than the screen starts at its left edge, or just below
-    // the menu bar, instead of far off the screen.
+    // A dialog larger than the screen starts at its left edge, and none
+    // covers the menu bar: one too tall for the room below the bar starts
+    // just under it.
     const int x = std::max(0, (screen_width - cw) / 2) & ~15;
-    const int y = ch > screen_height ? 16 : std::max(0, (screen_height - ch) / 2) & ~15;
+    const int y = std::max(MENU_BAR_HEIGHT, std::max(0, (screen_height - ch) / 2) & ~15);
     win_move(w, x, y);
 }
 

@@ -117,6 +117,9 @@ struct WinMargins {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The menu bar's height at the top of the screen: no window goes above it.
+inline constexpr int MENU_BAR_HEIGHT = 16;
+
 // ---- The stack ---------------------------------------------------------------------
 
 // The menu bar's window: never on the stack, it receives the clicks outside

@@ -16,7 +16,6 @@ namespace {
 constexpr int FILL = 12;
 constexpr int TEXT = 0;
 constexpr int PAD = 8;
-constexpr int MENU_BAR_HEIGHT = 16;
 
 struct Place {
     int x, y;

@@ -16,7 +16,8 @@ inline constexpr int CRUDE_CHOICE_OPENS_ASSAY = 2;
 // opens in the assay editor.
 void crude_choice(Window* w, int x, int y, int flags);
 
-// Custom crudes the custom list shows at most beside "new crude".
+// Custom crudes the custom list shows at once beside "new crude"; more are
+// shown a page at a time.
 inline constexpr int CUSTOM_CRUDES_SHOWN = 19;
 // "new crude" is offered while `crudes` holds fewer crudes than this (as many
 // as the feedstock screen can list) and the store has room for one more.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "unit_windows/crude_assay.h"
 #include "gfx/display.h"
@@ -21,6 +22,7 @@ constexpr double NEW_CRUDE_FRACTIONS[NEW_CRUDE_CUTS] = {0.014, 0.06, 0.11, 0.27,
                                                         0.19,  0.08, 0.09, 0.186};
 constexpr const char* NEW_CRUDE_NAME = "new name";
 constexpr const char* NEW_CRUDE_ITEM = "new crude";
+constexpr const char* MORE_CRUDES_ITEM = "more crudes";
 
 // Store bytes and ids a new crude takes: the material, its name and its assay.
 constexpr std::uint32_t NEW_CRUDE_BYTES = (HEADER_SIZE + sizeof(Material)) +
@@ -48,58 +50,88 @@ int text_length(const char* t) {
     return t ? static_cast<int>(std::strlen(t)) : 0;
 }
 
-// The custom list: the crudes from the fourth on (at most 19) and "new crude".
-// Answers the crude chosen, a new crude, or null when cancelled.
+// The custom list: the crudes from the fourth on and "new crude". When they
+// cannot all stand in one list (the original's 20 items, the screen below the
+// menu bar, or the room the lists already open leave in the saved-area
+// buffer), the list shows them a page at a time: each page ends with
+// "new crude" and "more crudes", which shows the next page (after the last,
+// the first again). Answers the crude chosen, a new crude, or null when
+// cancelled.
 Ref<Material> choose_custom(Window* w, int x, int y) {
     const std::span<Ref<Material>> crudes = crude_list();
-    std::array<PopupItem, CUSTOM_CRUDES_SHOWN + 1> items{};
-    std::array<Ref<Material>, CUSTOM_CRUDES_SHOWN> shown{};
-    int count = 0;
-    for (std::size_t i = BUILT_IN_CRUDES; i < crudes.size() && count < CUSTOM_CRUDES_SHOWN; ++i) {
-        const Material* m = get(crudes[i]);
-        shown[static_cast<std::size_t>(count)] = crudes[i];
-        items[static_cast<std::size_t>(count++)] = PopupItem{m ? text(m->name) : "", 0};
-    }
-    const int customs = count;
-    items[static_cast<std::size_t>(count++)] =
-        PopupItem{NEW_CRUDE_ITEM, static_cast<std::int16_t>(can_make_new_crude() ? 0 : 1)};
-
-    // Keep the whole list on the screen: a long name would carry it past the
-    // right edge (from the menu the list starts at x 432), many crudes past
-    // the bottom.
-    auto width_of = [&](int n) {
-        int longest = 0;
-        for (int i = 0; i < n; ++i) longest = std::max(longest, text_length(items[i].text));
-        return 8 * longest;
+    std::vector<Ref<Material>> customs;
+    for (std::size_t i = BUILT_IN_CRUDES; i < crudes.size(); ++i) customs.push_back(crudes[i]);
+    const int n = static_cast<int>(customs.size());
+    auto name_of = [&](int i) {
+        const Material* m = get(customs[static_cast<std::size_t>(i)]);
+        return m ? text(m->name) : "";
     };
+    const PopupItem new_item{NEW_CRUDE_ITEM, static_cast<std::int16_t>(can_make_new_crude() ? 0 : 1)};
+    const PopupItem more_item{MORE_CRUDES_ITEM, 0};
+
+    // Keep the whole list on the screen, below the menu bar: a long name would
+    // carry it past the right edge (from the menu the list starts at x 432),
+    // many crudes past the bottom. Every page is as wide as the widest name.
+    int longest = std::max(text_length(NEW_CRUDE_ITEM), text_length(MORE_CRUDES_ITEM));
+    for (int i = 0; i < n; ++i) longest = std::max(longest, text_length(name_of(i)));
+    const int width = 8 * longest;
     const int ox = w ? w->origin_x : 0, oy = w ? w->origin_y : 0;
-    auto fit = [&](int n) {
-        const int width = width_of(n);
-        int sx = std::min(x + ox, screen_width - width);
-        int sy = std::min(y + oy, screen_height - 16 * n);
-        return std::pair<int, int>{std::max(sx, 0) - ox, std::max(sy, 0) - oy};
+    auto fit = [&](int rows) {
+        const int sx = std::min(x + ox, screen_width - width);
+        const int sy = std::min(y + oy, screen_height - 16 * rows);
+        return std::pair<int, int>{std::max(sx, 0) - ox, std::max(sy, MENU_BAR_HEIGHT) - oy};
     };
     // The areas under a menu, this list's parent and this list must all fit
-    // in the saved-area buffer: with many long names the last crudes are left
-    // out rather than the program stopped.
-    auto needed = [&](int n) {
-        const auto [lx, ly] = fit(n);
-        return saved_area_size(w, lx, ly, lx + width_of(n), ly + 16 * n);
+    // in the saved-area buffer.
+    auto fits = [&](int rows) {
+        if (rows > CUSTOM_CRUDES_SHOWN + 1) return false;
+        if (16 * rows > screen_height - MENU_BAR_HEIGHT) return false;
+        const auto [lx, ly] = fit(rows);
+        return saved_area_size(w, lx, ly, lx + width, ly + 16 * rows) <= saved_area_bytes_free();
     };
-    int dropped = 0;
-    while (count - dropped > 1 && needed(count - dropped) > saved_area_bytes_free()) ++dropped;
-    if (dropped > 0) {
-        items[static_cast<std::size_t>(customs - dropped)] =
-            items[static_cast<std::size_t>(customs)];
-        count -= dropped;
+
+    std::vector<PopupItem> items;
+    if (fits(n + 1)) {
+        for (int i = 0; i < n; ++i) items.push_back(PopupItem{name_of(i), 0});
+        items.push_back(new_item);
+        const auto [lx, ly] = fit(n + 1);
+        const int answer = popup_list(w, lx, ly, 0, items.data(), n + 1, 0, 0);
+        restore_all_areas();
+        if (answer < 0) return Ref<Material>::null();
+        if (answer < n) return customs[static_cast<std::size_t>(answer)];
+        return crude_new();
     }
-    const int kept = count - 1;  // customs still listed
-    const auto [lx, ly] = fit(count);
-    const int answer = popup_list(w, lx, ly, 0, items.data(), count, 0, 0);
+
+    int per_page = 1;
+    while (per_page < n && fits(per_page + 3)) ++per_page;
+    const auto [lx, ly] = fit(per_page + 2);
+    // Should not even one crude fit in what the buffer has left, the pages
+    // save nothing and every window is painted again afterwards.
+    const int levels = fits(per_page + 2) ? 1 : -1;
+    Ref<Material> chosen = Ref<Material>::null();
+    bool made = false;
+    for (int first = 0;;) {
+        const int count = std::min(per_page, n - first);
+        items.clear();
+        for (int i = 0; i < count; ++i) items.push_back(PopupItem{name_of(first + i), 0});
+        items.push_back(new_item);
+        items.push_back(more_item);
+        // Each page puts back what it covered, so the next one starts clean.
+        const int answer = popup_list(w, lx, ly, levels, items.data(), count + 2, 0, 0);
+        if (answer < 0) break;
+        if (answer < count) {
+            chosen = customs[static_cast<std::size_t>(first + answer)];
+            break;
+        }
+        if (answer == count) {
+            made = true;
+            break;
+        }
+        first = first + per_page < n ? first + per_page : 0;
+    }
     restore_all_areas();
-    if (answer < 0) return Ref<Material>::null();
-    if (answer < kept) return shown[static_cast<std::size_t>(answer)];
-    return crude_new();
+    if (levels < 0) win_invalidate_all();
+    return made ? crude_new() : chosen;
 }
 
 void menu_crude_selection(Window* w, int x, int y, int flags) {

@@ -3,9 +3,20 @@
 // "Emergency" and the empty ones under "Urgent", and closes by itself when
 // the last listed tank is back to normal. It has no close box and ignores Esc
 // and Shift-F10, so only the tank status list decides when it goes.
+//
+// It grows with its list, as far as the screen below the menu bar allows;
+// a list longer than that scrolls under a scroll bar, so every listed tank
+// can be seen at 640 x 350 as well.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/tanks.h"
 #include "unit_windows/unit_window.h"
+#include "system/events.h"
+#include "system/keys.h"
 #include "ui/controls.h"
 
 namespace bh {
@@ -18,11 +29,13 @@ constexpr const char* TITLE = "Tank Status";
 constexpr int FIRST_X = 16, FIRST_Y = 16, FIRST_SIZE = 16;
 constexpr int COLOUR = 12;
 
+constexpr int TITLE_HEIGHT = 16;
 constexpr int FIRST_LINE = 8;
 constexpr int LINE_STEP = 16;
 constexpr int HEADING_X = 8;
 constexpr int LABEL_X = 24;
 constexpr int NAME_X = 104;
+constexpr int CHAR_WIDTH = 8;
 constexpr int TEXT_COLOUR = 0;
 
 struct Group {
@@ -33,29 +46,93 @@ struct Group {
 };
 // Drawn in this order.
 constexpr Group GROUPS[] = {
-    {TANK_OVERFLOW, "Emergency", 3, "Overflow -"},
-    {TANK_EMPTY, "Urgent", 4, "Empty    -"},
+    {TANK_OVERFLOW, "Emergency", TANK_STATUS_EMERGENCY_COLOUR, "Overflow -"},
+    {TANK_EMPTY, "Urgent", TANK_STATUS_URGENT_COLOUR, "Empty    -"},
 };
 
-void draw_list(Window* w) {
+// One line of the window: a group's heading, or a listed tank.
+struct Line {
+    const Group* group;
+    Ref<Unit> tank;  // null for the heading
+};
+
+std::vector<Line> lines() {
     const TankStatusList& list = tank_status_list();
-    int y = FIRST_LINE;
+    std::vector<Line> out;
     for (const Group& g : GROUPS) {
         bool first = true;
         for (int i = 0; i < list.count; ++i) {
             const TankStatusEntry& e = list.entries[i];
             if (e.status != g.status) continue;
             if (first) {
-                draw_text(w, HEADING_X, y, g.heading, g.heading_colour);
-                y += LINE_STEP;
+                out.push_back(Line{&g, Ref<Unit>::null()});
                 first = false;
             }
-            const Unit* tank = get(e.tank);
-            draw_text(w, LABEL_X, y, g.label, TEXT_COLOUR);
-            draw_text(w, NAME_X, y, tank ? text(tank->name) : "", TEXT_COLOUR);
-            y += LINE_STEP;
+            out.push_back(Line{&g, e.tank});
         }
     }
+    return out;
+}
+
+// The lines the window shows when it scrolls: what the screen below the menu
+// bar holds under the title, with the list's margins above and below.
+int room_for_lines() {
+    const int room = screen_height - MENU_BAR_HEIGHT - TITLE_HEIGHT - 2 * FIRST_LINE;
+    return std::max(room / LINE_STEP, 1);
+}
+
+RowScroll g_scroll;
+
+void draw_list(Window* w) {
+    const std::vector<Line> all = lines();
+    const int first = std::clamp(g_scroll.first, 0, static_cast<int>(all.size()));
+    const int end = std::min(static_cast<int>(all.size()),
+                             g_scroll.shown > 0 ? first + g_scroll.shown : static_cast<int>(all.size()));
+    int y = FIRST_LINE;
+    for (int i = first; i < end; ++i, y += LINE_STEP) {
+        const Line& l = all[static_cast<std::size_t>(i)];
+        if (!l.tank) {
+            draw_text(w, HEADING_X, y, l.group->heading, l.group->heading_colour);
+            continue;
+        }
+        const Unit* tank = get(l.tank);
+        draw_text(w, LABEL_X, y, l.group->label, TEXT_COLOUR);
+        draw_text(w, NAME_X, y, tank ? text(tank->name) : "", TEXT_COLOUR);
+    }
+}
+
+// Sizes the window for its list: at least as the list first opened it, as
+// tall as its lines need, and with a scroll bar once they need more than the
+// screen has room for. The window keeps its place unless that would carry it
+// off the screen or over the menu bar.
+void fit_window(Window* w) {
+    const int n = static_cast<int>(lines().size());
+    const int room = room_for_lines();
+    const bool scrolls = n > room;
+    g_scroll.rows = n;
+    g_scroll.shown = scrolls ? room : n;
+    g_scroll.first = std::clamp(g_scroll.first, 0, row_scroll_last(g_scroll));
+
+    const std::uint16_t flags =
+        static_cast<std::uint16_t>(scrolls ? TANK_STATUS_FLAGS | WF_VSCROLL : TANK_STATUS_FLAGS);
+    const int height = std::max(TANK_STATUS_HEIGHT, LINE_STEP * g_scroll.shown + 2 * FIRST_LINE);
+    // Wide enough for the longest name with a margin, so that no name runs
+    // into the frame's edge.
+    int width = TANK_STATUS_WIDTH;
+    for (const Line& l : lines())
+        if (const Unit* tank = get(l.tank))
+            width = std::max(width, (NAME_X + CHAR_WIDTH * (static_cast<int>(std::strlen(text(tank->name))) + 1) + 15) & ~15);
+    width = std::min(width, screen_width - (scrolls ? 16 : 0));
+    const WinSize now = win_content_size(w);
+    if (w->flags != flags || now.width != width || now.height != height) {
+        w->flags = flags;
+        win_set_content_size(w, width, height);
+        const WinSize s = win_size(w);
+        const int x = std::max(0, std::min<int>(w->x1, (screen_width - s.width) & ~15));
+        const int y = std::max(MENU_BAR_HEIGHT, std::min<int>(w->y1, (screen_height - s.height) & ~15));
+        if (x != w->x1 || y != w->y1) win_move(w, x, y);
+    }
+    win_set_scrollbar(w, false, row_scroll_thumb(g_scroll), false);
 }
 
 }  // namespace
@@ -65,6 +142,8 @@ void tank_status_show() {
         tank_status_window = win_create(TANK_STATUS_FLAGS, TITLE, COLOUR, tank_status_handler,
                                         FIRST_X, FIRST_Y, FIRST_SIZE, FIRST_SIZE);
         win_centre(tank_status_window, TANK_STATUS_WIDTH, TANK_STATUS_HEIGHT);
+        g_scroll = RowScroll{};
+        fit_window(tank_status_window);
         win_open(tank_status_window);
     } else {
         win_to_front(tank_status_window);
@@ -80,6 +159,7 @@ void tank_status_update() {
         win_close(w);
         win_free_later(w);
     } else {
+        fit_window(tank_status_window);
         win_invalidate(tank_status_window);
     }
 }
@@ -100,6 +180,21 @@ int tank_status_handler(Window* w, int message, int a, int b) {
         case MSG_CLOSE:
             // Esc and Shift-F10 arrive here: the window goes only by itself.
             return 0;
+        case MSG_SCROLL_UP:
+        case MSG_SCROLL_DOWN:
+        case MSG_VSCROLL_SET: {
+            const int before = g_scroll.first;
+            row_scroll_message(w, message, a, g_scroll);
+            if (g_scroll.first != before) win_invalidate(w);
+            return 0;
+        }
+        case MSG_KEY:
+            // The arrow keys scroll a list that does not fit.
+            if (key_code == KEY_UP || key_code == KEY_DOWN) {
+                win_send(w, key_code == KEY_UP ? MSG_SCROLL_UP : MSG_SCROLL_DOWN, 0, 0);
+                return 0;
+            }
+            return win_default_handler(w, message, a, b);
         default:
             return win_default_handler(w, message, a, b);
     }
@@ -107,6 +202,7 @@ int tank_status_handler(Window* w, int message, int a, int b) {
 
 void tank_status_window_reset() {
     tank_status_window = nullptr;
+    g_scroll = RowScroll{};
 }
 
 }  // namespace bh

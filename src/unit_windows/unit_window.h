@@ -121,6 +121,10 @@ int autoflow_button(Window* w, Ref<Unit> unit, int x, int y);
 // --- The "Tank Status" window (tank_status_window.cpp) ---
 
 inline constexpr int TANK_STATUS_FLAGS = WF_FILL | WF_TITLE_TEXT;  // no close box
+// The colours of the headings "Emergency" (tanks that ran over) and "Urgent"
+// (tanks that ran empty).
+inline constexpr int TANK_STATUS_EMERGENCY_COLOUR = 3;
+inline constexpr int TANK_STATUS_URGENT_COLOUR = 4;
 inline constexpr int TANK_STATUS_WIDTH = 240;
 inline constexpr int TANK_STATUS_HEIGHT = 112;
 

@@ -3,6 +3,7 @@
 // assay edited; the screenshot and the saved scenario are read back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "support/game_run.h"
+#include "support/recording_writer.h"
+#include "unit_windows/crude_assay.h"
 #include "units/unit_routines.h"
 #include "sim/default_refinery.h"
 
@@ -112,6 +115,111 @@ TEST_F(CrudeReplay, TheSessionIsInTheSavedScenario) {
     EXPECT_DOUBLE_EQ(feed->dflow, 60000);
     EXPECT_EQ(cu->window_open, 0);
     bh::unit_types_clear();
+}
+
+// Fourteen crudes, as many as the game lets a player make, the eleven
+// custom ones with names of 30 characters; written as barhav.dat. Answers
+// their names.
+std::vector<std::string> write_fourteen_crudes() {
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    while (bh::list_items(bh::the_refinery()->crudes).size() < 14) bh::crude_new();
+    std::vector<std::string> names;
+    const auto crudes = bh::list_items(bh::the_refinery()->crudes);
+    for (std::size_t i = 0; i < crudes.size(); ++i) {
+        char* name = bh::get(bh::get(crudes[i])->name);
+        if (i >= 3) {
+            const std::string n = "imported crude number " + std::string(i + 1 < 10 ? "0" : "") +
+                                  std::to_string(i + 1) + ", long";
+            std::memcpy(name, n.c_str(), n.size() + 1);  // 30 characters, the room a name has
+        }
+        names.push_back(name);
+    }
+    bh::obj_save("barhav.dat");
+    bh::unit_types_clear();
+    return names;
+}
+
+constexpr int ALT_R = 0x1300, ALT_F = 0x2100, DOWN = 0x5000, UP = 0x4800, ENTER = 13,
+              ESC = 27, TAB = 9, DEL = 0x5300;
+
+// Refinery > Feedstock with fourteen crudes; Down from the first crude's
+// amount to the thirteenth row and once more; 77 typed there.
+bh::test::RecordingBytes feedstock_session() {
+    bh::test::RecordingBytes rec;
+    rec.key(ALT_R, 5);
+    for (int i = 0; i < 3; ++i) rec.key(DOWN, 2);
+    rec.key(ENTER, 2);
+    for (int i = 0; i < 13; ++i) rec.key(DOWN, 2);
+    for (int i = 0; i < 4; ++i) rec.key(DEL, 1);
+    rec.keys("77", 1).key(TAB, 1);
+    return rec;
+}
+
+// The feedstock screen with fourteen crudes stays below the menu bar: it has
+// thirteen crude rows and a scroll bar, and Down from the last row brings the
+// fourteenth crude into it; what is typed there is that crude's amount.
+TEST_F(CrudeReplay, WithFourteenCrudesTheFeedstockScreenStaysBelowTheMenuBar) {
+    const std::vector<std::string> names = write_fourteen_crudes();
+    bh::test::write_file(dir / "feed.rec", feedstock_session().bytes());
+    // The form still waits when the recording ends: the run ends by ticks.
+    const RunResult r =
+        run("--headless --no-title -P feed.rec --ticks 200 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    // The frame (480 × 464, scroll bar included) at (80, 16) under the menu
+    // bar; its content from (80, 32).
+    EXPECT_TRUE(s.shows(80 + 16 + 72, 16 + 4, "Feedstock/Supply Availabilities & Costs", 0));
+    EXPECT_TRUE(s.shows(216, 4, "Windows", 15)) << "the menu bar, not the window, on top";
+    // The rows show the second crude to the fourteenth, 77 beside the last.
+    EXPECT_TRUE(s.shows(80 + 48, 32 + 112 + 4, names[1], 0));
+    EXPECT_TRUE(s.shows(80 + 48, 32 + 112 + 12 * 16 + 4, names[13], 0));
+    EXPECT_TRUE(s.shows(80 + 288, 32 + 112 + 12 * 16 + 4, "  77", 0));
+
+    // Esc and File > Save: the fourteenth crude holds the amount.
+    bh::test::RecordingBytes rec = feedstock_session();
+    rec.key(ESC, 3).key(ALT_F, 5);
+    for (int i = 0; i < 4; ++i) rec.key(DOWN, 2);
+    rec.key(ENTER, 2);
+    bh::test::write_file(dir / "feed_save.rec", rec.bytes());
+    EXPECT_EQ(run("--headless --no-title -P feed_save.rec --quit-after-playback").status, 1);
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    ASSERT_EQ(bh::obj_load("barhav.dat"), 1);
+    const auto crudes = bh::list_items(bh::the_refinery()->crudes);
+    ASSERT_EQ(crudes.size(), 14u);
+    EXPECT_EQ(bh::get(crudes[13])->rate, 77);
+    EXPECT_EQ(bh::get(crudes[12])->rate, 0);
+    bh::unit_types_clear();
+}
+
+// Refinery > Operating Plan > Crude Selection with fourteen crudes of long
+// names: the custom list cannot stand whole under the menus in the saved-area
+// buffer, so it shows its crudes a page at a time (here five, "new crude" and
+// "more crudes"); the newest crude is on the third page and opens in the
+// assay editor.
+TEST_F(CrudeReplay, FromTheMenuTheCustomListReachesTheNewestCrude) {
+    const std::vector<std::string> names = write_fourteen_crudes();
+    bh::test::RecordingBytes rec;
+    rec.key(ALT_R, 5);
+    for (int i = 0; i < 4; ++i) rec.key(DOWN, 2);
+    rec.key(ENTER, 2).key(ENTER, 2);  // Operating Plan, Crude Selection
+    rec.key(UP, 2).key(ENTER, 2);     // " Custom "
+    rec.key(UP, 2).key(ENTER, 2);     // "more crudes": the second page
+    rec.key(UP, 2).key(ENTER, 2);     // and the third
+    // Up past "more crudes" and the disabled "new crude": its last crude.
+    rec.key(UP, 2).key(UP, 2).key(UP, 2).key(ENTER, 2);
+    bh::test::write_file(dir / "custom.rec", rec.bytes());
+    // The editor waits when the recording ends: the run ends by ticks.
+    const RunResult r =
+        run("--headless --no-title -P custom.rec --ticks 200 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    // The "Crude Assay" editor at (48, 64), its name field at content (88, 12).
+    EXPECT_TRUE(s.shows(48 + 88, 80 + 12 + 4, names[13], 0));
 }
 
 }  // namespace

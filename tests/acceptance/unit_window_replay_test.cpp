@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "support/game_run.h"
+#include "support/recording_writer.h"
 #include "units/unit_routines.h"
 #include "sim/default_refinery.h"
 
@@ -86,6 +88,91 @@ TEST_F(UnitWindowReplay, TheTankStatusWindowListsTanksThatRanOverAndEmptyAndEscL
     EXPECT_TRUE(s.shows(200, 232, "Urgent", 4));
     EXPECT_TRUE(s.shows(216, 248, "Empty    -", 0));
     EXPECT_TRUE(s.shows(296, 248, "LGO Tank", 0));
+}
+
+// A scenario in which twenty tanks stand over their capacity (the first
+// twelve) or empty (the other eight), neither selling nor buying: the Tank
+// Status window lists 22 lines with its two headings. Answers the lines in
+// the order the window shows them.
+std::vector<std::string> write_twenty_tanks_in_trouble() {
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    std::vector<std::string> over, empty;
+    for (bh::Ref<bh::Unit> u = bh::the_refinery()->units; u; u = bh::get(u)->next) {
+        bh::Unit* unit = bh::get(u);
+        const std::string name = bh::text(unit->name);
+        bh::UnitParameter& fill = bh::unit_params(u)[0];
+        // Names that fit the window's first width; a tank of no capacity
+        // never runs over.
+        if (unit->kind != bh::KIND_TANK || name.size() > 16 || fill.high <= 0) continue;
+        if (over.size() + empty.size() == 20) break;
+        unit->flags = static_cast<std::uint16_t>(unit->flags & ~(bh::UF_AUTOSELL | bh::UF_AUTOBUY));
+        if (over.size() < 12) {
+            fill.value = 2 * fill.high + 1000;
+            over.push_back(name);
+        } else {
+            fill.flags = static_cast<std::uint16_t>(fill.flags | bh::PRM_FILLED);
+            fill.value = 0;
+            empty.push_back(name);
+        }
+    }
+    bh::obj_save("barhav.dat");
+    bh::unit_types_clear();
+    std::vector<std::string> lines{"Emergency"};
+    lines.insert(lines.end(), over.begin(), over.end());
+    lines.push_back("Urgent");
+    lines.insert(lines.end(), empty.begin(), empty.end());
+    return lines;
+}
+
+// Whether line i of the Tank Status window (content at (x, y)) shows `line`.
+bool shows_line(const Screen& s, int x, int y, int i, const std::string& line) {
+    if (line == "Emergency" || line == "Urgent")
+        return s.shows(x + 8, y + 8 + 16 * i, line, line == "Urgent" ? 4 : 3);
+    return s.shows(x + 104, y + 8 + 16 * i, line, 0);
+}
+
+TEST_F(UnitWindowReplay, TheTankStatusWindowShowsEveryListedTank) {
+    const std::vector<std::string> lines = write_twenty_tanks_in_trouble();
+    ASSERT_EQ(lines.size(), 22u);
+    // Two Esc keys, which leave the window.
+    use("tank_status_esc.rec");
+    const RunResult r =
+        run("--headless --no-title -P tank_status_esc.rec --quit-after-playback "
+            "--screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    // Grown to 22 lines (368 pixels) and moved up to stay on the screen: the
+    // frame at (192, 96), the content at (192, 112).
+    EXPECT_TRUE(s.shows(192 + 72, 96 + 4, "Tank Status", 0));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(shows_line(s, 192, 112, static_cast<int>(i), lines[i])) << lines[i];
+}
+
+TEST_F(UnitWindowReplay, OnThe350RowDisplayTheTankStatusListScrollsToItsLastTank) {
+    const std::vector<std::string> lines = write_twenty_tanks_in_trouble();
+    bh::test::write_file(dir / "barhav.cfg", "e\n");
+    // Room for 18 lines below the menu bar: the window (content 240 × 304,
+    // a scroll bar beside it) stands at (192, 16). Eight clicks on the scroll
+    // bar's down arrow, at the bottom of the bar, go past the end of the list.
+    bh::test::RecordingBytes rec;
+    rec.move(600, 200, 40);
+    for (int i = 0; i < 8; ++i) rec.mouse(2, 1, 440, 328, 3).mouse(4, 0, 440, 328, 0);
+    rec.move(600, 200, 3);
+    bh::test::write_file(dir / "down.rec", rec.bytes());
+    const RunResult r =
+        run("--headless --no-title -P down.rec --quit-after-playback --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const Screen s = screen("shot.png");
+    ASSERT_EQ(s.pic.width, 640);
+    ASSERT_EQ(s.pic.height, 350);
+    // (the title is centred over the frame, scroll bar included)
+    EXPECT_TRUE(s.shows(192 + 80, 16 + 4, "Tank Status", 0));
+    // The last 18 of the 22 lines, the last tank at the bottom.
+    for (std::size_t i = 4; i < lines.size(); ++i)
+        EXPECT_TRUE(shows_line(s, 192, 32, static_cast<int>(i) - 4, lines[i])) << lines[i];
 }
 
 TEST_F(UnitWindowReplay, AnUnknownUnitNameIsRefusedWithAMessage) {

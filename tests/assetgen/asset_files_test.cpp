@@ -10,6 +10,12 @@
 #include <unistd.h>
 
 #include "asset_reader.h"
+#include "sim/default_refinery.h"
+#include "sim/model.h"
+#include "store/store.h"
+#include "ui/controls.h"
+#include "unit_windows/unit_window.h"
+#include "units/unit_routines.h"
 #include "support/png_read.h"
 #include "support/test_host.h"
 
@@ -61,6 +67,50 @@ TEST(AssetFiles, PaletteKeepsItsRoles) {
     std::set<std::tuple<int, int, int>> distinct;
     for (const auto& e : c) distinct.insert({e.r, e.g, e.b});
     EXPECT_EQ(distinct.size(), 16u);
+}
+
+// WCAG contrast of two palette entries as the display shows them (6-bit
+// values scaled to 8 bits), from their relative luminance.
+double contrast(const std::vector<std::uint8_t>& pal, int a, int b) {
+    auto luminance = [&](int i) {
+        double l = 0;
+        const double weight[3] = {0.2126, 0.7152, 0.0722};
+        for (int k = 0; k < 3; ++k) {
+            const double v = (pal[static_cast<std::size_t>(3 * i + k)] & 63) * 255 / 63 / 255.0;
+            l += weight[k] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every colour the game writes text in on a window's light fill stands at
+// least 3 : 1 against it in the palette the build wrote: black, the colours
+// of the default refinery's materials (their names in unit windows, planning
+// screens and reports) and of its shown unit parameters, and the headings of
+// "Tank Status". Black title text on the title bars stays above 4.5 : 1.
+TEST(AssetFiles, EveryTextColourReadsOnTheWindowFill) {
+    const auto pal = load("barhav.pal");
+    ASSERT_EQ(pal.size(), 48u);
+    std::set<int> text_colours = {UW_BLACK, TANK_STATUS_EMERGENCY_COLOUR,
+                                  TANK_STATUS_URGENT_COLOUR};
+    unit_types_clear();
+    register_unit_routines();
+    new_scenario();
+    store_for_each([&](std::uint32_t data, const ObjectHeader& h) {
+        if (h.type == OBJ_MATERIAL) text_colours.insert(get(Ref<Material>{data})->colour & 15);
+    });
+    for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next)
+        for (const UnitParameter& p : unit_params(u))
+            if (p.flags & PRM_SHOWN) text_colours.insert(p.colour & 15);
+    unit_types_clear();
+    for (int c : {1, 2, 3, 4, 6, 8}) EXPECT_TRUE(text_colours.count(c)) << "a text colour: " << c;
+    for (int c : text_colours)
+        EXPECT_GE(contrast(pal, c, UW_BACKGROUND), 3.0) << "colour " << c << " on the fill";
+    // The title bar's tile under the middle of the title text.
+    const int title_fill = tile16(load("barhav.til"), TILE_TITLE_BAR).at(8, 8);
+    EXPECT_GE(contrast(pal, UW_BLACK, title_fill), 4.5) << "black title text on the title bar";
 }
 
 TEST(AssetFiles, FontHasEveryPrintableCharacterAndTheCheckMark) {
@@ -243,6 +293,60 @@ TEST(AssetFiles, TheCrudeUnitsHelpSaysAFullTankLosesTheExcess) {
     for (const auto& l : t.lines) text += l + " ";
     EXPECT_EQ(text.find("throttle"), std::string::npos) << text;
     EXPECT_NE(text.find("what a full tank cannot hold is lost"), std::string::npos) << text;
+}
+
+// Every topic says what the game does. Each row: a claim the game's model
+// contradicts, which must be gone, and what the model does instead.
+TEST(AssetFiles, EveryHelpTopicAgreesWithTheModel) {
+    struct Claim {
+        const char* topic;
+        const char* gone;
+        const char* said;
+    };
+    const Claim claims[] = {
+        // The unit runs on the crude charged; a chosen crude comes with the
+        // crude tank's next purchase.
+        {"Crude Unit", "chosen crude's assay", "comes with the next crude purchase"},
+        // Which unit makes the most gasoline depends on the crude and the
+        // flows; the FCC takes the whole of the FCC feed hydrofiner's product.
+        {"FCC Unit", "main gasoline maker", "It cracks all the FCC feed hydrofiner makes"},
+        // Its LCO comes from the LCO manifold, not from a tank.
+        {"Hydrocracker", "Watch its feed tanks", "Watch the LGO tank that feeds it"},
+        // Alkylate comes from the FCC's C3-C4 alone, and is made whether or
+        // not the iC4 tank has any.
+        {"Alkylation Plant", "keep its tank from running dry",
+         "Joins the light olefins in the FCC unit's C3-C4"},
+        // With AUTOFLOW on the recipe is not asked for; "On Spec" is an exact
+        // match, "Give Away" any better value.
+        {"Gasoline Blender", "still \"On Spec\"", "recipe not \"Off Spec\""},
+        {"Gasoline Blender", "by the recipe you choose.", "With AUTOFLOW off it takes"},
+        // A hydrofiner takes its hydrogen whatever the compressor has.
+        {"Jet Hydrofiner", "Without hydrogen it cannot run", "never runs short"},
+        // No tank between it and the FCC unit.
+        {"FCC Feed Hydrofiner", "soon runs out", "runs exactly as hard as this unit"},
+        // The sulfur follows the crude run, and sulfur has no price in the
+        // reports.
+        {"Sulfur Plant", "the more sulfur your units remove", "not the sour streams"},
+        {"Sulfur Plant", "a product you can sell", "Sulfur earns nothing in the reports"},
+        // The manifolds send on all they get, in the bars' proportions.
+        {"LCO Manifold", "stays in the LCO tank", "all the LCO that arrives is sent on"},
+        {"Residuum Manifold", "Residuum that neither takes piles up", "all of it is sent on"},
+        // The simple blenders follow their tanks only with AUTOFLOW on.
+        {"Jet Blender", "Its flows follow its inputs", "With AUTOFLOW off"},
+        {"Diesel Blender", "Its flows follow its inputs", "With AUTOFLOW off"},
+        // Heavy crude costs less than fuel oil fetches.
+        {"Fuel Oil Blender", "less than crude costs", "less than gasoline, jet or diesel"},
+    };
+    const auto hlp = load("barhav.hlp");
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(c.topic);
+        const Topic t = find_topic(hlp, c.topic);
+        ASSERT_TRUE(t.found);
+        std::string text;
+        for (const auto& l : t.lines) text += l + " ";
+        EXPECT_EQ(text.find(c.gone), std::string::npos) << text;
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    }
 }
 
 TEST(AssetFiles, OutputIsTheSameOnEveryRun) {

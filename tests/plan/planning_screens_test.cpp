@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "unit_windows/blend_fixture.h"
 #include "plan/planning.h"
@@ -159,19 +160,91 @@ TEST_F(PlanningTest, TheFeedstockScreenFitsEightCrudesIn368PixelsAnd23Fields) {
     }
 }
 
-TEST_F(PlanningTest, MoreThanFourteenCrudesShowTheFirstFourteen) {
-    // Crudes a file may hold beyond what the screen's fields can take.
-    const Ref<Material> extra = material_new("Extra crude", 30, UOM_BPOD, 0, 0, 0, 0, 0, 0);
+// The feedstock screen stays below the menu bar: it has as many crude rows as
+// the field table and the screen hold, and a scroll bar when the crudes are
+// more than its rows.
+TEST_F(PlanningTest, TheFeedstockScreenFitsBelowTheMenuBar) {
+    struct Case {
+        int display;
+        int crudes;
+        int rows;
+    };
+    const Case cases[] = {
+        {DISPLAY_VGA, 8, 8},    {DISPLAY_VGA, 13, 13}, {DISPLAY_VGA, 14, 13},
+        {DISPLAY_VGA, 20, 13},  {DISPLAY_EGAHI, 8, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.display << ", " << c.crudes << " crudes");
+        display_type = static_cast<std::uint8_t>(c.display);
+        init_screen();
+        ListRef<Material> crudes = root()->crudes;
+        while (obj_count(crudes) < c.crudes)
+            ASSERT_TRUE(list_append(crudes, material_new("Extra crude", 30, UOM_BPOD, 0, 0, 0, 0, 0, 0)));
+        WinRect frame;
+        WinSize size;
+        int flags = 0;
+        look([&] {
+            Window* w = win_top();
+            frame = win_get_rect(w);
+            size = win_content_size(w);
+            flags = w->flags;
+        });
+        keys({test::KEY_ESC});
+        feedstock_supply_open();
+        EXPECT_GE(frame.y1, MENU_BAR_HEIGHT);
+        EXPECT_LE(frame.y2, screen_height);
+        EXPECT_EQ(size.height, 16 * c.rows + 240);
+        EXPECT_EQ((flags & WF_VSCROLL) != 0, c.crudes > c.rows);
+        EXPECT_EQ(form_field_count, 2 * c.rows + 7);
+        EXPECT_EQ(form_fields[2 * c.rows].y, 16 * (c.rows + 7) + 16) << "MTBE below the last row";
+    }
+}
+
+// Sixteen crudes on the 640 x 480 display: thirteen rows. Down from the last
+// row brings the next crudes into it, Up from the first row takes them back,
+// and the scroll bar's arrow moves the rows too; a value typed in a row goes
+// to the crude it shows.
+TEST_F(PlanningTest, TheCrudeRowsScrollThroughEveryCrude) {
     ListRef<Material> crudes = root()->crudes;
-    while (obj_count(crudes) < 16) ASSERT_TRUE(list_append(crudes, extra));
-    WinSize size;
-    std::string title;
-    look_at_window(&size, &title);
+    std::vector<std::string> names;
+    for (int i = 8; i < 16; ++i) names.push_back("Extra crude " + std::to_string(i));
+    for (const std::string& n : names)
+        ASSERT_TRUE(list_append(crudes, material_new(n.c_str(), 30, UOM_BPOD, 0, 0, 0, 0, 0, 0)));
+    const std::int16_t thirteenth = crude(12)->rate;
+    auto row_shows = [&](int row, int i) {
+        return content_shows(win_top(), 48, 116 + 16 * row, text(crude(i)->name), 0);
+    };
+    bool looked = false;
+    // From the first crude's amount down twelve rows to the last, three more:
+    // the rows show crudes 3 to 15, the last row the sixteenth crude.
+    keys(std::vector<int>(15, test::KEY_DOWN));
+    enter("77", 4);
+    look([&] {
+        looked = true;
+        EXPECT_TRUE(row_shows(0, 3));
+        EXPECT_TRUE(row_shows(12, 15));
+        EXPECT_TRUE(content_shows(win_top(), 288, 16 * 19 + 4, "  77", 0));
+        EXPECT_EQ(win_top()->vscroll_pos, 10000) << "the thumb at the end of its track";
+        shot("feedstock_scrolled.png");
+    });
+    // Shift-Tab back to the amount, then up to the first row and three more.
+    keys({test::KEY_SHIFT_TAB});
+    keys(std::vector<int>(15, test::KEY_UP));
+    look([&] {
+        EXPECT_TRUE(row_shows(0, 0));
+        EXPECT_EQ(win_top()->vscroll_pos, 0);
+    });
+    // The scroll bar's down arrow, in the bottom right corner of the frame:
+    // one row.
+    const WinPoint content = centred_content(464, 16 * 13 + 240);
+    click_at(content.x + 464 + 8, content.y + 16 * 13 + 240 - 8);
+    look([&] { EXPECT_TRUE(row_shows(0, 1)); });
     keys({test::KEY_ESC});
     feedstock_supply_open();
-    EXPECT_EQ(form_field_count, 2 * 14 + 7);
-    EXPECT_EQ(size.height, 16 * 14 + 240);
-    EXPECT_EQ(form_fields[2 * 14].y, 16 * (14 + 7) + 16) << "MTBE below the fourteenth crude";
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(looks_run(), 3);
+    EXPECT_EQ(crude(15)->rate, 77);
+    EXPECT_EQ(crude(12)->rate, thirteenth);
 }
 
 TEST_F(PlanningTest, LabelsStandInTheirPlacesAndProductsInTheirColours) {

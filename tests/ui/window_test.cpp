@@ -106,7 +106,9 @@ TEST_F(Windows, CentringUsesTheContentSizeOnTheGrid) {
 }
 
 // Content taller than the screen (Save As on the 640 x 350 display) stands
-// just below the menu bar; content that fits is centred on the grid.
+// just below the menu bar, and so does content too tall to be centred below
+// it (the feedstock screen with 14 crudes); content that fits is centred on
+// the grid.
 TEST_F(Windows, CentringContentTallerThanTheScreenStandsBelowTheBar) {
     struct Case {
         int screen_h, cw, ch, x, y;
@@ -115,6 +117,8 @@ TEST_F(Windows, CentringContentTallerThanTheScreenStandsBelowTheBar) {
         {350, 464, 352, 80, 16},
         {480, 464, 352, 80, 64},
         {480, 576, 496, 32, 16},
+        {480, 464, 464, 80, 16},
+        {350, 464, 320, 80, 16},
     };
     const int saved = screen_height;
     for (const Case& c : cases) {

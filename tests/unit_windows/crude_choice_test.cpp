@@ -112,16 +112,41 @@ TEST_F(CrudeTest, NewCrudeIsDisabledWhenTheStoreIsNearlyFull) {
     EXPECT_EQ(crudes().size(), 8u);
 }
 
-TEST_F(CrudeTest, TheCustomListShowsTheFirstNineteenCustomCrudes) {
-    // A scenario from a file may hold 25 crudes (the list is full).
+TEST_F(CrudeTest, ACustomListLongerThanTwentyItemsIsShownAPageAtATime) {
+    // A scenario from a file may hold 25 crudes (the list is full): 22 custom
+    // crudes, more than the 19 a list shows beside "new crude". The first page
+    // holds 18 of them, "new crude" and "more crudes"; the second the last 4.
     while (crudes().size() < LIST_SLOTS)
         list_append(root().crudes, material_new("extra", 30, UOM_BPOD, 0, 0, 0, 0, 0, 0));
-    // Up from the first item: "new crude" (disabled, 25 crudes); Up again: the
-    // 19th custom crude, the 22nd crude of the list.
-    keys({UP, ENTER, UP, UP, ENTER});
+    std::strcpy(get(m(crude(24)).name), "the last");
+    bool looked = false;
+    // " Custom "; Up from the first item to "more crudes"; on the second page
+    // Up past "more crudes" and the disabled "new crude" to the last crude.
+    keys({UP, ENTER, UP, ENTER});
+    at_look([&] {
+        looked = true;
+        // (the list's black edge covers the first column of its texts)
+        EXPECT_TRUE(shows(440, 128 + 4, "xtra", 15)) << "the first item chosen";
+        EXPECT_TRUE(shows(440, 128 + 3 * 16 + 4, "he last", 0));
+        EXPECT_TRUE(shows(440, 128 + 4 * 16 + 4, "ew crude", 12)) << "disabled: the list is full";
+        EXPECT_TRUE(shows(440, 128 + 5 * 16 + 4, "ore crude", 0));
+        EXPECT_EQ(saved_area_levels(), 2) << "the first list and this page";
+        shot("crude_custom_second_page.png");
+    });
+    keys({UP, UP, UP, ENTER});
     crude_choice(screen_window, 400, 80, 0);
-    EXPECT_EQ(root().next_crude, crude(21));
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(root().next_crude, crude(24));
     EXPECT_EQ(saved_area_levels(), 0);
+}
+
+TEST_F(CrudeTest, AfterTheLastPageComesTheFirst) {
+    while (crudes().size() < LIST_SLOTS)
+        list_append(root().crudes, material_new("extra", 30, UOM_BPOD, 0, 0, 0, 0, 0, 0));
+    // Page one, page two, page one again: its first crude.
+    keys({UP, ENTER, UP, ENTER, UP, ENTER, ENTER});
+    crude_choice(screen_window, 400, 80, 0);
+    EXPECT_EQ(root().next_crude, crude(3));
 }
 
 TEST_F(CrudeTest, TheCustomListStaysOnTheScreen) {
@@ -146,21 +171,45 @@ TEST_F(CrudeTest, TheCustomListStaysOnTheScreen) {
     EXPECT_TRUE(looked);
 }
 
-TEST_F(CrudeTest, ACustomListThatWouldOverfillTheSavedAreasIsShortened) {
-    // Menus already hold most of the saved-area buffer; 19 long names would
-    // need 240 × 320 pixels more.
+TEST_F(CrudeTest, ACustomListThatWouldOverfillTheSavedAreasIsPagedAndDropsNoCrude) {
+    // Menus already hold most of the saved-area buffer; 21 long names would
+    // need 240 × 352 pixels more. Each page takes what is left: 9 crudes,
+    // "new crude" and "more crudes".
     for (int i = 0; i < 16; ++i)
         list_append(root().crudes, material_new("a crude with a thirty-char name", 30, UOM_BPOD, 0,
                                                 0, 0, 0, 0, 0));
-    save_area(screen_window, 0, 200, 320, 400);  // 16000 bytes
+    std::strcpy(get(m(crude(23)).name), "the newest crude");
+    save_area(screen_window, 0, 200, 320, 300);  // 16000 bytes
     int levels = 0;
     keys({UP, ENTER});
     at_look([&] { levels = saved_area_levels(); });
-    keys({UP, ENTER});  // the last item still is "new crude"
+    // Two pages on, Up past "more crudes" and "new crude": the last crude.
+    keys({UP, ENTER, UP, ENTER, UP, UP, UP, ENTER});
     EXPECT_NO_THROW(crude_choice(screen_window, 400, 80, 0));
     EXPECT_EQ(levels, 3) << "the area above, the first list and the custom list";
+    EXPECT_EQ(root().next_crude, crude(23));
     EXPECT_EQ(saved_area_levels(), 0);
-    EXPECT_EQ(crudes().size(), 24u) << "none made: the list already holds more than 14";
+    EXPECT_EQ(crudes().size(), 24u) << "none made";
+}
+
+TEST_F(CrudeTest, NewCrudeStandsOnEveryPage) {
+    // Thirteen crudes with long names and little room left in the buffer:
+    // pages of five crudes, "new crude" and "more crudes".
+    for (int i = 0; i < 5; ++i)
+        list_append(root().crudes, material_new("a crude with a thirty-char name", 30, UOM_BPOD, 0,
+                                                0, 0, 0, 0, 0));
+    save_area(screen_window, 0, 200, 320, 350);  // 24000 bytes
+    bool editor_seen = false;
+    // The second page's "new crude", two above its last item.
+    keys({UP, ENTER, UP, ENTER, UP, UP, ENTER});
+    at_look([&] { editor_seen = win_top() != background_window; });
+    click_close_box();
+    crude_choice(screen_window, 400, 80, 0);
+    EXPECT_TRUE(editor_seen);
+    ASSERT_EQ(crudes().size(), 14u);
+    EXPECT_EQ(root().next_crude, crude(13));
+    EXPECT_STREQ(text(m(crude(13)).name), "new name");
+    restore_all_areas();
 }
 
 TEST_F(CrudeTest, TheMenuEntryRunsTheCrudeChoice) {

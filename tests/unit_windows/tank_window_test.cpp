@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sim/flow_step.h"
 #include "unit_window_fixture.h"
@@ -230,6 +231,85 @@ TEST_F(TankStatus, RowsThatDoNotFitAreClippedToTheWindow) {
     for (int y = w->y2; y < w->y2 + 200 && y < 480; y += 4)
         EXPECT_EQ(row(y, w->x1, w->x2), std::string(static_cast<std::size_t>(w->x2 - w->x1), 'e'))
             << y;
+}
+
+// Every listed tank can be seen: the window grows with its list as far as the
+// screen below the menu bar allows, and a longer list scrolls under a scroll
+// bar; on the 640 x 480 and the 640 x 350 display alike.
+TEST_F(TankStatus, EveryListedTankCanBeSeenOnBothDisplays) {
+    struct Case {
+        int display;
+        int shown;  // lines the window has room for
+    };
+    for (const Case c : {Case{DISPLAY_VGA, 22}, Case{DISPLAY_EGAHI, 18}}) {
+        SCOPED_TRACE(c.display);
+        tank_status_reset();
+        windows_reset();
+        tank_status_window_reset();
+        display_type = static_cast<std::uint8_t>(c.display);
+        init_screen();
+        windows_init(nullptr);
+
+        // Twenty tanks, the list full: ten ran over and ten ran empty, so the
+        // window has 22 lines with its two headings.
+        std::vector<std::string> names;
+        int n = 0;
+        for (Ref<Unit> u = the_refinery()->units; u && n < TANK_STATUS_PLACES; u = get(u)->next)
+            if (get(u)->kind == KIND_TANK) {
+                tank_status_set(u, n % 2 ? TANK_EMPTY : TANK_OVERFLOW);
+                names.push_back(text(get(u)->name));
+                ++n;
+            }
+        // The lines as the window lists them: the overflowing tanks first.
+        std::vector<std::string> lines{"Emergency"};
+        for (int i = 0; i < n; i += 2) lines.push_back(names[static_cast<std::size_t>(i)]);
+        lines.push_back("Urgent");
+        for (int i = 1; i < n; i += 2) lines.push_back(names[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(lines.size(), 22u);
+        win_update();
+        Window* w = status();
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(w->y1, 16) << "below the menu bar";
+        EXPECT_LE(w->y2, screen_height);
+        EXPECT_LE(w->x2, screen_width);
+        const bool scrolls = c.shown < 22;
+        EXPECT_EQ((w->flags & WF_VSCROLL) != 0, scrolls);
+        EXPECT_EQ(win_content_size(w).height, 16 * c.shown + 16);
+
+        // The first lines, then (scrolled to the end where it must) the last.
+        auto line_shows = [&](int row, const std::string& line) {
+            const bool heading = line == "Emergency" || line == "Urgent";
+            return heading ? content_shows(w, 8, 8 + 16 * row, line, line == "Urgent" ? 4 : 3)
+                           : content_shows(w, 104, 8 + 16 * row, line, 0);
+        };
+        for (int i = 0; i < c.shown; ++i)
+            EXPECT_TRUE(line_shows(i, lines[static_cast<std::size_t>(i)])) << lines[static_cast<std::size_t>(i)];
+        // The scroll bar's down arrow, clicked more often than there are lines
+        // left: the list stops at its last line.
+        for (int i = 0; i < 22 - c.shown + 2; ++i) {
+            click_down_arrow(w);
+            win_update();
+        }
+        const int first = 22 - c.shown;
+        for (int i = 0; i < c.shown; ++i)
+            EXPECT_TRUE(line_shows(i, lines[static_cast<std::size_t>(first + i)]))
+                << lines[static_cast<std::size_t>(first + i)];
+        if (scrolls) {
+            EXPECT_EQ(w->vscroll_pos, 10000) << "the thumb at the end of its track";
+        }
+        shot(c.display == DISPLAY_VGA ? "tank_status_480.png" : "tank_status_350.png");
+
+        // Back to two lines: the window shrinks to its first size, and shows
+        // them from the top.
+        for (Ref<Unit> u = the_refinery()->units; u; u = get(u)->next)
+            if (get(u)->kind == KIND_TANK && text(get(u)->name) != names[1])
+                tank_status_set(u, TANK_NORMAL);
+        win_update();
+        EXPECT_EQ(w->flags & WF_VSCROLL, 0);
+        EXPECT_EQ(win_content_size(w).height, 112);
+        EXPECT_TRUE(content_shows(w, 8, 8, "Urgent", 4));
+        EXPECT_TRUE(row_shows(24, "Empty    -", names[1].c_str()));
+    }
 }
 
 TEST_F(TankStatus, TheFlowStepReportsATankThatRunsDryWithoutAutobuy) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gfx/draw.h"
 #include "system/trace.h"
@@ -87,6 +89,23 @@ class UnitWindowTest : public UiTest {
         mouse_event_handler(MC_MOVED, 1, sx(w, to_x), sy(w, y), 0, 0);
         mouse_event_handler(MC_LEFT_RELEASED, 0, sx(w, to_x), sy(w, y), 0, 0);
         click(w, x, y);
+    }
+    // A click on the down arrow of a window's vertical scroll bar: the
+    // release is queued first, so the arrow scrolls once.
+    static void click_down_arrow(const Window* w) {
+        const int x = w->x2 - 8, y = w->y2 - 8;
+        mouse_event_handler(MC_LEFT_RELEASED, 0, x, y, 0, 0);
+        mouse_x = x;
+        mouse_y = y;
+        mouse_events = MC_LEFT_PRESSED;
+        dispatch_input(EV_MOUSE);
+    }
+    // Writes the screen to $BH_SHOTS_DIR/name when that is set.
+    void shot(const std::string& name) {
+        if (const char* shots = std::getenv("BH_SHOTS_DIR")) {
+            present_display();
+            machine.write_screenshot(std::string(shots) + "/" + name);
+        }
     }
     static int windows_on_stack() {
         int n = 0;

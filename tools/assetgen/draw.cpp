@@ -135,14 +135,14 @@ void sign(Canvas& c, const Font& f, int x, int y, const std::string& text) {
     int w = static_cast<int>(text.size()) * 6 + 5;
     c.fill(x, y, w, 11, YELLOW);
     c.frame(x - 1, y - 1, w + 2, 13, BLACK);
-    // Narrow lettering: 6 pixels per character.
+    // Narrow white lettering, 6 pixels per character, on the deep sulfur yellow.
     int cx = x + 2;
     for (unsigned char ch : text) {
         if (ch >= 32 && ch < 128) {
             const auto& g = f[ch - 32u];
             for (int r = 0; r < 8; ++r)
                 for (int b = 1; b < 6; ++b)
-                    if (g[static_cast<std::size_t>(r)] & (0x80 >> b)) c.set(cx + b - 1, y + 2 + r, BLACK);
+                    if (g[static_cast<std::size_t>(r)] & (0x80 >> b)) c.set(cx + b - 1, y + 2 + r, WHITE);
         }
         cx += 6;
     }

@@ -11,16 +11,24 @@ namespace bh::assetgen {
 
 namespace {
 
+// The colours the game writes text in on a window's light fill (12) - black,
+// the material colours 1, 2, 3, 4, 6 and 8 of the unit windows, planning
+// screens and reports, and the Tank Status headings 3 and 4 - are each dark
+// enough to stand at least 3 : 1 against it (relative luminance contrast):
+// the sulfur yellow, the orange, the blue, the red and the grey are the
+// darkest shades of their hues that still read as those colours. The light
+// cyan (11) is no text colour: it is the title bars' fill, behind black title
+// text, and keeps its light shade so that the titles stay at about 13 : 1.
 const Rgb kPalette[16] = {
     {0, 0, 0},      // 0 black: outlines, text
-    {60, 52, 12},   // 1 sulfur yellow: markings, lamps, flame cores
+    {30, 26, 6},    // 1 sulfur yellow: markings, lamps, flame cores
     {10, 26, 13},   // 2 dark green: foliage shade
-    {14, 30, 50},   // 3 blue: water, paint
-    {52, 8, 6},     // 4 warning red: fire, alarms
+    {12, 26, 44},   // 3 blue: water, paint
+    {51, 8, 6},     // 4 warning red: fire, alarms
     {32, 20, 10},   // 5 brown: earth, rust, brick
-    {58, 33, 6},    // 6 orange: flames, hazard paint
+    {40, 21, 0},    // 6 orange: flames, hazard paint
     {6, 11, 24},    // 7 navy: deep water, night
-    {34, 35, 36},   // 8 grey: steel
+    {26, 26, 27},   // 8 grey: steel
     {39, 36, 26},   // 9 khaki: plant ground, the views' colour
     {22, 40, 16},   // 10 green: grass
     {38, 52, 58},   // 11 light cyan: glass, sky, title bars

@@ -16,13 +16,17 @@ int dither(int a, int b, double t, int x, int y) {
     return t * 16.0 > kBayer[y & 3][x & 3] + 0.5 ? b : a;
 }
 
+// The palette's yellow and orange are deep enough to be read as text on a
+// light window; the light of the low sun is the pale khaki.
+constexpr int GLOW = KHAKI;
+
 int sky_colour(int x, int y, int horizon) {
     // Bands from the top of the sky down to the horizon.
-    static const int ramp[] = {NAVY, SLATE, BROWN, ORANGE, YELLOW};
+    static const int ramp[] = {NAVY, SLATE, BROWN, ORANGE, GLOW};
     double t = static_cast<double>(y) / horizon;  // 0 top, 1 horizon
     t = std::pow(t, 1.6) * 4.0;
     int i = static_cast<int>(t);
-    if (i >= 4) return YELLOW;
+    if (i >= 4) return GLOW;
     return dither(ramp[i], ramp[i + 1], t - i, x, y);
 }
 
@@ -79,7 +83,7 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
         for (int x = 0; x < W; ++x) c.set(x, y, sky_colour(x, y, horizon));
     // The setting sun, half behind the plant.
     c.disc(520, horizon - 34, 34, ORANGE);
-    c.disc(520, horizon - 34, 29, YELLOW);
+    c.disc(520, horizon - 34, 29, GLOW);
     c.disc(520, horizon - 34, 20, WHITE);
     // A few stars in the dark part of the sky.
     unsigned seed = 12345;
@@ -100,7 +104,7 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
     for (int x = 0; x < W; ++x) {
         int h = s.top[static_cast<std::size_t>(x)];
         for (int y = horizon - h + 6; y < horizon - 4; y += 11)
-            if ((x * 7 + y * 3) % 23 == 0) c.set(x, y, YELLOW);
+            if ((x * 7 + y * 3) % 23 == 0) c.set(x, y, GLOW);
     }
     for (int y = horizon - 140; y < horizon - 8; y += 16) c.hline(254, 276, y, DARK_GREY);
     for (int y = horizon - 110; y < horizon - 8; y += 14) c.hline(196, 214, y, DARK_GREY);
@@ -128,7 +132,7 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
     // The flare on its stack.
     c.ellipse(304, horizon - 184, 5, 9, RED);
     c.ellipse(304, horizon - 182, 4, 7, ORANGE);
-    c.ellipse(304, horizon - 180, 2, 4, YELLOW);
+    c.ellipse(304, horizon - 180, 2, 4, GLOW);
 
     // The harbour: water with the plant's reflection broken by ripples.
     for (int y = horizon; y < H; ++y)
@@ -139,7 +143,7 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
             int above = mirror >= 0 ? c.at(sx, mirror) : NAVY;
             int col = NAVY;
             if (above == BLACK) col = (y + x) % 3 == 0 ? NAVY : BLACK;
-            else if (above == YELLOW || above == WHITE) col = (y % 3 == 0) ? ORANGE : YELLOW;
+            else if (above == GLOW || above == WHITE) col = (y % 3 == 0) ? ORANGE : GLOW;
             else if (above == ORANGE) col = (y % 2 == 0) ? BROWN : ORANGE;
             else col = dither(SLATE, NAVY, std::min(1.0, (y - horizon) / 100.0), x, y);
             c.set(x, y, col);
