@@ -225,10 +225,11 @@ bool palette_from_bytes(std::span<const std::uint8_t> bytes) {
 
 void load_font() {
     if (display_type != DISPLAY_EGAHI && display_type != DISPLAY_VGA) return;
-    auto* block = static_cast<std::uint8_t*>(eamalloc(FONT_BYTES));
-    read_file(FONT_FILE, block, FONT_BYTES, true);  // a short font ends the program
-    font_from_bytes({block, FONT_BYTES});
-    far_free(block);
+    // Held by a vector so that nothing is left behind when a short font ends
+    // the program through an exception.
+    std::vector<std::uint8_t> block(FONT_BYTES);
+    read_file(FONT_FILE, block.data(), FONT_BYTES, true);
+    font_from_bytes(block);
 }
 
 bool font_from_bytes(std::span<const std::uint8_t> bytes) {
