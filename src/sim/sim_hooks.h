@@ -42,4 +42,12 @@ SimHooks& sim_hooks();
 // Calls the refresh slot when it is filled.
 void refresh_unit_windows(int mode);
 
+// Calls the clock_changed slot when it is filled.
+void notify_clock_changed();
+
+// Between hold and release the refreshes and clock changes are gathered, and
+// release passes them on once (the modes of all of them together).
+void refresh_hold();
+void refresh_release();
+
 }  // namespace bh
