@@ -13,6 +13,15 @@ namespace bh {
 
 namespace {
 
+constexpr const char* TRENDS_ENTRY = "Trends";
+
+// After every step the unit windows are redrawn; the windows that follow the
+// simulation from here hear of it then.
+void after_refresh() {
+    product_balance_changed();
+    trends_changed();
+}
+
 template <std::size_t N>
 int choose(Window* w, int x, int y, int levels, const std::array<const char*, N>& names) {
     PopupItem items[N];
@@ -43,8 +52,13 @@ WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height) {
 }
 
 void report_list(Window* w, int x, int y, int levels) {
-    const int choice = choose(w, x, y, levels, REPORT_NAMES);
-    if (choice >= 0) open_report(choice);
+    // The reports, then the history's plots.
+    std::array<const char*, REPORT_COUNT + 1> names{};
+    std::copy(REPORT_NAMES.begin(), REPORT_NAMES.end(), names.begin());
+    names[REPORT_COUNT] = TRENDS_ENTRY;
+    const int choice = choose(w, x, y, levels, names);
+    if (choice == REPORT_COUNT) trends_open();
+    else if (choice >= 0) open_report(choice);
     win_invalidate(w);
 }
 
@@ -57,7 +71,7 @@ void budget_list(Window* w, int x, int y, int levels) {
 void register_plan_windows() {
     menu_hooks().evaluation = &report_list;
     menu_hooks().budget = &budget_list;
-    unit_window_hooks().refreshed = &product_balance_changed;
+    unit_window_hooks().refreshed = &after_refresh;
 }
 
 }  // namespace bh

@@ -38,6 +38,15 @@ Window* product_balance_window();
 // marks its numbers for redraw.
 void product_balance_changed();
 
+// The "Trends" window: the history's line plots, opened and left open.
+// Opening it while it is open brings it to the front.
+void trends_open();
+// The open Trends window, or null.
+Window* trends_window();
+// A step was taken: an open Trends window redraws when the history has a new
+// sample since it was last drawn.
+void trends_changed();
+
 // Draws (or hit-tests) a page in w's current coordinates: its boxes, texts
 // and rules. Value fields are left to the window that edits them.
 void draw_page(Window* w, const ReportPage& page);
@@ -49,5 +58,7 @@ WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height);
 
 // Forgets the product balance (the window stack was emptied; tests).
 void reports_reset();
+// Forgets the Trends window and its choices (tests).
+void trends_reset();
 
 }  // namespace bh
