@@ -5,6 +5,7 @@
 
 #include "gfx/display.h"
 #include "plan/reports.h"
+#include "sim/sim_hooks.h"
 #include "unit_windows/unit_window.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
@@ -14,13 +15,6 @@ namespace bh {
 namespace {
 
 constexpr const char* TRENDS_ENTRY = "Trends";
-
-// After every step the unit windows are redrawn; the windows that follow the
-// simulation from here hear of it then.
-void after_refresh() {
-    product_balance_changed();
-    trends_changed();
-}
 
 template <std::size_t N>
 int choose(Window* w, int x, int y, int levels, const std::array<const char*, N>& names) {
@@ -71,7 +65,8 @@ void budget_list(Window* w, int x, int y, int levels) {
 void register_plan_windows() {
     menu_hooks().evaluation = &report_list;
     menu_hooks().budget = &budget_list;
-    unit_window_hooks().refreshed = &after_refresh;
+    unit_window_hooks().refreshed = &product_balance_changed;
+    sim_hooks().history_changed = &trends_changed;
 }
 
 }  // namespace bh

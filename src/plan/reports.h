@@ -43,8 +43,11 @@ void product_balance_changed();
 void trends_open();
 // The open Trends window, or null.
 Window* trends_window();
-// A step was taken: an open Trends window redraws when the history has a new
-// sample since it was last drawn.
+// Shows a span (0 Day, 1 Week, 2 Month, 3 Year, 4 All), as a click on its
+// button does.
+void trends_choose_span(int span);
+// The history took a sample: an open Trends window redraws when it has not
+// drawn that sample yet.
 void trends_changed();
 
 // Draws (or hit-tests) a page in w's current coordinates: its boxes, texts

@@ -119,7 +119,7 @@ std::vector<const HistorySample*> span_samples(int span, HistorySample& partial)
     else return out;
     const std::int64_t first = row.hours > 0 ? last - row.hours : INT64_MIN;
     for (std::size_t i = 0; i < ring.size(); ++i)
-        if (ring.at(i).hour > first) out.push_back(&ring.at(i));
+        if (ring.at(i).hour >= first) out.push_back(&ring.at(i));
     if (has_partial) out.push_back(&partial);
     return out;
 }
@@ -258,10 +258,7 @@ void draw_trends(Window* w) {
     int x = SPAN_X;
     for (int i = 0; i < SPAN_COUNT; ++i) {
         const SpanRow& s = SPANS[static_cast<std::size_t>(i)];
-        if (unit_button(w, x, SPAN_Y, s.cells, s.label, TEXT_COLOUR, i == st.span) && st.span != i) {
-            st.span = i;
-            win_invalidate_content(w);
-        }
+        if (unit_button(w, x, SPAN_Y, s.cells, s.label, TEXT_COLOUR, i == st.span)) trends_choose_span(i);
         x += 16 * s.cells + SPAN_GAP;
     }
 
@@ -314,8 +311,13 @@ void draw_trends(Window* w) {
                 high = std::max(high, s->values[static_cast<std::size_t>(i)]);
             }
     const double step = nice_step(high - low, std::max(2, (l.plot_y2 - l.plot_y1) / 40));
+    // Whole steps, with room above and below so that no line runs along the
+    // plot's edge.
+    const double top = high, bottom = low;
     low = std::floor(low / step) * step;
     high = std::ceil(high / step) * step;
+    if (high - top < step / 4) high += step;
+    if (bottom < 0 && bottom - low < step / 4) low -= step;
     if (high <= low) high = low + step;
 
     // Value lines and their labels.
@@ -382,6 +384,12 @@ void trends_open() {
 }
 
 Window* trends_window() { return g_trends; }
+
+void trends_choose_span(int span) {
+    if (span < 0 || span >= SPAN_COUNT || span == g_state.span) return;
+    g_state.span = span;
+    if (g_trends) win_invalidate_content(g_trends);
+}
 
 void trends_changed() {
     if (g_trends && history().generation() != g_state.drawn_generation) {

@@ -21,9 +21,11 @@ inline constexpr std::int16_t SPEED_SLOW = 72;
 // Max speed: the steps of Normal speed, but a fixed number of them on every
 // timer tick instead of one every nine ticks. The count is fixed, not
 // measured against the wall clock, so that a recording made at Max plays back
-// step for step; it is what a step of the default refinery lets run in about
-// half a tick's time on an ordinary machine.
-inline constexpr std::int16_t MAX_STEPS_PER_TICK = 64;
+// step for step on any machine. 2880 steps are six simulated days a tick (a
+// year in about 61 ticks, under four seconds); on the machine it was measured
+// on they take about 1.5 ms of the tick's 55, so a machine fifteen times
+// slower still spends no more than half a tick on them.
+inline constexpr std::int16_t MAX_STEPS_PER_TICK = 2880;
 
 struct SimClock {
     std::int16_t ticks_per_step = 9;   // timer ticks between two steps

@@ -307,11 +307,13 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
 
 void history_set_sampling(bool on) { g_sampling = on; }
 
-void history_after_step(std::int64_t seconds_before, std::int64_t seconds_after) {
-    if (!g_sampling) return;
+bool history_after_step(std::int64_t seconds_before, std::int64_t seconds_after) {
+    if (!g_sampling) return false;
     const std::int64_t hour = floor_div(seconds_after, SECONDS_PER_HOUR);
-    if (hour <= floor_div(seconds_before, SECONDS_PER_HOUR)) return;
+    if (hour <= floor_div(seconds_before, SECONDS_PER_HOUR)) return false;
     g_history.add(history_figures(hour));
+    if (sim_hooks().history_changed) sim_hooks().history_changed();
+    return true;
 }
 
 std::string history_csv(std::int64_t after_hour) {

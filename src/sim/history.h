@@ -114,8 +114,9 @@ History& history();
 void history_set_sampling(bool on);
 
 // Called after every simulation step with the seconds before and after it:
-// takes a sample when the step reached a new simulated hour.
-void history_after_step(std::int64_t seconds_before, std::int64_t seconds_after);
+// takes a sample when the step reached a new simulated hour, and then tells
+// the screens through `sim_hooks().history_changed`. Answers whether it did.
+bool history_after_step(std::int64_t seconds_before, std::int64_t seconds_after);
 
 // The hourly samples later than `after_hour` as comma-separated values: a
 // header row of names with their units, then one row an hour, its time as an

@@ -35,6 +35,8 @@ struct SimHooks {
     // empty and otherwise marks it for a full repaint.
     void (*tank_status_show)() = nullptr;
     void (*tank_status_update)() = nullptr;
+    // The history took a new sample (what plots it redraws).
+    void (*history_changed)() = nullptr;
 };
 
 SimHooks& sim_hooks();
