@@ -227,27 +227,40 @@ void plot_series(Window* w, const Layout& l, const std::vector<const HistorySamp
         const double y = l.plot_y2 - 1 - (v - low) * ys;
         return static_cast<int>(std::lround(std::clamp(y, static_cast<double>(l.plot_y1), static_cast<double>(l.plot_y2 - 1))));
     };
-    int px = 0, py = 0;
+    // Samples that fall in one column make one vertical run from their
+    // least to their greatest value, drawn when the line leaves the column.
+    int px = 0, py = 0, low_y = 0, high_y = 0;
     bool have = false;
     for (const HistorySample* s : samples) {
         const int x = column(s->hour);
         const int y = row(s->values[static_cast<std::size_t>(series)]);
-        if (!have) {
-            draw_vline(w, x, y, y, colour);
-        } else if (x == px) {
-            draw_vline(w, x, py, y, colour);
-        } else {
-            for (int cx = px + 1; cx <= x; ++cx) {
-                const int cy = py + (y - py) * (cx - px) / (x - px);
+        if (have && x == px) {
+            low_y = std::min(low_y, y);
+            high_y = std::max(high_y, y);
+            py = y;
+            continue;
+        }
+        if (have) {
+            draw_vline(w, px, low_y, high_y, colour);
+            for (int cx = px + 1; cx < x; ++cx) {
                 const int from = py + (y - py) * (cx - 1 - px) / (x - px);
+                const int to = py + (y - py) * (cx - px) / (x - px);
                 if (dashed(series) && (cx / 4) % 2 == 1) continue;
-                draw_vline(w, cx, from, cy, colour);
+                draw_vline(w, cx, from, to, colour);
             }
+            // The run into this sample's column starts where the last one ended.
+            const int from = py + (y - py) * (x - 1 - px) / (x - px);
+            low_y = std::min(from, y);
+            high_y = std::max(from, y);
+            if (dashed(series) && (x / 4) % 2 == 1) low_y = high_y = y;
+        } else {
+            low_y = high_y = y;
         }
         px = x;
         py = y;
         have = true;
     }
+    if (have) draw_vline(w, px, low_y, high_y, colour);
 }
 
 void draw_trends(Window* w) {
