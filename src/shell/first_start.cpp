@@ -21,7 +21,7 @@ constexpr int NOTE_FLAGS = WF_FILL | WF_TITLE_TEXT;
 constexpr const char* NOTE_TITLE = "Getting started";
 constexpr int NOTE_COLOUR = 12;
 constexpr int TEXT_COLOUR = 0;
-constexpr int HINT_COLOUR = 8;
+constexpr int HINT_COLOUR = 13;
 constexpr std::array<const char*, 5> NOTE_LINES = {
     "The refinery stands idle.",
     "Click the Crude Unit to open it,",
@@ -31,8 +31,8 @@ constexpr std::array<const char*, 5> NOTE_LINES = {
 };
 constexpr const char* CLOSE_LINE = "(click this note to close it)";
 constexpr int LINE_HEIGHT = 16;
-constexpr int NOTE_WIDTH = 34 * 8;
-constexpr int NOTE_HEIGHT = (static_cast<int>(NOTE_LINES.size()) + 2) * LINE_HEIGHT + 8;
+constexpr int NOTE_WIDTH = 36 * 8;
+constexpr int NOTE_HEIGHT = (static_cast<int>(NOTE_LINES.size()) + 2) * LINE_HEIGHT + 16;
 
 Window* g_note = nullptr;
 
