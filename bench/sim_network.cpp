@@ -6,6 +6,7 @@
 
 #include "sim/batch.h"
 #include "sim/clock.h"
+#include "sim/history.h"
 #include "sim/model.h"
 #include "sim/tanks.h"
 #include "store/store.h"
@@ -48,5 +49,30 @@ void BM_SimulatedYear(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
 }
 BENCHMARK(BM_SimulatedYear)->Arg(0)->Arg(90000)->Unit(benchmark::kMillisecond);
+
+// The same year with crude running, with the hourly history sampler (1) and
+// without it (0): what the history costs a batch run.
+void BM_SimulatedYearHistory(benchmark::State& state) {
+    const std::int64_t steps = bh::batch_steps_for_days(365, bh::SPEED_NORMAL);
+    bh::history_set_sampling(state.range(0) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_refinery(90000);
+        state.ResumeTiming();
+        bh::batch_run_steps(steps);
+    }
+    state.counters["hourly"] = static_cast<double>(bh::history().hourly().size());
+    bh::history_set_sampling(true);
+}
+BENCHMARK(BM_SimulatedYearHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One tick at Max speed: the fixed count of steps, crude running.
+void BM_MaxSpeedTick(benchmark::State& state) {
+    fresh_refinery(90000);
+    bh::sim_clock().steps_per_tick = bh::MAX_STEPS_PER_TICK;
+    for (auto _ : state) bh::clock_tick();
+    state.counters["steps"] = bh::MAX_STEPS_PER_TICK;
+}
+BENCHMARK(BM_MaxSpeedTick)->Unit(benchmark::kMillisecond);
 
 }  // namespace

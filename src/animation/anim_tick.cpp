@@ -41,6 +41,8 @@ int anim_countdown() {
 void anim_tick() {
     const MenuSettings& switches = menu_settings();
     if (switches.paused) return;
+    // At Max speed the pictures stand still: the ticks belong to the steps.
+    if (switches.speed_choice == SPEED_CHOICE_MAX) return;
     if (--countdown > 0) return;
     // A speed of 0 or less would stop the count for good: one event then.
     countdown = switches.speed_choice > 0 ? switches.speed_choice : 1;

@@ -5,6 +5,7 @@
 
 #include "gfx/display.h"
 #include "plan/reports.h"
+#include "sim/sim_hooks.h"
 #include "unit_windows/unit_window.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
@@ -12,6 +13,8 @@
 namespace bh {
 
 namespace {
+
+constexpr const char* TRENDS_ENTRY = "Trends";
 
 template <std::size_t N>
 int choose(Window* w, int x, int y, int levels, const std::array<const char*, N>& names) {
@@ -43,8 +46,13 @@ WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height) {
 }
 
 void report_list(Window* w, int x, int y, int levels) {
-    const int choice = choose(w, x, y, levels, REPORT_NAMES);
-    if (choice >= 0) open_report(choice);
+    // The reports, then the history's plots.
+    std::array<const char*, REPORT_COUNT + 1> names{};
+    std::copy(REPORT_NAMES.begin(), REPORT_NAMES.end(), names.begin());
+    names[REPORT_COUNT] = TRENDS_ENTRY;
+    const int choice = choose(w, x, y, levels, names);
+    if (choice == REPORT_COUNT) trends_open();
+    else if (choice >= 0) open_report(choice);
     win_invalidate(w);
 }
 
@@ -58,6 +66,7 @@ void register_plan_windows() {
     menu_hooks().evaluation = &report_list;
     menu_hooks().budget = &budget_list;
     unit_window_hooks().refreshed = &product_balance_changed;
+    sim_hooks().history_changed = &trends_changed;
 }
 
 }  // namespace bh

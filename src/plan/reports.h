@@ -38,6 +38,18 @@ Window* product_balance_window();
 // marks its numbers for redraw.
 void product_balance_changed();
 
+// The "Trends" window: the history's line plots, opened and left open.
+// Opening it while it is open brings it to the front.
+void trends_open();
+// The open Trends window, or null.
+Window* trends_window();
+// Shows a span (0 Day, 1 Week, 2 Month, 3 Year, 4 All), as a click on its
+// button does.
+void trends_choose_span(int span);
+// The history took a sample: an open Trends window redraws when it has not
+// drawn that sample yet.
+void trends_changed();
+
 // Draws (or hit-tests) a page in w's current coordinates: its boxes, texts
 // and rules. Value fields are left to the window that edits them.
 void draw_page(Window* w, const ReportPage& page);
@@ -49,5 +61,7 @@ WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height);
 
 // Forgets the product balance (the window stack was emptied; tests).
 void reports_reset();
+// Forgets the Trends window and its choices (tests).
+void trends_reset();
 
 }  // namespace bh

@@ -17,6 +17,7 @@
 #include "sim/report_figures.h"
 #include "sim/tanks.h"
 #include "sim/default_refinery.h"
+#include "sim/history.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "units/unit_routines.h"
@@ -28,6 +29,7 @@ namespace {
 const char* const USAGE =
     "usage: barrelhaven --batch [--scenario FILE] [--days D | --steps N]\n"
     "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n"
+    "                           [--history FILE.csv]\n"
     "prints the text report, or with --json one JSON document that holds the reports\n";
 
 // No run is longer than this many steps (about 570 simulated years at
@@ -264,6 +266,7 @@ std::string operating_margin_json() {
                                .num("price", p.price)
                                .text());
     }
+    o.num("crude_feed", m.crude_feed);
     o.raw("products", json_list(products, "        "));
     o.num("total_outturn", m.total_outturn);
     o.num("products_value", m.products_value);
@@ -393,6 +396,7 @@ int run_batch(int argc, char** argv) {
     const char* days_arg = nullptr;
     const char* steps_arg = nullptr;
     const char* speed_arg = nullptr;
+    const char* history_arg = nullptr;
     bool json = false;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
@@ -412,6 +416,7 @@ int run_batch(int argc, char** argv) {
         else if (std::strcmp(a, "--days") == 0) target = &days_arg;
         else if (std::strcmp(a, "--steps") == 0) target = &steps_arg;
         else if (std::strcmp(a, "--speed") == 0) target = &speed_arg;
+        else if (std::strcmp(a, "--history") == 0) target = &history_arg;
         else return usage(std::string("unknown option ") + a);
         if (i + 1 >= argc) return usage(std::string(a) + " needs a value");
         *target = argv[++i];
@@ -449,7 +454,18 @@ int run_batch(int argc, char** argv) {
         new_scenario();
     }
 
+    // The run's own samples: those after the hour it starts in.
+    const std::int64_t start_hour = sim_clock().sim_seconds / 3600;
     batch_run_steps(steps);
+
+    if (history_arg) {
+        const std::string csv = history_csv(start_hour);
+        std::string reason;
+        if (!write_file_replacing(history_arg, csv.data(), csv.size(), &reason)) {
+            std::fprintf(stderr, "barrelhaven: cannot write %s: %s\n", history_arg, reason.c_str());
+            return 2;
+        }
+    }
 
     if (save) {
         // Leftovers of killed saves beside the file go first.

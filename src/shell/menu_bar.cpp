@@ -89,15 +89,18 @@ struct SpeedRow {
     const char* text;
     int choice;
     std::int16_t seconds;
+    std::int16_t steps_per_tick;  // 0: one step every few ticks
 };
-constexpr std::array<SpeedRow, 4> SPEEDS = {{
-    {" Normal", SPEED_CHOICE_NORMAL, SPEED_NORMAL},
-    {" Ultra", SPEED_CHOICE_ULTRA, SPEED_ULTRA},
-    {" Fast", SPEED_CHOICE_FAST, SPEED_FAST},
-    {" Slow", SPEED_CHOICE_SLOW, SPEED_SLOW},
+constexpr std::array<SpeedRow, 5> SPEEDS = {{
+    {" Normal", SPEED_CHOICE_NORMAL, SPEED_NORMAL, 0},
+    {" Ultra", SPEED_CHOICE_ULTRA, SPEED_ULTRA, 0},
+    {" Fast", SPEED_CHOICE_FAST, SPEED_FAST, 0},
+    {" Slow", SPEED_CHOICE_SLOW, SPEED_SLOW, 0},
+    {" Max", SPEED_CHOICE_MAX, SPEED_NORMAL, MAX_STEPS_PER_TICK},
 }};
 constexpr const char* SPEED_PAUSE = " Pause";
-constexpr int SPEED_PAUSE_ROW = 4;
+constexpr int SPEED_PAUSE_ROW = static_cast<int>(SPEEDS.size());
+constexpr int SPEED_ROWS = SPEED_PAUSE_ROW + 1;
 
 // Refinery.
 constexpr int REFINERY_X = 128, REFINERY_Y = 16;
@@ -217,7 +220,7 @@ void file_menu() {
 
 void speed_list() {
     MenuSettings& s = menu_settings();
-    const char* texts[5];
+    const char* texts[SPEED_ROWS];
     int checked = -1;
     for (std::size_t i = 0; i < SPEEDS.size(); ++i) {
         texts[i] = SPEEDS[i].text;
@@ -225,12 +228,13 @@ void speed_list() {
     }
     texts[SPEED_PAUSE_ROW] = SPEED_PAUSE;
     if (s.paused) checked = SPEED_PAUSE_ROW;
-    const int answer = checked_list(SPEED_X, SPEED_Y, 1, texts, 5, checked);
+    const int answer = checked_list(SPEED_X, SPEED_Y, 1, texts, SPEED_ROWS, checked);
     if (answer == SPEED_PAUSE_ROW) {
         s.paused = s.paused ? 0 : 1;
     } else if (answer >= 0) {
         s.speed_choice = SPEEDS[static_cast<std::size_t>(answer)].choice;
         sim_clock().seconds_per_step = SPEEDS[static_cast<std::size_t>(answer)].seconds;
+        sim_clock().steps_per_tick = SPEEDS[static_cast<std::size_t>(answer)].steps_per_tick;
     }
     // Whatever was chosen, the clock follows the one pause flag.
     set_pause(s.paused);

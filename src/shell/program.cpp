@@ -61,6 +61,8 @@ int program_main(int argc, char** argv, HostFactory make_host) {
     start.tick_limit = cl.ticks;
     start.open_unit = cl.open_unit;
     start.quit_after_playback = cl.quit_after_playback;
+    // A headless run is automation, not a player's first start.
+    start.first_start_note = !cl.headless;
     run_program(start);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "base/safe_file.h"
@@ -14,11 +15,13 @@
 #include "record/recorder.h"
 #include "system/fatal.h"
 #include "system/trace.h"
+#include "shell/first_start.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
 #include "base/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
+#include "sim/history.h"
 #include "plan/reports.h"
 #include "sim/sim_hooks.h"
 #include "unit_windows/unit_window.h"
@@ -73,6 +76,7 @@ void choose_pointer_image() {
 }  // namespace
 
 void main_loop_turn() {
+    first_start_note_check();
     win_update();
     const int kind = wait_event(main_event_mask | EV_TICK);
     switch (kind) {
@@ -151,6 +155,8 @@ void run_program(const StartOptions& options) {
     register_planning_screens();
     register_recipe_editor();
     register_plan_windows();
+    std::error_code no_error;
+    const bool first_start = !std::filesystem::exists(DEFAULT_SCENARIO_FILE, no_error);
     const StartupScenarioProblem scenario_problem = store_init(host().free_memory());
     if (!scenario_problem.reason.empty()) {
         const std::string kept = scenario_problem.kept_as.empty()
@@ -180,6 +186,8 @@ void run_program(const StartOptions& options) {
     menu_defaults();
     anim_defaults();
     clock_reset();
+    // A scenario loaded with its history carries on from its own date.
+    history_restore_clock();
 
     // 21. Repaint, then the edit view to the front.
     win_update();
@@ -200,6 +208,11 @@ void run_program(const StartOptions& options) {
         message_box(std::string("Cannot load ") + DEFAULT_SCENARIO_FILE + ": " +
                     scenario_problem.reason + "\n" + kept);
     }
+
+    // A player's first start, with no scenario of their own and nothing
+    // played back, shows how to begin.
+    if (options.first_start_note && first_start && !playback && options.open_unit.empty())
+        first_start_note_open();
 
     // 22. Playback of the recording. A file that cannot be read is no reason
     // to stop: the game runs on without it.

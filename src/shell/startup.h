@@ -19,6 +19,9 @@ struct StartOptions {
     std::uint64_t tick_limit = 0;  // 0: none
     std::string open_unit;         // non-empty: open this unit's window after start-up
     bool quit_after_playback = false;  // end as Quit does once playback has stopped
+    // Whether a start with no scenario of the player's own shows the
+    // getting-started note (the game in a window does).
+    bool first_start_note = false;
 };
 
 // Brings the machine into the program's state, then runs the main loop. Never

@@ -1,6 +1,7 @@
 #include "sim/clock.h"
 
 #include "sim/flow_step.h"
+#include "sim/history.h"
 #include "sim/sim_hooks.h"
 
 namespace bh {
@@ -60,14 +61,23 @@ void clock_update_calendar() {
 }
 
 void clock_step() {
+    const std::int64_t before = g_clock.sim_seconds;
     g_clock.sim_seconds += g_clock.seconds_per_step;
     clock_update_calendar();
     flow_step(g_clock.seconds_per_step);
-    if (sim_hooks().clock_changed) sim_hooks().clock_changed();
+    history_after_step(before, g_clock.sim_seconds);
+    notify_clock_changed();
 }
 
 void clock_tick() {
     if (g_clock.clock_paused != 0) return;
+    if (g_clock.steps_per_tick > 0) {
+        // The windows are drawn once for the whole tick, not once a step.
+        refresh_hold();
+        for (int i = 0; i < g_clock.steps_per_tick; ++i) clock_step();
+        refresh_release();
+        return;
+    }
     if (--g_clock.tick_countdown != 0) return;
     g_clock.tick_countdown = g_clock.ticks_per_step;
     if (--g_clock.step_subcount == 0) {

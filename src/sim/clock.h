@@ -18,6 +18,15 @@ inline constexpr std::int16_t SPEED_ULTRA = 1440;
 inline constexpr std::int16_t SPEED_FAST = 720;
 inline constexpr std::int16_t SPEED_SLOW = 72;
 
+// Max speed: the steps of Normal speed, but a fixed number of them on every
+// timer tick instead of one every nine ticks. The count is fixed, not
+// measured against the wall clock, so that a recording made at Max plays back
+// step for step on any machine. 2880 steps are six simulated days a tick (a
+// year in about 61 ticks, under four seconds); on the machine it was measured
+// on they take about 1.5 ms of the tick's 55, so a machine fifteen times
+// slower still spends no more than half a tick on them.
+inline constexpr std::int16_t MAX_STEPS_PER_TICK = 2880;
+
 struct SimClock {
     std::int16_t ticks_per_step = 9;   // timer ticks between two steps
     std::int16_t tick_countdown = 9;   // ticks left until the next step
@@ -33,6 +42,8 @@ struct SimClock {
     std::int16_t clock_hour = 12;      // 1..12
     std::int16_t clock_minute = 0;
     std::int16_t clock_am = 1;         // 1 before noon, 0 from noon
+    // Steps run on every tick at Max speed; 0 for the speeds that count ticks.
+    std::int16_t steps_per_tick = 0;
 };
 
 // The one clock of the program.
@@ -42,7 +53,9 @@ SimClock& sim_clock();
 void clock_reset();
 
 // Called by the main loop for every timer event: counts ticks and, when a
-// step is due, advances the calendar and runs the flow step.
+// step is due, advances the calendar and runs the flow step. At Max speed
+// every tick runs `steps_per_tick` steps and the screens that follow them are
+// told once, after the last.
 void clock_tick();
 
 // Advances the calendar by one step without waiting for ticks: what

@@ -1,9 +1,11 @@
 #include "sim/default_refinery.h"
 
+
 #include <array>
 #include <cstring>
 
 #include "sim/catalogue.h"
+#include "sim/history.h"
 #include "store/store.h"
 
 namespace bh {
@@ -451,6 +453,7 @@ void new_scenario() {
     s.the_refinery = Ref<RefineryRecord>{root};
     build_default_refinery();
     set_default_budget(the_refinery());
+    history().clear();
 }
 
 }  // namespace bh

@@ -178,9 +178,11 @@ std::array<ProductRow, REPORT_PRODUCTS> product_rows() {
         const Ref<Unit> tank = tank_ref(p.tank);
         const Material* m = material(p.material);
         ProductRow& r = rows[static_cast<std::size_t>(i)];
-        r.rate = per_thousand(throughput(tank));
+        r.make = throughput(tank);
+        r.level = level(tank);
+        r.rate = per_thousand(r.make);
         r.demand = m ? m->rate : 0;
-        r.inventory = per_thousand(level(tank));
+        r.inventory = per_thousand(r.level);
         r.colour = colour(m);
     }
     return rows;

@@ -36,6 +36,10 @@ struct ProductRow {
     int demand = 0;
     int inventory = 0;
     int colour = 0;
+    // The same figures before they are cut to whole thousands, for the
+    // history and the Trends window: barrels per day and barrels.
+    double make = 0;
+    double level = 0;
 };
 std::array<ProductRow, REPORT_PRODUCTS> product_rows();
 

@@ -1,5 +1,6 @@
 #include "sim/scenario_file.h"
 
+
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "base/safe_file.h"
 #include "sim/default_refinery.h"
+#include "sim/history.h"
 #include "system/fatal.h"
 #include "system/trace.h"
 #include "sim/model.h"
@@ -301,7 +303,12 @@ std::string scenario_bytes() {
 bool obj_save_checked(const char* name, std::string* reason) {
     const std::string data = scenario_bytes();
     std::string why;
-    if (write_file_replacing(name, data.data(), data.size(), &why)) return true;
+    if (write_file_replacing(name, data.data(), data.size(), &why)) {
+        // The history goes beside it; a history that cannot be written costs
+        // only the history (the trace log says why), never the scenario.
+        history_save_beside(name);
+        return true;
+    }
     if (reason) *reason = why;
     return false;
 }
@@ -353,6 +360,7 @@ int obj_load_checked(const char* name, std::string* reason) {
         u->window = 0;
         u->window_open = 0;
     });
+    history_load_beside(name);
     return 1;
 }
 

@@ -35,11 +35,21 @@ struct SimHooks {
     // empty and otherwise marks it for a full repaint.
     void (*tank_status_show)() = nullptr;
     void (*tank_status_update)() = nullptr;
+    // The history took a new sample (what plots it redraws).
+    void (*history_changed)() = nullptr;
 };
 
 SimHooks& sim_hooks();
 
 // Calls the refresh slot when it is filled.
 void refresh_unit_windows(int mode);
+
+// Calls the clock_changed slot when it is filled.
+void notify_clock_changed();
+
+// Between hold and release the refreshes and clock changes are gathered, and
+// release passes them on once (the modes of all of them together).
+void refresh_hold();
+void refresh_release();
 
 }  // namespace bh

@@ -36,7 +36,9 @@ enum : int {
     SPEED_CHOICE_NORMAL = 9,
     SPEED_CHOICE_ULTRA = 1,
     SPEED_CHOICE_FAST = 2,
-    SPEED_CHOICE_SLOW = 18
+    SPEED_CHOICE_SLOW = 18,
+    // Max speed runs many steps a tick and holds the animation.
+    SPEED_CHOICE_MAX = -1
 };
 
 struct MenuSettings {

@@ -315,11 +315,13 @@ TEST_F(ReportWindows, AListThatWouldLeaveTheScreenMovesToFit) {
     bool looked = false;
     g_look = [&] {
         looked = true;
-        // The first entry, highlighted, now ends at the screen's bottom.
-        EXPECT_TRUE(shows(384, 404, "AM Report", 15));
+        // The list of six entries, the first highlighted, now ends at the
+        // screen's bottom.
+        EXPECT_TRUE(shows(384, 388, "AM Report", 15));
         // (The outline runs through the first letter of each entry.)
-        EXPECT_TRUE(shows(392, 420, "perating Margin Report", 0));
-        EXPECT_TRUE(shows(392, 468, "roduct Balance", 0));
+        EXPECT_TRUE(shows(392, 404, "perating Margin Report", 0));
+        EXPECT_TRUE(shows(392, 452, "roduct Balance", 0));
+        EXPECT_TRUE(shows(392, 468, "rends", 0));
         EXPECT_EQ(pixel(384, 479), 0) << "the outline's bottom edge";
     };
     keys({KEY_CTRL_L, KEY_ESC});

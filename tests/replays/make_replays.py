@@ -71,6 +71,13 @@ def crude_session():
             + move(620, 300, 5))
 
 
+def trends(top):
+    return (key(0x1800, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+            + key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2) * 5
+            + key(ENTER, 2) + click(470, top + 30, 60) + click(40, top + 12, 5)
+            + move(600, top + 200, 5))
+
+
 FILES = {
     # A log entry of two lines with an empty line between them.
     "log_entry.rec": key(CTRL_L, 10) + keys("Pump P-101 tripped at 02:10.", 2) + key(ENTER, 2)
@@ -178,6 +185,13 @@ FILES = {
     + key(ENTER, 2),
     "product_balance.rec": mouse(2, 1, 120, 326, 5) + mouse(1, 1, 200, 392, 2)
     + mouse(4, 0, 200, 392, 2) + move(600, 200, 40),
+    # Options > Speed > Max; Refinery > Evaluation > Trends (the last entry);
+    # 60 ticks at Max (eight simulated days); a click on the legend's
+    # "Margin" shows it, one on "Day" narrows the span.
+    # The window's content starts at (16, 96) on the 640 x 480 screen and at
+    # (16, 48) on the 640 x 350 one (trends_ega.rec).
+    "trends.rec": trends(96),
+    "trends_ega.rec": trends(48),
 }
 
 # The replay suite (tests/acceptance/replay_suite_test.cpp): each ends with

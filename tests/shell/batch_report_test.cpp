@@ -10,6 +10,7 @@
 #include "sim/refinery_fixture.h"
 #include "sim/scenario_file.h"
 #include "sim/default_refinery.h"
+#include "sim/history.h"
 
 namespace bh::test {
 namespace {
@@ -240,6 +241,81 @@ TEST_F(BatchTest, MissingScenarioIsReportedAndNothingIsWritten) {
     EXPECT_EQ(run({"--scenario", "nowhere.dat", "--days", "1", "--save", "out.dat"}), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere.dat"), std::string::npos);
     EXPECT_TRUE(read_file("out.dat").empty());
+}
+
+}  // namespace
+}  // namespace bh::test
+
+namespace bh::test {
+namespace {
+
+std::vector<std::string> split(const std::string& s, char by) {
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == by) out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+// The CSV of --history holds a header row of names and units and a row an
+// hour; its last row, taken at the run's last step, says what the JSON says
+// at the same moment.
+TEST_F(BatchTest, TheHistoryCsvsLastRowIsTheJsonOfTheSameMoment) {
+    make_busy("busy.dat");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--scenario", "busy.dat", "--days", "2", "--json", "--history", "h.csv"}), 0);
+    const std::string json = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = split(read_file("h.csv"), '\n');
+    ASSERT_EQ(lines.size(), 2u + 48u) << "a header, 48 hours and the end of the last line";
+    EXPECT_EQ(lines.back(), "");
+    const std::vector<std::string> header = split(lines[0], ',');
+    ASSERT_EQ(header.size(), 1u + HS_COUNT);
+    EXPECT_EQ(header[0], "time");
+    EXPECT_EQ(header[1], "Margin ($/Bbl)");
+    EXPECT_EQ(header[2], "Crude Run (MBPD)");
+    EXPECT_EQ(header[1 + HS_INVENTORY], "Inventory (MBbls)");
+    EXPECT_EQ(split(lines[1], ',')[0], "1992-01-01T01:00:00Z");
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) ASSERT_EQ(split(lines[i], ',').size(), 1u + HS_COUNT) << i;
+
+    const std::vector<std::string> last = split(lines[lines.size() - 2], ',');
+    auto value = [&](int series) { return std::strtod(last[1 + static_cast<std::size_t>(series)].c_str(), nullptr); };
+    auto json_value = [&](const std::string& key) { return std::strtod(member(json, key).c_str(), nullptr); };
+    EXPECT_EQ("\"" + last[0] + "\"", member(json, "time"));
+    EXPECT_EQ(last[1 + HS_MARGIN], member(json, "net_operating_margin"));
+    const double feed = json_value("crude_feed");
+    ASSERT_GT(feed, 0);
+    EXPECT_DOUBLE_EQ(value(HS_CRUDE_RUN), feed / 1000);
+    EXPECT_DOUBLE_EQ(value(HS_PRODUCTS_SOLD), feed * json_value("products_value") / 1000);
+    const std::string margin = json.substr(json.find("\"operating_margin\""));
+    const std::string crude_price = member(margin.substr(margin.find("\"crude\": {\"name\"")), "price");
+    EXPECT_DOUBLE_EQ(value(HS_CRUDE_BOUGHT), feed * std::strtod(crude_price.c_str(), nullptr) / 1000);
+
+    // Each product's row of the product balance (rate and demand) and its
+    // tank's level.
+    const std::string balance = json.substr(json.find("\"product_balance\""));
+    const char* tanks[] = {"C3 Tank", "Prem Gaso Tank", "Reg Gaso Tank", "Jet A Tank",
+                           "Diesel Tank", "Fuel Oil Tank", "Asphalt Storage"};
+    double inventory = 0;
+    for (int i = 0; i < REPORT_PRODUCTS; ++i) {
+        SCOPED_TRACE(PRODUCT_NAMES[static_cast<std::size_t>(i)]);
+        const std::string row = balance.substr(balance.find(std::string("{\"name\": \"") + PRODUCT_NAMES[static_cast<std::size_t>(i)] + "\""));
+        EXPECT_EQ(std::to_string(truncated(value(HS_MAKE + i))), member(row, "rate"));
+        EXPECT_EQ(std::to_string(truncated(value(HS_DEMAND + i))), member(row, "demand"));
+        const std::string tank = json.substr(json.find(std::string("{\"name\": \"") + tanks[i] + "\""));
+        inventory += std::strtod(member(tank, "level").c_str(), nullptr);
+    }
+    EXPECT_NEAR(value(HS_INVENTORY), inventory / 1000, 1e-9);
+    EXPECT_GT(value(HS_INVENTORY), 0);
+}
+
+TEST_F(BatchTest, AHistoryFileThatCannotBeWrittenIsReportedWithStatus2) {
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"--steps", "40", "--history", "no/such/dir/h.csv"}), 2);
+    ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("barrelhaven: cannot write no/such/dir/h.csv: cannot create file", 0), 0u) << err;
 }
 
 }  // namespace

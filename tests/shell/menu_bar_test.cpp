@@ -182,15 +182,20 @@ TEST_F(MenuBar, TheSpeedListSetsTheSpeedAndMarksTheOneInForce) {
         int row;
         int choice;
         int seconds;
+        int steps_per_tick;
     };
-    const Case cases[] = {{1, 1, 1440}, {2, 2, 720}, {3, 18, 72}, {0, 9, 180}};
+    const Case cases[] = {{1, 1, 1440, 0},
+                          {2, 2, 720, 0},
+                          {3, 18, 72, 0},
+                          {4, SPEED_CHOICE_MAX, 180, MAX_STEPS_PER_TICK},
+                          {0, 9, 180, 0}};
     int marked = 0;  // Normal at start
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         bool looked = false;
         look_once([] { return saved_area_levels() == 2; },
                   [&] {
-                      for (int r = 0; r < 5; ++r) {
+                      for (int r = 0; r < 6; ++r) {
                           const int colour = r == 0 ? 15 : 0;  // the first row is current
                           EXPECT_EQ(char_at(200, 48 + 16 * r + 4, colour) == 127, r == marked)
                               << "row " << r;
@@ -205,6 +210,7 @@ TEST_F(MenuBar, TheSpeedListSetsTheSpeedAndMarksTheOneInForce) {
         EXPECT_TRUE(looked);
         EXPECT_EQ(menu_settings().speed_choice, c.choice);
         EXPECT_EQ(sim_clock().seconds_per_step, c.seconds);
+        EXPECT_EQ(sim_clock().steps_per_tick, c.steps_per_tick);
         EXPECT_EQ(sim_clock().clock_paused, 0);
         EXPECT_EQ(saved_area_levels(), 0);
         marked = c.row;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "sim/history.h"
 #include "sim/default_refinery.h"
 #include "support/file_nodes.h"
 
@@ -111,7 +112,8 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
             EXPECT_TRUE(added.empty());
         } else {
             EXPECT_TRUE(told.empty()) << told;
-            EXPECT_EQ(added, std::set<std::string>{c.file});
+            // The scenario and its history beside it.
+            EXPECT_EQ(added, (std::set<std::string>{c.file, history_file_name(c.file)}));
             EXPECT_EQ(test::read_file(c.file), scenario_bytes());
             EXPECT_STREQ(the_refinery()->scenario_name,
                          std::string(c.file).substr(0, std::strlen(c.file) - 4).c_str());

@@ -120,5 +120,43 @@ TEST_F(ClockTest, StepRunsTheFlowStepAndTellsTheMenuBar) {
     EXPECT_DOUBLE_EQ(level(crude_tank), 1250000 - 18);
 }
 
+int g_refreshes = 0;
+int g_refresh_modes = 0;
+void count_refresh(int mode) {
+    ++g_refreshes;
+    g_refresh_modes |= mode;
+}
+
+// At Max speed every tick runs the same fixed number of steps (so a recording
+// plays back step for step), and the windows and the menu bar hear of them
+// once a tick, with every kind of change the steps made.
+TEST_F(ClockTest, MaxSpeedRunsAFixedCountOfStepsEveryTickAndRefreshesOnce) {
+    sim_hooks().clock_changed = count_step;
+    sim_hooks().refresh_unit_windows = count_refresh;
+    g_steps = g_refreshes = g_refresh_modes = 0;
+    sim_clock().steps_per_tick = MAX_STEPS_PER_TICK;
+    set_demand(unit("Crude Tank"), 1, 8640);  // the first step buys: a flow changes
+    for (int tick = 1; tick <= 3; ++tick) {
+        clock_tick();
+        EXPECT_EQ(sim_clock().sim_seconds, std::int64_t{tick} * MAX_STEPS_PER_TICK * SPEED_NORMAL);
+        EXPECT_EQ(g_steps, tick);
+        EXPECT_EQ(g_refreshes, tick);
+    }
+    EXPECT_EQ(g_refresh_modes, REFRESH_ALL);
+    // Paused, a tick runs nothing.
+    sim_clock().clock_paused = 1;
+    clock_tick();
+    EXPECT_EQ(sim_clock().sim_seconds, 3 * MAX_STEPS_PER_TICK * SPEED_NORMAL);
+    // Back to a counting speed, steps come every nine ticks again.
+    sim_clock().clock_paused = 0;
+    sim_clock().steps_per_tick = 0;
+    const std::int64_t before = sim_clock().sim_seconds;
+    for (int i = 0; i < 8; ++i) clock_tick();
+    EXPECT_EQ(sim_clock().sim_seconds, before);
+    clock_tick();
+    EXPECT_EQ(sim_clock().sim_seconds, before + SPEED_NORMAL);
+    EXPECT_EQ(g_refreshes, 4);
+}
+
 }  // namespace
 }  // namespace bh::test

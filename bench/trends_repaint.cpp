@@ -1,0 +1,57 @@
+// The Trends window's repaint with a full history (400 days of hours and a
+// century of days), for the Year span, which plots the most samples a span
+// of hours can, and for All.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/draw.h"
+#include "gfx/screen.h"
+#include "host/headless/headless_host.h"
+#include "plan/reports.h"
+#include "sim/history.h"
+#include "ui/window.h"
+
+namespace {
+
+void BM_TrendsRepaint(benchmark::State& state) {
+    bh::HeadlessHost machine;
+    bh::set_host(&machine);
+    bh::display_type = bh::DISPLAY_VGA;
+    bh::init_screen();
+    std::vector<std::uint8_t> tiles(128 * 16, 0x5A);
+    bh::window_tiles = bh::TileSet{tiles.data(), static_cast<std::uint32_t>(tiles.size())};
+    std::vector<std::uint8_t> glyphs(bh::FONT_BYTES, 0x3C);
+    bh::font = glyphs.data();
+    bh::windows_init(nullptr);
+    bh::History& h = bh::history();
+    h.clear();
+    const std::int64_t hours = static_cast<std::int64_t>(bh::HISTORY_DAILY_CAPACITY) * 24;
+    for (std::int64_t i = 0; i < hours; ++i) {
+        bh::HistorySample s;
+        s.hour = i;
+        for (std::size_t k = 0; k < s.values.size(); ++k)
+            s.values[k] = static_cast<double>((i * 7 + static_cast<std::int64_t>(k) * 13) % 97);
+        h.add(s);
+    }
+    bh::trends_reset();
+    bh::trends_open();
+    bh::win_update();
+    bh::Window* w = bh::trends_window();
+    bh::trends_choose_span(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bh::paint_mode = bh::PAINT_DRAW;
+        bh::hit_flag = 0;
+        bh::win_redraw_content(w);
+    }
+    bh::trends_reset();
+    bh::font = nullptr;
+    bh::window_tiles = {};
+    bh::windows_reset();
+    bh::set_host(nullptr);
+}
+// Day, Week, Month, Year, All.
+BENCHMARK(BM_TrendsRepaint)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

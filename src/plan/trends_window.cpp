@@ -1,0 +1,419 @@
+// The "Trends" window: the refinery's history as line plots on a frame with
+// labelled axes, a legend whose entries show or hide their series, and the
+// spans Day, Week, Month, Year and All. It stays open, follows the clock
+// (redrawn when a new sample comes, not at every tick) and can be moved,
+// resized and zoomed like the other windows.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "plan/reports.h"
+#include "sim/clock.h"
+#include "sim/history.h"
+#include "ui/controls.h"
+#include "unit_windows/unit_window.h"
+
+namespace bh {
+
+namespace {
+
+constexpr int TRENDS_FLAGS =
+    WF_CLOSE_BOX | WF_SIZE_BOX | WF_TITLE_BAR | WF_ZOOM_BOX | WF_TITLE_TEXT | WF_FILL;
+constexpr const char* TRENDS_TITLE = "Trends";
+constexpr int FILL_COLOUR = 12;
+constexpr int TEXT_COLOUR = 0;
+constexpr int PLOT_COLOUR = 15;
+constexpr int GRID_COLOUR = 12;
+constexpr int HIDDEN_COLOUR = 8;
+
+// The content's size when the window opens (less on a small screen), and the
+// least it can be resized to.
+constexpr int OPEN_WIDTH = 592, OPEN_HEIGHT = 304;
+constexpr int MIN_WIDTH = 368, MIN_HEIGHT = 176;
+
+// ---- Layout -----------------------------------------------------------------------------
+
+// The span buttons along the top.
+struct SpanRow {
+    const char* label;
+    int cells;  // button width in 16-pixel cells
+    std::int64_t hours;  // 0: everything
+    bool daily;          // plots the daily averages
+};
+enum : int { SPAN_DAY, SPAN_WEEK, SPAN_MONTH, SPAN_YEAR, SPAN_ALL, SPAN_COUNT };
+constexpr std::array<SpanRow, SPAN_COUNT> SPANS = {{
+    {"Day", 3, 24, false},
+    {"Week", 3, 24 * 7, false},
+    {"Month", 4, 24 * 30, false},
+    {"Year", 3, 24 * 365, true},
+    {"All", 3, 0, true},
+}};
+constexpr int SPAN_X = 8, SPAN_Y = 4, SPAN_GAP = 8;
+
+// The legend on the right: a marker and a name a row.
+constexpr int LEGEND_WIDTH = 152;
+constexpr int LEGEND_TOP = 28;
+constexpr int LEGEND_ROW = 12;
+constexpr int MARKER_WIDTH = 12;
+
+// The plot: value labels on its left, dates below.
+constexpr int PLOT_LEFT = 64;
+constexpr int PLOT_TOP = 40;
+constexpr int PLOT_BELOW = 24;  // room for the dates under the plot
+constexpr int UNIT_Y = 24;      // the unit line above the plot
+
+// The line of each series; a demand is drawn dashed in its product's colour.
+constexpr std::array<int, HS_COUNT> SERIES_COLOURS = {
+    4,                      // margin: red
+    0,                      // crude run: black
+    6, 3, 10, 7, 5, 13, 8,  // products' make
+    6, 3, 10, 7, 5, 13, 8,  // products' demand
+    2,                      // inventory: dark green
+    9,                      // crude bought: khaki
+    1,                      // products sold: sulfur yellow
+};
+bool dashed(int series) { return series >= HS_DEMAND && series < HS_DEMAND + 7; }
+
+// What a player sees first: the crude run and what it makes.
+constexpr std::uint32_t DEFAULT_SHOWN = (1u << HS_CRUDE_RUN) | (0x7Fu << HS_MAKE);
+
+struct TrendsState {
+    int span = SPAN_WEEK;
+    std::uint32_t shown = DEFAULT_SHOWN;
+    std::uint64_t drawn_generation = 0;
+};
+
+Window* g_trends = nullptr;
+TrendsState g_state;
+
+const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Days from 1 January 1970 to a date (month 1..12).
+std::int64_t days_from_civil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+UtcTime time_of_hour(std::int64_t hour) { return utc_from_seconds(hour * 3600 + calendar_base); }
+
+// The samples a span plots, oldest first.
+std::vector<const HistorySample*> span_samples(int span, HistorySample& partial) {
+    std::vector<const HistorySample*> out;
+    const History& h = history();
+    const SpanRow& row = SPANS[static_cast<std::size_t>(span)];
+    const SampleRing& ring = row.daily ? h.daily() : h.hourly();
+    std::int64_t last = 0;
+    const bool has_partial = row.daily && h.partial_day(partial);
+    if (has_partial) last = partial.hour;
+    else if (!ring.empty()) last = ring.back().hour;
+    else return out;
+    const std::int64_t first = row.hours > 0 ? last - row.hours : INT64_MIN;
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        if (ring.at(i).hour >= first) out.push_back(&ring.at(i));
+    if (has_partial) out.push_back(&partial);
+    return out;
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts`.
+double nice_step(double range, int parts) {
+    if (!(range > 0)) return 1;
+    const double raw = range / parts;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (raw <= m * power) return m * power;
+    return 10 * power;
+}
+
+std::string value_label(double v, double step) {
+    char buf[24];
+    if (std::fabs(v) < step / 2) v = 0;
+    if (step >= 1) std::snprintf(buf, sizeof buf, "%7.0f", v);
+    else if (step >= 0.1) std::snprintf(buf, sizeof buf, "%7.1f", v);
+    else std::snprintf(buf, sizeof buf, "%7.2f", v);
+    return buf;
+}
+
+std::string date_label(std::int64_t hour, int span) {
+    const UtcTime t = time_of_hour(hour);
+    char buf[24];
+    if (span == SPAN_DAY) std::snprintf(buf, sizeof buf, "%02d:00", t.hour);
+    else if (span == SPAN_ALL) std::snprintf(buf, sizeof buf, "%s %d", MONTHS[t.month], t.year);
+    else if (span == SPAN_YEAR) std::snprintf(buf, sizeof buf, "%s", MONTHS[t.month]);
+    else std::snprintf(buf, sizeof buf, "%s %d", MONTHS[t.month], t.day);
+    return buf;
+}
+
+// The hours at which the date axis has a mark, from `first` to `last`.
+std::vector<std::int64_t> date_marks(std::int64_t first, std::int64_t last, int span, int width) {
+    std::vector<std::int64_t> marks;
+    const std::int64_t range = std::max<std::int64_t>(last - first, 1);
+    // Each label wants about 64 pixels.
+    const std::int64_t room = std::max(1, width / 64);
+    if (span == SPAN_YEAR || span == SPAN_ALL) {
+        // Month starts, every n-th month.
+        const std::int64_t months = range / (24 * 30) + 1;
+        const std::int64_t every = std::max<std::int64_t>(1, (months + room - 1) / room);
+        UtcTime t = time_of_hour(first);
+        int year = t.year, month = t.month;
+        for (int guard = 0; guard < 100000; ++guard) {
+            if (++month == 12) {
+                month = 0;
+                ++year;
+            }
+            const std::int64_t days = days_from_civil(year, month + 1, 1) - days_from_civil(1992, 1, 1);
+            const std::int64_t hour = days * 24;
+            if (hour > last) break;
+            if (((year * 12 + month) % every) == 0) marks.push_back(hour);
+        }
+        return marks;
+    }
+    const std::int64_t unit = span == SPAN_DAY ? 1 : 24;
+    const std::int64_t units = range / unit + 1;
+    std::int64_t every = std::max<std::int64_t>(1, (units + room - 1) / room);
+    if (span == SPAN_DAY) every = every <= 3 ? 3 : every <= 6 ? 6 : 12;
+    for (std::int64_t h = (first / (unit * every) + 1) * unit * every; h <= last; h += unit * every)
+        marks.push_back(h);
+    return marks;
+}
+
+struct Layout {
+    int width, height;                          // content
+    int plot_x1, plot_y1, plot_x2, plot_y2;     // the plot's inside, x2 and y2 exclusive
+    int legend_x;
+};
+
+Layout layout_for(const Window* w) {
+    const WinSize c = win_content_size(w);
+    Layout l{};
+    l.width = c.width;
+    l.height = c.height;
+    l.legend_x = c.width - LEGEND_WIDTH;
+    l.plot_x1 = PLOT_LEFT;
+    l.plot_y1 = PLOT_TOP;
+    l.plot_x2 = l.legend_x - 16;
+    l.plot_y2 = c.height - PLOT_BELOW;
+    return l;
+}
+
+std::string units_of_shown(std::uint32_t shown) {
+    std::string out;
+    for (int i = 0; i < HS_COUNT; ++i) {
+        if (!(shown & (1u << i))) continue;
+        const std::string u = HISTORY_SERIES[static_cast<std::size_t>(i)].unit;
+        if (out.find(u) == std::string::npos) out += (out.empty() ? "" : ", ") + u;
+    }
+    return out;
+}
+
+// One series as a line through its samples: between two samples every
+// column is joined to the one before by a vertical run.
+void plot_series(Window* w, const Layout& l, const std::vector<const HistorySample*>& samples,
+                 int series, std::int64_t first, std::int64_t last, double low, double high) {
+    const int colour = SERIES_COLOURS[static_cast<std::size_t>(series)];
+    const double xs = static_cast<double>(l.plot_x2 - 1 - l.plot_x1) / static_cast<double>(std::max<std::int64_t>(last - first, 1));
+    const double ys = static_cast<double>(l.plot_y2 - 1 - l.plot_y1) / (high - low);
+    auto column = [&](std::int64_t hour) { return l.plot_x1 + static_cast<int>(std::lround(static_cast<double>(hour - first) * xs)); };
+    auto row = [&](double v) {
+        const double y = l.plot_y2 - 1 - (v - low) * ys;
+        return static_cast<int>(std::lround(std::clamp(y, static_cast<double>(l.plot_y1), static_cast<double>(l.plot_y2 - 1))));
+    };
+    // Samples that fall in one column make one vertical run from their
+    // least to their greatest value, drawn when the line leaves the column.
+    int px = 0, py = 0, low_y = 0, high_y = 0;
+    bool have = false;
+    for (const HistorySample* s : samples) {
+        const int x = column(s->hour);
+        const int y = row(s->values[static_cast<std::size_t>(series)]);
+        if (have && x == px) {
+            low_y = std::min(low_y, y);
+            high_y = std::max(high_y, y);
+            py = y;
+            continue;
+        }
+        if (have) {
+            draw_vline(w, px, low_y, high_y, colour);
+            for (int cx = px + 1; cx < x; ++cx) {
+                const int from = py + (y - py) * (cx - 1 - px) / (x - px);
+                const int to = py + (y - py) * (cx - px) / (x - px);
+                if (dashed(series) && (cx / 4) % 2 == 1) continue;
+                draw_vline(w, cx, from, to, colour);
+            }
+            // The run into this sample's column starts where the last one ended.
+            const int from = py + (y - py) * (x - 1 - px) / (x - px);
+            low_y = std::min(from, y);
+            high_y = std::max(from, y);
+            if (dashed(series) && (x / 4) % 2 == 1) low_y = high_y = y;
+        } else {
+            low_y = high_y = y;
+        }
+        px = x;
+        py = y;
+        have = true;
+    }
+    if (have) draw_vline(w, px, low_y, high_y, colour);
+}
+
+void draw_trends(Window* w) {
+    TrendsState& st = g_state;
+    const Layout l = layout_for(w);
+
+    // The spans: the one shown looks pressed.
+    int x = SPAN_X;
+    for (int i = 0; i < SPAN_COUNT; ++i) {
+        const SpanRow& s = SPANS[static_cast<std::size_t>(i)];
+        if (unit_button(w, x, SPAN_Y, s.cells, s.label, TEXT_COLOUR, i == st.span)) trends_choose_span(i);
+        x += 16 * s.cells + SPAN_GAP;
+    }
+
+    // The legend: a click on an entry shows or hides its series.
+    for (int i = 0; i < HS_COUNT; ++i) {
+        const int y = LEGEND_TOP + LEGEND_ROW * i;
+        const bool on = (st.shown & (1u << i)) != 0;
+        hit_flag = 0;
+        draw_fill(w, l.legend_x, y - 2, l.width, y + LEGEND_ROW - 2, FILL_COLOUR);
+        if (take_hit()) {
+            st.shown ^= 1u << i;
+            win_invalidate_content(w);
+        }
+        const int colour = SERIES_COLOURS[static_cast<std::size_t>(i)];
+        if (on) {
+            for (int m = 0; m < MARKER_WIDTH; ++m)
+                if (!dashed(i) || (m / 3) % 2 == 0) draw_vline(w, l.legend_x + m, y + 2, y + 5, colour);
+        } else {
+            draw_frame(w, l.legend_x, y + 1, l.legend_x + MARKER_WIDTH, y + 7, HIDDEN_COLOUR);
+        }
+        // Text stands on whole 8-pixel columns.
+        draw_text(w, l.legend_x + MARKER_WIDTH + 4, y, HISTORY_SERIES[static_cast<std::size_t>(i)].name,
+                  on ? TEXT_COLOUR : HIDDEN_COLOUR);
+    }
+    hit_flag = 0;
+    if (paint_mode != PAINT_DRAW) return;
+
+    // The plot.
+    if (l.plot_x2 - l.plot_x1 < 32 || l.plot_y2 - l.plot_y1 < 32) return;
+    draw_fill(w, 0, UNIT_Y - 2, l.legend_x, l.height, FILL_COLOUR);
+    draw_well(w, l.plot_x1 - 2, l.plot_y1 - 2, l.plot_x2 + 2, l.plot_y2 + 2, PLOT_COLOUR);
+    HistorySample partial;
+    const std::vector<const HistorySample*> samples = span_samples(st.span, partial);
+    draw_text(w, 8, UNIT_Y, units_of_shown(st.shown).c_str(), TEXT_COLOUR);
+    if (samples.empty()) {
+        draw_text(w, l.plot_x1 + 8, l.plot_y1 + 8, "No history yet", HIDDEN_COLOUR);
+        st.drawn_generation = history().generation();
+        return;
+    }
+    const SpanRow& span = SPANS[static_cast<std::size_t>(st.span)];
+    const std::int64_t last = samples.back()->hour;
+    const std::int64_t first = span.hours > 0 ? last - span.hours : samples.front()->hour;
+
+    // The values' range: every shown series, and 0.
+    double low = 0, high = 0;
+    for (const HistorySample* s : samples)
+        for (int i = 0; i < HS_COUNT; ++i)
+            if (st.shown & (1u << i)) {
+                low = std::min(low, s->values[static_cast<std::size_t>(i)]);
+                high = std::max(high, s->values[static_cast<std::size_t>(i)]);
+            }
+    const double step = nice_step(high - low, std::max(2, (l.plot_y2 - l.plot_y1) / 40));
+    // Whole steps, with room above and below so that no line runs along the
+    // plot's edge.
+    const double top = high, bottom = low;
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+    if (high - top < step / 4) high += step;
+    if (bottom < 0 && bottom - low < step / 4) low -= step;
+    if (high <= low) high = low + step;
+
+    // Value lines and their labels.
+    const double ys = static_cast<double>(l.plot_y2 - 1 - l.plot_y1) / (high - low);
+    for (double v = low; v <= high + step / 2; v += step) {
+        const int y = l.plot_y2 - 1 - static_cast<int>(std::lround((v - low) * ys));
+        if (v > low && v < high - step / 2) draw_hline(w, l.plot_x1, l.plot_x2, y, GRID_COLOUR);
+        draw_text(w, 0, y - 4, value_label(v, step).c_str(), TEXT_COLOUR);
+    }
+    // Date marks and labels.
+    const double xs = static_cast<double>(l.plot_x2 - 1 - l.plot_x1) / static_cast<double>(std::max<std::int64_t>(last - first, 1));
+    for (std::int64_t h : date_marks(first, last, st.span, l.plot_x2 - l.plot_x1)) {
+        const int mx = l.plot_x1 + static_cast<int>(std::lround(static_cast<double>(h - first) * xs));
+        draw_vline(w, mx, l.plot_y1, l.plot_y2 - 1, GRID_COLOUR);
+        draw_vline(w, mx, l.plot_y2 + 2, l.plot_y2 + 5, TEXT_COLOUR);
+        const std::string label = date_label(h, st.span);
+        const int lx = std::clamp(mx - 4 * static_cast<int>(label.size()), 0,
+                                  l.legend_x - 8 * static_cast<int>(label.size())) & ~7;
+        draw_text(w, lx, l.plot_y2 + 8, label.c_str(), TEXT_COLOUR);
+    }
+    for (int i = 0; i < HS_COUNT; ++i)
+        if (st.shown & (1u << i)) plot_series(w, l, samples, i, first, last, low, high);
+    st.drawn_generation = history().generation();
+}
+
+int trends_handler(Window* w, int message, int a, int b) {
+    switch (message) {
+        case MSG_DRAW:
+        case MSG_CLICK:
+        case MSG_REDRAW:
+            win_set_origin(w, ORIGIN_CONTENT);
+            draw_trends(w);
+            hit_flag = 0;
+            return 0;
+        case MSG_RESIZE:
+            // Never so small that the legend and the plot cannot stand.
+            win_resize(w, std::max(a, MIN_WIDTH + 16), std::max(b, MIN_HEIGHT + 32));
+            return 0;
+        case MSG_CLOSE:
+            if (w == g_trends) g_trends = nullptr;
+            return win_default_handler(w, message, a, b);
+        default:
+            return win_default_handler(w, message, a, b);
+    }
+}
+
+}  // namespace
+
+void trends_open() {
+    if (g_trends) {
+        win_to_front(g_trends);
+        return;
+    }
+    Window* w = win_create(TRENDS_FLAGS, TRENDS_TITLE, FILL_COLOUR, &trends_handler, 0, 0, 16, 16);
+    win_set_margins(w, 0, 0, 0, 0);
+    // Content below the menu bar, inside the frame's top and bottom borders.
+    const int width = std::min(OPEN_WIDTH, screen_width - 16 - 16);
+    const int height = std::min(OPEN_HEIGHT, screen_height - 16 - 16 - 16 - 16);
+    win_centre(w, width, height);
+    if (w->y1 < 16) win_move(w, w->x1, 16);  // never over the menu bar
+    g_trends = w;
+    g_state.drawn_generation = history().generation();
+    win_open(w);
+}
+
+Window* trends_window() { return g_trends; }
+
+void trends_choose_span(int span) {
+    if (span < 0 || span >= SPAN_COUNT || span == g_state.span) return;
+    g_state.span = span;
+    if (g_trends) win_invalidate_content(g_trends);
+}
+
+void trends_changed() {
+    if (g_trends && history().generation() != g_state.drawn_generation) {
+        g_state.drawn_generation = history().generation();
+        win_invalidate_content(g_trends);
+    }
+}
+
+void trends_reset() {
+    g_trends = nullptr;
+    g_state = TrendsState{};
+}
+
+}  // namespace bh

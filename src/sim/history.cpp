@@ -1,0 +1,385 @@
+#include "sim/history.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/safe_file.h"
+#include "sim/clock.h"
+#include "sim/report_figures.h"
+#include "sim/sim_hooks.h"
+#include "system/trace.h"
+
+namespace bh {
+
+const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
+    {"Margin", "$/Bbl"},
+    {"Crude Run", "MBPD"},
+    {"LPG", "MBPD"},
+    {"Premium", "MBPD"},
+    {"Unleaded", "MBPD"},
+    {"Jet A", "MBPD"},
+    {"Diesel", "MBPD"},
+    {"Fuel Oil", "MBPD"},
+    {"Asphalt", "MBPD"},
+    {"LPG Demand", "MBPD"},
+    {"Premium Demand", "MBPD"},
+    {"Unleaded Demand", "MBPD"},
+    {"Jet A Demand", "MBPD"},
+    {"Diesel Demand", "MBPD"},
+    {"Fuel Oil Demand", "MBPD"},
+    {"Asphalt Demand", "MBPD"},
+    {"Inventory", "MBbls"},
+    {"Crude Bought", "k$/day"},
+    {"Products Sold", "k$/day"},
+}};
+
+namespace {
+
+History g_history;
+bool g_sampling = true;
+
+constexpr std::int64_t SECONDS_PER_HOUR = 3600;
+
+// Floor division, so that a time before the calendar's start still falls in
+// the hour before it.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// ---- Little-endian bytes ------------------------------------------------------------
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put_u64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put_double(std::vector<std::uint8_t>& out, double d) {
+    std::uint64_t v;
+    std::memcpy(&v, &d, sizeof v);
+    put_u64(out, v);
+}
+void put_sample(std::vector<std::uint8_t>& out, const HistorySample& s) {
+    put_u64(out, static_cast<std::uint64_t>(s.hour));
+    for (double d : s.values) put_double(out, d);
+}
+
+std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+class Reader {
+   public:
+    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
+    bool u32(std::uint32_t& v) {
+        if (left() < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
+        at_ += 4;
+        return true;
+    }
+    bool u64(std::uint64_t& v) {
+        if (left() < 8) return false;
+        v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
+        at_ += 8;
+        return true;
+    }
+    bool i64(std::int64_t& v) {
+        std::uint64_t u;
+        if (!u64(u)) return false;
+        v = static_cast<std::int64_t>(u);
+        return true;
+    }
+    bool real(double& d) {
+        std::uint64_t u;
+        if (!u64(u)) return false;
+        std::memcpy(&d, &u, sizeof d);
+        return true;
+    }
+    bool sample(HistorySample& s) {
+        if (!i64(s.hour)) return false;
+        for (double& d : s.values)
+            if (!real(d)) return false;
+        return true;
+    }
+    std::size_t left() const { return b_.size() - at_; }
+
+   private:
+    std::span<const std::uint8_t> b_;
+    std::size_t at_ = 0;
+};
+
+constexpr std::size_t SAMPLE_BYTES = 8 + 8 * HS_COUNT;
+// Magic, series count, clock, two counts, the day being filled (day, count, sums).
+constexpr std::size_t HEADER_BYTES = 8 + 4 + 8 + 4 + 4 + 8 + 4 + 8 * HS_COUNT;
+constexpr std::size_t CHECKSUM_BYTES = 8;
+constexpr std::size_t MAX_FILE_BYTES =
+    HEADER_BYTES + SAMPLE_BYTES * (HISTORY_HOURLY_CAPACITY + HISTORY_DAILY_CAPACITY) + CHECKSUM_BYTES;
+
+bool all_finite(const HistorySample& s) {
+    for (double d : s.values)
+        if (!std::isfinite(d)) return false;
+    return true;
+}
+
+}  // namespace
+
+HistorySample history_figures(std::int64_t hour) {
+    HistorySample s;
+    s.hour = hour;
+    const OperatingMargin m = operating_margin();
+    const std::array<ProductRow, REPORT_PRODUCTS> rows = product_rows();
+    auto& v = s.values;
+    v[HS_MARGIN] = m.net_operating_margin;
+    const bool running = std::isfinite(m.crude_feed) && m.crude_feed > 0;
+    const double crude = running ? m.crude_feed : 0.0;
+    v[HS_CRUDE_RUN] = crude / 1000.0;
+    double inventory = 0;
+    for (int i = 0; i < REPORT_PRODUCTS; ++i) {
+        const ProductRow& r = rows[static_cast<std::size_t>(i)];
+        v[static_cast<std::size_t>(HS_MAKE + i)] = r.make / 1000.0;
+        v[static_cast<std::size_t>(HS_DEMAND + i)] = r.demand;
+        inventory += r.level;
+    }
+    v[HS_INVENTORY] = inventory / 1000.0;
+    // The report's per-barrel figures times the barrels run: what a day at
+    // today's rates costs and brings in.
+    v[HS_CRUDE_BOUGHT] = running ? crude * m.crude_price / 1000.0 : 0.0;
+    v[HS_PRODUCTS_SOLD] = crude * m.products_value / 1000.0;
+    // A figure that is not a number (a damaged scenario) reads as 0, so that
+    // one bad hour cannot poison a day's average or the file.
+    for (double& d : v)
+        if (!std::isfinite(d)) d = 0;
+    return s;
+}
+
+// ---- SampleRing ----------------------------------------------------------------------
+
+void SampleRing::push(const HistorySample& s) {
+    if (capacity_ == 0) return;
+    if (items_.size() < capacity_) {
+        if (items_.capacity() == 0) items_.reserve(capacity_ < 1024 ? capacity_ : 1024);
+        items_.push_back(s);
+        return;
+    }
+    items_[start_] = s;
+    start_ = (start_ + 1) % capacity_;
+}
+
+// ---- History ---------------------------------------------------------------------------
+
+History& history() { return g_history; }
+
+void History::clear() {
+    hourly_.clear();
+    daily_.clear();
+    day_ = -1;
+    day_count_ = 0;
+    day_sums_.fill(0);
+    loaded_clock_ = -1;
+    ++generation_;
+}
+
+void History::add(const HistorySample& s) {
+    if (!hourly_.empty() && s.hour <= hourly_.back().hour) return;
+    const std::int64_t day = floor_div(s.hour, 24);
+    if (day_count_ > 0 && day != day_) {
+        HistorySample avg;
+        avg.hour = day_ * 24;
+        for (std::size_t i = 0; i < avg.values.size(); ++i) avg.values[i] = day_sums_[i] / day_count_;
+        daily_.push(avg);
+        day_count_ = 0;
+        day_sums_.fill(0);
+    }
+    day_ = day;
+    ++day_count_;
+    for (std::size_t i = 0; i < s.values.size(); ++i) day_sums_[i] += s.values[i];
+    hourly_.push(s);
+    ++generation_;
+}
+
+bool History::partial_day(HistorySample& out) const {
+    if (day_count_ == 0) return false;
+    out.hour = day_ * 24;
+    for (std::size_t i = 0; i < out.values.size(); ++i) out.values[i] = day_sums_[i] / day_count_;
+    return true;
+}
+
+std::vector<std::uint8_t> History::to_bytes(std::int64_t sim_seconds) const {
+    std::vector<std::uint8_t> out;
+    out.reserve(HEADER_BYTES + SAMPLE_BYTES * (hourly_.size() + daily_.size()) + CHECKSUM_BYTES);
+    for (char c : HISTORY_MAGIC) out.push_back(static_cast<std::uint8_t>(c));
+    put_u32(out, HS_COUNT);
+    put_u64(out, static_cast<std::uint64_t>(sim_seconds));
+    put_u32(out, static_cast<std::uint32_t>(hourly_.size()));
+    put_u32(out, static_cast<std::uint32_t>(daily_.size()));
+    put_u64(out, static_cast<std::uint64_t>(day_));
+    put_u32(out, day_count_);
+    for (double d : day_sums_) put_double(out, d);
+    for (std::size_t i = 0; i < hourly_.size(); ++i) put_sample(out, hourly_.at(i));
+    for (std::size_t i = 0; i < daily_.size(); ++i) put_sample(out, daily_.at(i));
+    put_u64(out, fnv1a(out));
+    return out;
+}
+
+bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_seconds,
+                         std::string* reason) {
+    auto refuse = [&](const char* why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (bytes.size() < sizeof HISTORY_MAGIC ||
+        std::memcmp(bytes.data(), HISTORY_MAGIC, sizeof HISTORY_MAGIC) != 0)
+        return refuse("not a history file");
+    if (bytes.size() < HEADER_BYTES + CHECKSUM_BYTES) return refuse("file ends inside its header");
+    const std::span<const std::uint8_t> body = bytes.first(bytes.size() - CHECKSUM_BYTES);
+    Reader tail(bytes.last(CHECKSUM_BYTES));
+    std::uint64_t sum = 0;
+    tail.u64(sum);
+    Reader r(body.subspan(sizeof HISTORY_MAGIC));
+    std::uint32_t series = 0, hours = 0, days = 0, day_count = 0;
+    std::int64_t clock = 0, day = 0;
+    r.u32(series);
+    if (series != HS_COUNT) return refuse("kept with another set of figures");
+    r.i64(clock);
+    r.u32(hours);
+    r.u32(days);
+    r.i64(day);
+    r.u32(day_count);
+    if (hours > HISTORY_HOURLY_CAPACITY || days > HISTORY_DAILY_CAPACITY)
+        return refuse("more samples than a history holds");
+    if (r.left() != 8 * HS_COUNT + SAMPLE_BYTES * (static_cast<std::size_t>(hours) + days))
+        return refuse("file length does not match its counts");
+    if (fnv1a(body) != sum) return refuse("damaged history: checksum does not match");
+    std::array<double, HS_COUNT> sums{};
+    for (double& d : sums) r.real(d);
+    std::vector<HistorySample> hourly(hours), daily(days);
+    for (HistorySample& s : hourly) r.sample(s);
+    for (HistorySample& s : daily) r.sample(s);
+
+    // Sound figures on a time line that only goes forward and ends no later
+    // than the clock.
+    if (clock < 0) return refuse("damaged history: a clock before the calendar");
+    for (const std::vector<HistorySample>* v : {&hourly, &daily})
+        for (const HistorySample& s : *v)
+            if (!all_finite(s)) return refuse("damaged history: a figure that is not a number");
+    for (double d : sums)
+        if (!std::isfinite(d)) return refuse("damaged history: a figure that is not a number");
+    auto in_order = [](const std::vector<HistorySample>& v, std::int64_t step) {
+        for (std::size_t i = 1; i < v.size(); ++i)
+            if (v[i].hour < v[i - 1].hour + step) return false;
+        return true;
+    };
+    if (!in_order(hourly, 1) || !in_order(daily, 24)) return refuse("damaged history: samples out of order");
+    if (!hourly.empty() && hourly.back().hour > floor_div(clock, SECONDS_PER_HOUR))
+        return refuse("damaged history: samples later than its clock");
+    // The day being filled holds the last hour's sample and nothing of a day
+    // already averaged; only an empty history has none.
+    if (day_count > 24 || (day_count == 0) != hourly.empty() || (!daily.empty() && hourly.empty()))
+        return refuse("damaged history: the day being filled does not fit");
+    if (day_count > 0 && (day != floor_div(hourly.back().hour, 24) ||
+                          (!daily.empty() && daily.back().hour >= day * 24)))
+        return refuse("damaged history: the day being filled does not fit");
+
+    hourly_.clear();
+    daily_.clear();
+    for (const HistorySample& s : hourly) hourly_.push(s);
+    for (const HistorySample& s : daily) daily_.push(s);
+    day_ = day_count > 0 ? day : -1;
+    day_count_ = day_count;
+    day_sums_ = day_count > 0 ? sums : std::array<double, HS_COUNT>{};
+    ++generation_;
+    loaded_clock_ = clock;
+    sim_seconds = clock;
+    return true;
+}
+
+// ---- Sampling and files -----------------------------------------------------------------
+
+void history_set_sampling(bool on) { g_sampling = on; }
+
+bool history_after_step(std::int64_t seconds_before, std::int64_t seconds_after) {
+    if (!g_sampling) return false;
+    const std::int64_t hour = floor_div(seconds_after, SECONDS_PER_HOUR);
+    if (hour <= floor_div(seconds_before, SECONDS_PER_HOUR)) return false;
+    g_history.add(history_figures(hour));
+    if (sim_hooks().history_changed) sim_hooks().history_changed();
+    return true;
+}
+
+std::string history_csv(std::int64_t after_hour) {
+    std::string out = "time";
+    for (const HistorySeriesInfo& s : HISTORY_SERIES)
+        out += std::string(",") + s.name + " (" + s.unit + ")";
+    out += "\n";
+    const SampleRing& hourly = g_history.hourly();
+    for (std::size_t i = 0; i < hourly.size(); ++i) {
+        const HistorySample& s = hourly.at(i);
+        if (s.hour <= after_hour) continue;
+        const UtcTime t = utc_from_seconds(s.hour * SECONDS_PER_HOUR + calendar_base);
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month + 1, t.day,
+                      t.hour, t.minute, t.second);
+        out += buf;
+        for (double d : s.values) {
+            std::snprintf(buf, sizeof buf, ",%.17g", d);
+            out += buf;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+void history_restore_clock() {
+    if (g_history.loaded_clock() < 0) return;
+    sim_clock().sim_seconds = g_history.loaded_clock();
+    clock_update_calendar();
+    notify_clock_changed();
+}
+
+std::string history_file_name(const std::string& scenario_file) {
+    if (ends_with_ignoring_case(scenario_file, ".dat"))
+        return scenario_file.substr(0, scenario_file.size() - 4) + ".hst";
+    return scenario_file + ".hst";
+}
+
+bool history_save_beside(const std::string& scenario_file, std::string* reason) {
+    const std::string name = history_file_name(scenario_file);
+    const std::vector<std::uint8_t> bytes = g_history.to_bytes(sim_clock().sim_seconds);
+    std::string why;
+    if (write_file_replacing(name, bytes.data(), bytes.size(), &why)) return true;
+    trace_notice("history %s not saved: %s\r\n", name.c_str(), why.c_str());
+    if (reason) *reason = why;
+    return false;
+}
+
+bool history_load_beside(const std::string& scenario_file) {
+    g_history.clear();
+    const std::string name = history_file_name(scenario_file);
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!read_file_bounded(name, MAX_FILE_BYTES + 1, bytes, &why)) {
+        // A scenario saved before histories were kept has none: no problem.
+        trace('d', "history %s: %s\r\n", name.c_str(), why.c_str());
+        return false;
+    }
+    std::int64_t clock = 0;
+    if (bytes.size() > MAX_FILE_BYTES) why = "file too long for a history";
+    else if (g_history.from_bytes(bytes, clock, &why)) {
+        history_restore_clock();
+        return true;
+    }
+    trace_notice("history %s not loaded, starting an empty one: %s\r\n", name.c_str(), why.c_str());
+    return false;
+}
+
+}  // namespace bh

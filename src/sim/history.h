@@ -1,0 +1,148 @@
+// The refinery's history: every simulated hour a sample of the figures a
+// manager follows, taken from the same report figures the report windows and
+// the batch run show.
+//
+// Hourly samples are kept for the last 400 simulated days and daily averages
+// for a century; both live in rings of fixed size, so a game left running for
+// ever never holds more than that. The history is saved beside its scenario
+// ("NAME.hst" beside "NAME.dat") together with the simulated clock, so that a
+// loaded scenario carries on from the date it was saved at.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace bh {
+
+// The figures of a sample, in this order.
+enum HistorySeries : int {
+    HS_MARGIN,           // net operating margin, $ per barrel of crude
+    HS_CRUDE_RUN,        // crude feed, thousand barrels per day
+    HS_MAKE,             // seven products' make (tank inflow), MBPD, report order
+    HS_DEMAND = HS_MAKE + 7,  // seven products' demand, MBPD
+    HS_INVENTORY = HS_DEMAND + 7,  // the product tanks' levels together, MBbls
+    HS_CRUDE_BOUGHT,     // crude run × crude price, thousand $ a day
+    HS_PRODUCTS_SOLD,    // product flows × their prices, thousand $ a day
+    HS_COUNT
+};
+
+struct HistorySeriesInfo {
+    const char* name;  // as the Trends window's legend shows it
+    const char* unit;
+};
+extern const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES;
+
+inline constexpr int HISTORY_HOURLY_DAYS = 400;
+inline constexpr std::size_t HISTORY_HOURLY_CAPACITY = HISTORY_HOURLY_DAYS * 24;
+inline constexpr std::size_t HISTORY_DAILY_CAPACITY = 36525;  // a hundred years
+
+struct HistorySample {
+    // Whole simulated hours since the start of the calendar: the hour the
+    // sample was taken at (for a daily average, the day's first hour).
+    std::int64_t hour = 0;
+    std::array<double, HS_COUNT> values{};
+};
+
+// The figures of the refinery as it is now, stamped with `hour`.
+HistorySample history_figures(std::int64_t hour);
+
+// A ring of samples of fixed capacity: the oldest goes when a new one comes.
+class SampleRing {
+   public:
+    explicit SampleRing(std::size_t capacity) : capacity_(capacity) {}
+    void push(const HistorySample& s);
+    void clear() {
+        items_.clear();
+        start_ = 0;
+    }
+    std::size_t size() const { return items_.size(); }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return items_.empty(); }
+    // 0 is the oldest.
+    const HistorySample& at(std::size_t i) const { return items_[(start_ + i) % items_.size()]; }
+    const HistorySample& back() const { return at(items_.size() - 1); }
+
+   private:
+    std::size_t capacity_;
+    std::size_t start_ = 0;
+    std::vector<HistorySample> items_;
+};
+
+class History {
+   public:
+    History() : hourly_(HISTORY_HOURLY_CAPACITY), daily_(HISTORY_DAILY_CAPACITY) {}
+    // Adds a sample; one not later than the last is ignored (the time line
+    // only goes forward).
+    void add(const HistorySample& s);
+    void clear();
+    const SampleRing& hourly() const { return hourly_; }
+    const SampleRing& daily() const { return daily_; }
+    // The average of the day now being filled (hour = its first hour), when
+    // it has any samples.
+    bool partial_day(HistorySample& out) const;
+    // Counts up every sample ever added (the Trends window redraws when it moves).
+    std::uint64_t generation() const { return generation_; }
+    // The clock of the file this history was loaded from; -1 when it was not
+    // loaded from a file (or has been cleared since).
+    std::int64_t loaded_clock() const { return loaded_clock_; }
+
+    // The file image (clock included) and reading it back; a refused image
+    // leaves the history as it was and says why.
+    std::vector<std::uint8_t> to_bytes(std::int64_t sim_seconds) const;
+    bool from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_seconds,
+                    std::string* reason);
+
+   private:
+    SampleRing hourly_;
+    SampleRing daily_;
+    std::int64_t day_ = -1;  // the day being filled, -1 none
+    std::uint32_t day_count_ = 0;
+    std::array<double, HS_COUNT> day_sums_{};
+    std::uint64_t generation_ = 0;
+    std::int64_t loaded_clock_ = -1;
+};
+
+// The one history of the program.
+History& history();
+
+// Whether the clock's steps take samples (on unless a batch run measures
+// itself without them).
+void history_set_sampling(bool on);
+
+// Called after every simulation step with the seconds before and after it:
+// takes a sample when the step reached a new simulated hour, and then tells
+// the screens through `sim_hooks().history_changed`. Answers whether it did.
+bool history_after_step(std::int64_t seconds_before, std::int64_t seconds_after);
+
+// The hourly samples later than `after_hour` as comma-separated values: a
+// header row of names with their units, then one row an hour, its time as an
+// ISO date ("1992-01-01T01:00:00Z") and every figure at full precision.
+std::string history_csv(std::int64_t after_hour);
+
+// The history file of a scenario file: its name with ".hst" in place of
+// ".dat" (or added when it has no ".dat").
+std::string history_file_name(const std::string& scenario_file);
+
+inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '1'};
+
+// Writes the history and the clock beside the scenario file `scenario_file`,
+// the safe way. Saving a scenario calls it, and so should anything else that
+// writes a scenario file (autosave). False with a reason when it could not.
+bool history_save_beside(const std::string& scenario_file, std::string* reason = nullptr);
+
+// Reads the history beside `scenario_file`. When it is there and sound the
+// history takes its samples and the clock its date; otherwise the history is
+// empty, the clock stays where it is, a missing file is no problem and a
+// foreign or damaged one leaves a line in the trace log. Answers whether a
+// history was loaded.
+bool history_load_beside(const std::string& scenario_file);
+
+// Start-up sets the clock to its defaults after the scenario was loaded: this
+// puts it back to the date the loaded history was saved at, when there is one.
+void history_restore_clock();
+
+}  // namespace bh

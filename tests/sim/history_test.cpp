@@ -1,0 +1,311 @@
+// The refinery's history: the figures of a sample against hand-worked values,
+// when samples are taken, the daily averages, the bounded rings, and the
+// history file's round trip and its damaged forms.
+#include "sim/history.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "sim/refinery_fixture.h"
+#include "sim/scenario_file.h"
+
+namespace bh::test {
+namespace {
+
+class HistoryTest : public RefineryTest {
+   protected:
+    void SetUp() override {
+        RefineryTest::SetUp();
+        history_set_sampling(true);
+    }
+    static Ref<Unit> tank(int i) { return the_refinery()->tank_refs[i]; }
+    static Ref<Unit> unit_at(int i) { return the_refinery()->unit_refs[i]; }
+
+    // Every unit idle and free of running costs; prices set by hand; then
+    // 100 MBPD of crude with product inflows of 2, 30, 20, 15, 20, 8 and 5
+    // MBPD and product tanks holding 1..7 thousand barrels.
+    void hand_worked_refinery() {
+        RefineryRecord* r = the_refinery();
+        for (Ref<Unit> u = r->units; u; u = get(u)->next) {
+            Unit* p = get(u);
+            p->throughput = 0;
+            p->fuel_rate = 0;
+            p->power_rate = 0;
+            for (int k = 0; k < 6; ++k) p->cost_rates[k] = 0;
+        }
+        for (Ref<Stream> s = r->streams; s; s = get(s)->next) get(s)->flow = 0;
+        const double prices[] = {15, 28, 32, 24, 23, 19, 12, 1.5, 27, 36};  // MaterialRefIndex order
+        for (int i = 0; i < 10; ++i) get(r->material_refs[i])->price = prices[i];
+        get(r->crude)->price = 20.0;
+        set_flow(unit_at(UREF_CRUDE_UNIT), 0, 100000);
+        const double flows[] = {2000, 30000, 20000, 15000, 20000, 8000, 5000};
+        for (int i = 0; i < 7; ++i) {
+            set_flow(tank(PRODUCT_TANKS[i]), 0, flows[i]);
+            get(tank(PRODUCT_TANKS[i]))->throughput = flows[i];
+            set_level(tank(PRODUCT_TANKS[i]), 1000.0 * (i + 1));
+        }
+        const int demands[] = {3, 40, 25, 10, 30, 6, 4};
+        for (int i = 0; i < 7; ++i) get(r->material_refs[PRODUCT_MATERIALS[i]])->rate = static_cast<std::int16_t>(demands[i]);
+    }
+    static constexpr int PRODUCT_TANKS[7] = {TREF_C3,     TREF_PREM_GASO, TREF_REG_GASO, TREF_JET_A,
+                                             TREF_DIESEL, TREF_FUEL_OIL,  TREF_ASPHALT};
+    static constexpr int PRODUCT_MATERIALS[7] = {MREF_C3,     MREF_PREM_GASO, MREF_REG_GASO, MREF_JET_A,
+                                                 MREF_DIESEL, MREF_FUEL_OIL,  MREF_ASPHALT};
+};
+
+HistorySample sample_at(std::int64_t hour, double first) {
+    HistorySample s;
+    s.hour = hour;
+    for (std::size_t i = 0; i < s.values.size(); ++i) s.values[i] = first + static_cast<double>(i);
+    return s;
+}
+
+TEST_F(HistoryTest, SampleFiguresAgainstHandWorkedValues) {
+    hand_worked_refinery();
+    const HistorySample s = history_figures(5);
+    EXPECT_EQ(s.hour, 5);
+    // Products value 25.82 a barrel, crude 20, nothing else bought or spent.
+    EXPECT_NEAR(s.values[HS_MARGIN], 5.82, 1e-9);
+    EXPECT_NEAR(s.values[HS_CRUDE_RUN], 100.0, 1e-12);
+    const double make[] = {2, 30, 20, 15, 20, 8, 5};
+    const double demand[] = {3, 40, 25, 10, 30, 6, 4};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_NEAR(s.values[static_cast<std::size_t>(HS_MAKE + i)], make[i], 1e-12) << i;
+        EXPECT_EQ(s.values[static_cast<std::size_t>(HS_DEMAND + i)], demand[i]) << i;
+    }
+    EXPECT_NEAR(s.values[HS_INVENTORY], 28.0, 1e-12);  // 1 + 2 + ... + 7
+    EXPECT_NEAR(s.values[HS_CRUDE_BOUGHT], 2000.0, 1e-9);   // 100000 × 20 / 1000
+    EXPECT_NEAR(s.values[HS_PRODUCTS_SOLD], 2582.0, 1e-9);  // 100000 × 25.82 / 1000
+}
+
+TEST_F(HistoryTest, NoCrudeRunGivesNoMoneyFigures) {
+    hand_worked_refinery();
+    for (double c : {0.0, -5000.0, std::numeric_limits<double>::quiet_NaN()}) {
+        set_flow(unit_at(UREF_CRUDE_UNIT), 0, c);
+        const HistorySample s = history_figures(0);
+        EXPECT_EQ(s.values[HS_CRUDE_RUN], 0) << c;
+        EXPECT_EQ(s.values[HS_CRUDE_BOUGHT], 0) << c;
+        EXPECT_EQ(s.values[HS_PRODUCTS_SOLD], 0) << c;
+        EXPECT_EQ(s.values[HS_MARGIN], 0) << c;
+        for (double v : s.values) EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+// A sample is taken by the step that reaches a new simulated hour, stamped
+// with that hour, whatever the speed.
+TEST_F(HistoryTest, TheStepThatReachesAnHourTakesASample) {
+    struct Case {
+        std::int16_t seconds;
+        int steps;
+        std::vector<std::int64_t> hours;
+    };
+    const Case cases[] = {
+        {SPEED_NORMAL, 19, {}},
+        {SPEED_NORMAL, 20, {1}},
+        {SPEED_NORMAL, 41, {1, 2}},
+        {SPEED_ULTRA, 5, {1, 2}},  // 1440 s steps reach 01:12 and 02:00
+        {SPEED_SLOW, 100, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        clock_reset();
+        history().clear();
+        sim_clock().seconds_per_step = c.seconds;
+        for (int i = 0; i < c.steps; ++i) clock_step();
+        std::vector<std::int64_t> got;
+        for (std::size_t i = 0; i < history().hourly().size(); ++i) got.push_back(history().hourly().at(i).hour);
+        EXPECT_EQ(got, c.hours) << c.seconds << " x " << c.steps;
+    }
+    // Switched off (a batch run measuring itself), steps take none.
+    clock_reset();
+    history().clear();
+    history_set_sampling(false);
+    for (int i = 0; i < 40; ++i) clock_step();
+    EXPECT_TRUE(history().hourly().empty());
+}
+
+TEST_F(HistoryTest, DailyAveragesOfEachDaysSamples) {
+    History h;
+    // Day 0: hours 22 and 23 at 10 and 20; day 1: hours 24..26 at 1, 2, 6.
+    h.add(sample_at(22, 10));
+    h.add(sample_at(23, 20));
+    EXPECT_TRUE(h.daily().empty());
+    HistorySample partial;
+    ASSERT_TRUE(h.partial_day(partial));
+    EXPECT_EQ(partial.hour, 0);
+    EXPECT_DOUBLE_EQ(partial.values[0], 15);
+    h.add(sample_at(24, 1));
+    h.add(sample_at(25, 2));
+    h.add(sample_at(26, 6));
+    ASSERT_EQ(h.daily().size(), 1u);
+    EXPECT_EQ(h.daily().at(0).hour, 0);
+    EXPECT_DOUBLE_EQ(h.daily().at(0).values[0], 15);
+    EXPECT_DOUBLE_EQ(h.daily().at(0).values[3], 18);
+    ASSERT_TRUE(h.partial_day(partial));
+    EXPECT_EQ(partial.hour, 24);
+    EXPECT_DOUBLE_EQ(partial.values[0], 3);
+    // A sample not later than the last is no part of the time line.
+    h.add(sample_at(26, 100));
+    h.add(sample_at(3, 100));
+    EXPECT_EQ(h.hourly().size(), 5u);
+    EXPECT_DOUBLE_EQ(h.hourly().back().values[0], 6);
+}
+
+TEST_F(HistoryTest, RingsKeepTheNewestWithinTheirCapacity) {
+    History h;
+    const std::int64_t hours = static_cast<std::int64_t>(HISTORY_HOURLY_CAPACITY) + 30;
+    for (std::int64_t i = 0; i < hours; ++i) h.add(sample_at(i, static_cast<double>(i)));
+    EXPECT_EQ(h.hourly().size(), HISTORY_HOURLY_CAPACITY);
+    EXPECT_EQ(h.hourly().at(0).hour, 30);
+    EXPECT_EQ(h.hourly().back().hour, hours - 1);
+    // Every day but the one being filled is averaged, from the very first.
+    EXPECT_EQ(h.daily().size(), static_cast<std::size_t>((hours - 1) / 24));
+    EXPECT_EQ(h.daily().at(0).hour, 0);
+    EXPECT_DOUBLE_EQ(h.daily().at(0).values[0], 11.5);
+
+    SampleRing small(3);
+    for (int i = 0; i < 7; ++i) small.push(sample_at(i, 0));
+    EXPECT_EQ(small.size(), 3u);
+    EXPECT_EQ(small.at(0).hour, 4);
+    EXPECT_EQ(small.back().hour, 6);
+}
+
+TEST_F(HistoryTest, FileNameBesideTheScenario) {
+    EXPECT_EQ(history_file_name("barhav.dat"), "barhav.hst");
+    EXPECT_EQ(history_file_name("REFINE.DAT"), "REFINE.hst");
+    EXPECT_EQ(history_file_name("dir/plan"), "dir/plan.hst");
+}
+
+// Saving a scenario writes its history and clock beside it; loading it
+// brings both back, the clock to the date it was saved at.
+TEST_F(HistoryTest, SavedWithTheScenarioAndLoadedWithIt) {
+    hand_worked_refinery();
+    for (int i = 0; i < 24 * 20 + 7; ++i) clock_step();  // one day, 7 steps
+    const std::int64_t saved_at = sim_clock().sim_seconds;
+    const std::vector<std::uint8_t> before = history().to_bytes(saved_at);
+    ASSERT_EQ(history().hourly().size(), 24u);
+    ASSERT_EQ(history().daily().size(), 1u);
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    EXPECT_FALSE(read_file("plant.hst").empty());
+
+    for (int i = 0; i < 100; ++i) clock_step();
+    new_scenario();
+    EXPECT_TRUE(history().hourly().empty());
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(sim_clock().sim_seconds, saved_at);
+    EXPECT_EQ(sim_clock().clock_day, 2);
+    EXPECT_EQ(history().to_bytes(saved_at), before);
+    // The time line carries on from there.
+    for (int i = 0; i < 20; ++i) clock_step();
+    EXPECT_EQ(history().hourly().size(), 25u);
+    EXPECT_EQ(history().hourly().back().hour, 25);
+}
+
+TEST_F(HistoryTest, AScenarioWithoutHistoryKeepsTheRunningClock) {
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    std::filesystem::remove("plant.hst");
+    for (int i = 0; i < 50; ++i) clock_step();
+    const std::int64_t now = sim_clock().sim_seconds;
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(sim_clock().sim_seconds, now);
+    EXPECT_TRUE(history().hourly().empty());
+}
+
+std::uint64_t fnv1a(const std::string& s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char b : s) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+// Puts a fresh checksum on an edited file, so that only the edit is wrong.
+std::string resealed(std::string f) {
+    f.resize(f.size() - 8);
+    const std::uint64_t h = fnv1a(f);
+    f.append(reinterpret_cast<const char*>(&h), 8);
+    return f;
+}
+void put64(std::string& s, std::size_t at, std::uint64_t v) { std::memcpy(s.data() + at, &v, 8); }
+void put_double(std::string& s, std::size_t at, double d) { std::memcpy(s.data() + at, &d, 8); }
+
+// Offsets in the file: magic 8, series count 4, clock 8, counts 4 + 4, the
+// day being filled 8 + 4 + sums; then samples of an hour and the figures.
+constexpr std::size_t AT_SERIES = 8, AT_CLOCK = 12, AT_HOURS = 20;
+constexpr std::size_t AT_SAMPLES = 40 + 8 * HS_COUNT, SAMPLE = 8 + 8 * HS_COUNT;
+
+TEST_F(HistoryTest, AForeignOrDamagedFileMeansAnEmptyHistory) {
+    hand_worked_refinery();
+    for (int i = 0; i < 24 * 20 + 7; ++i) clock_step();
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    const std::string good = read_file("plant.hst");
+    ASSERT_GT(good.size(), AT_SAMPLES + 3 * SAMPLE);
+
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* reason;
+    };
+    std::vector<Case> cases;
+    auto edited = [&](auto edit) {
+        std::string f = good;
+        edit(f);
+        return resealed(f);
+    };
+    cases.push_back({"empty", "", "not a history file"});
+    cases.push_back({"a scenario", read_file("plant.dat"), "not a history file"});
+    cases.push_back({"header cut", good.substr(0, 30), "file ends inside its header"});
+    cases.push_back({"cut short", good.substr(0, good.size() - 9), "file length does not match its counts"});
+    cases.push_back({"one more byte", good + "x", "file length does not match its counts"});
+    {
+        std::string f = good;
+        f[AT_SAMPLES + SAMPLE + 12] ^= 0x40;
+        cases.push_back({"a flipped bit", f, "damaged history: checksum does not match"});
+    }
+    cases.push_back({"other figures", edited([](std::string& f) { f[AT_SERIES] = 5; }),
+                     "kept with another set of figures"});
+    cases.push_back({"huge count", edited([](std::string& f) { put64(f, AT_HOURS, 0xFFFFFFFFull); }),
+                     "more samples than a history holds"});
+    cases.push_back({"out of order", edited([](std::string& f) { put64(f, AT_SAMPLES + SAMPLE, 0); }),
+                     "damaged history: samples out of order"});
+    cases.push_back({"not a number", edited([](std::string& f) {
+                         put_double(f, AT_SAMPLES + 8, std::numeric_limits<double>::quiet_NaN());
+                     }),
+                     "damaged history: a figure that is not a number"});
+    cases.push_back({"clock before samples", edited([](std::string& f) { put64(f, AT_CLOCK, 3600); }),
+                     "damaged history: samples later than its clock"});
+    cases.push_back({"clock before the calendar", edited([](std::string& f) { put64(f, AT_CLOCK, ~0ull); }),
+                     "damaged history: a clock before the calendar"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("db.log");
+        trace_open();
+        write_file("plant.hst", c.file);
+        for (int i = 0; i < 3; ++i) clock_step();
+        const std::int64_t now = sim_clock().sim_seconds;
+        std::string reason;
+        std::int64_t clock = 0;
+        History probe;
+        EXPECT_FALSE(probe.from_bytes(std::span(reinterpret_cast<const std::uint8_t*>(c.file.data()), c.file.size()),
+                                      clock, &reason));
+        EXPECT_EQ(reason, c.reason);
+        // The scenario loads all the same, with an empty history and the
+        // clock where it stood, and the trace log says why.
+        ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+        EXPECT_TRUE(history().hourly().empty());
+        EXPECT_TRUE(history().daily().empty());
+        EXPECT_EQ(sim_clock().sim_seconds, now);
+        trace_close();
+        EXPECT_NE(read_file("db.log").find("history plant.hst not loaded, starting an empty one: " +
+                                           std::string(c.reason)),
+                  std::string::npos);
+    }
+    // The good file still loads.
+    write_file("plant.hst", good);
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(history().hourly().size(), 24u);
+}
+
+}  // namespace
+}  // namespace bh::test
