@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "gfx/screen.h"
-#include "host/headless/headless_host.h"
+#include "bench_screen.h"
 #include "plan/reports.h"
 #include "sim/history.h"
 #include "ui/window.h"
@@ -16,15 +15,7 @@
 namespace {
 
 void BM_TrendsRepaint(benchmark::State& state) {
-    bh::HeadlessHost machine;
-    bh::set_host(&machine);
-    bh::display_type = bh::DISPLAY_VGA;
-    bh::init_screen();
-    std::vector<std::uint8_t> tiles(128 * 16, 0x5A);
-    bh::window_tiles = bh::TileSet{tiles.data(), static_cast<std::uint32_t>(tiles.size())};
-    std::vector<std::uint8_t> glyphs(bh::FONT_BYTES, 0x3C);
-    bh::font = glyphs.data();
-    bh::windows_init(nullptr);
+    const bh::bench::BenchScreen screen;
     bh::History& h = bh::history();
     h.clear();
     const std::int64_t hours = static_cast<std::int64_t>(bh::HISTORY_DAILY_CAPACITY) * 24;
@@ -46,10 +37,6 @@ void BM_TrendsRepaint(benchmark::State& state) {
         bh::win_redraw_content(w);
     }
     bh::trends_reset();
-    bh::font = nullptr;
-    bh::window_tiles = {};
-    bh::windows_reset();
-    bh::set_host(nullptr);
 }
 // Day, Week, Month, Year, All.
 BENCHMARK(BM_TrendsRepaint)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);

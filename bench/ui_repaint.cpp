@@ -5,23 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/screen.h"
-#include "host/headless/headless_host.h"
+#include "bench_screen.h"
 #include "ui/window.h"
 
 namespace {
 
 void BM_RepaintTenWindowsAfterAClose(benchmark::State& state) {
-    bh::HeadlessHost machine;
-    bh::set_host(&machine);
-    bh::display_type = bh::DISPLAY_VGA;
-    bh::init_screen();
-    // Tiles and a font make the frames and titles cost what they cost in play.
-    std::vector<std::uint8_t> tiles(128 * 16, 0x5A);
-    bh::window_tiles = bh::TileSet{tiles.data(), static_cast<std::uint32_t>(tiles.size())};
-    std::vector<std::uint8_t> glyphs(bh::FONT_BYTES, 0x3C);
-    bh::font = glyphs.data();
-    bh::windows_init(nullptr);
+    const bh::bench::BenchScreen screen;
     std::vector<bh::Window*> stack;
     for (int i = 0; i < 10; ++i) {
         bh::Window* w = bh::win_create(i % 2 ? 0x301 : 0x33B, "A window of the stack", 12, nullptr,
@@ -39,10 +29,6 @@ void BM_RepaintTenWindowsAfterAClose(benchmark::State& state) {
         state.ResumeTiming();
         bh::win_update();
     }
-    bh::font = nullptr;
-    bh::window_tiles = {};
-    bh::windows_reset();
-    bh::set_host(nullptr);
 }
 BENCHMARK(BM_RepaintTenWindowsAfterAClose)->Unit(benchmark::kMicrosecond);
 

@@ -124,6 +124,7 @@ void product_balance_changed() {
 
 void reports_reset() {
     g_balance = nullptr;
+    trends_reset();
 }
 
 }  // namespace bh

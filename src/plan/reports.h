@@ -59,7 +59,8 @@ void draw_page(Window* w, const ReportPage& page);
 // screen, in w's current coordinates.
 WinPoint fit_on_screen(const Window* w, int x, int y, int width, int height);
 
-// Forgets the product balance (the window stack was emptied; tests).
+// Forgets the product balance and the Trends window (the window stack was
+// emptied: tests, and the fuzz harness between runs).
 void reports_reset();
 // Forgets the Trends window and its choices (tests).
 void trends_reset();

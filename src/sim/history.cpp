@@ -51,12 +51,12 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 
 // ---- Little-endian bytes ------------------------------------------------------------
 
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+template <typename T>
+void put_le(std::vector<std::uint8_t>& out, T v) {
+    for (std::size_t i = 0; i < sizeof v; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void put_u64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) { put_le(out, v); }
+void put_u64(std::vector<std::uint8_t>& out, std::uint64_t v) { put_le(out, v); }
 void put_double(std::vector<std::uint8_t>& out, double d) {
     std::uint64_t v;
     std::memcpy(&v, &d, sizeof v);
@@ -79,20 +79,8 @@ std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
 class Reader {
    public:
     explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
-    bool u32(std::uint32_t& v) {
-        if (left() < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
-        at_ += 4;
-        return true;
-    }
-    bool u64(std::uint64_t& v) {
-        if (left() < 8) return false;
-        v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
-        at_ += 8;
-        return true;
-    }
+    bool u32(std::uint32_t& v) { return le(v); }
+    bool u64(std::uint64_t& v) { return le(v); }
     bool i64(std::int64_t& v) {
         std::uint64_t u;
         if (!u64(u)) return false;
@@ -114,6 +102,15 @@ class Reader {
     std::size_t left() const { return b_.size() - at_; }
 
    private:
+    template <typename T>
+    bool le(T& v) {
+        if (left() < sizeof v) return false;
+        v = 0;
+        for (std::size_t i = 0; i < sizeof v; ++i) v |= static_cast<T>(static_cast<T>(b_[at_ + i]) << (8 * i));
+        at_ += sizeof v;
+        return true;
+    }
+
     std::span<const std::uint8_t> b_;
     std::size_t at_ = 0;
 };

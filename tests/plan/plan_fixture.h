@@ -52,7 +52,6 @@ class PlanTest : public UiTest {
         fields_reset();
         popup_reset();
         reports_reset();
-        trends_reset();
         register_plan_windows();
         new_scenario();
         g_look = nullptr;
@@ -62,7 +61,6 @@ class PlanTest : public UiTest {
         g_look = nullptr;
         control_hooks().log_entry = nullptr;
         reports_reset();
-        trends_reset();
         unit_windows_reset();
         tank_status_window_reset();
         tank_status_reset();

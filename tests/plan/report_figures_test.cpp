@@ -7,28 +7,19 @@
 #include <limits>
 
 #include "plan/plan_fixture.h"
+#include "sim/refinery_fixture.h"
 
 namespace bh::test {
 namespace {
 
 using ReportFigures = PlanTest;
 
-// Every unit idle and free of running costs, prices and rates set by hand.
-void quiet_refinery() {
+// The quiet refinery with the utilities' prices set by hand as well.
+void quiet_refinery_and_utilities() {
+    quiet_refinery();
     RefineryRecord* r = the_refinery();
-    for (Ref<Unit> u = r->units; u; u = get(u)->next) {
-        Unit* p = get(u);
-        p->throughput = 0;
-        p->fuel_rate = 0;
-        p->power_rate = 0;
-        for (int k = 0; k < 6; ++k) p->cost_rates[k] = 0;
-    }
-    for (Ref<Stream> s = r->streams; s; s = get(s)->next) get(s)->flow = 0;
     r->fuel_gas_price = 2.0;
     r->electricity_price = 0.05;
-    const double prices[] = {15, 28, 32, 24, 23, 19, 12, 1.5, 27, 36};  // MaterialRefIndex order
-    for (int i = 0; i < 10; ++i) get(r->material_refs[i])->price = prices[i];
-    get(r->crude)->price = 20.0;
 }
 
 // 100 MBPD of crude; product outturns 2, 30, 20, 15, 20, 8 and 5 percent;
@@ -37,7 +28,7 @@ class Margin : public ReportFigures {
    protected:
     void SetUp() override {
         ReportFigures::SetUp();
-        quiet_refinery();
+        quiet_refinery_and_utilities();
         set_flow(unit_ref(UREF_CRUDE_UNIT), 0, 100000);
         const int tanks[] = {TREF_C3,     TREF_PREM_GASO, TREF_REG_GASO, TREF_JET_A,
                              TREF_DIESEL, TREF_FUEL_OIL,  TREF_ASPHALT};
@@ -162,7 +153,7 @@ TEST_F(Margin, MissingPiecesReadAsZero) {
 }
 
 TEST_F(ReportFigures, AnUnconnectedProductTankAndATankWithoutParameters) {
-    quiet_refinery();
+    quiet_refinery_and_utilities();
     set_flow(unit_ref(UREF_CRUDE_UNIT), 0, 50000);
     set_flow(tank_ref(TREF_DIESEL), 0, 10000);
     unit_ports(tank_ref(TREF_JET_A))[0].stream = Ref<Stream>::null();
@@ -194,7 +185,7 @@ TEST(PerThousand, TruncatesAndHoldsToTheIntRange) {
 }
 
 TEST_F(ReportFigures, TheAmReportReadsRatesLevelsAndSettings) {
-    quiet_refinery();
+    quiet_refinery_and_utilities();
     set_throughput(unit_ref(UREF_CRUDE_UNIT), 999.9);
     set_level(tank_ref(TREF_CRUDE), -1500);
     set_throughput(unit_ref(UREF_REFORMER), 1e12);
@@ -243,7 +234,7 @@ TEST_F(ReportFigures, TheAmReportReadsRatesLevelsAndSettings) {
 // its own and the numbers keep their columns on the next; a huge price is
 // written whole.
 TEST_F(ReportFigures, LongNamesAndHugeNumbersFormatSafely) {
-    quiet_refinery();
+    quiet_refinery_and_utilities();
     const char* long_name = "a crude of twenty-nine chars.";
     ASSERT_EQ(std::strlen(long_name), 29u);
     // A name object with room for it, as a loaded file may hold.

@@ -26,18 +26,8 @@ class HistoryTest : public RefineryTest {
     // 100 MBPD of crude with product inflows of 2, 30, 20, 15, 20, 8 and 5
     // MBPD and product tanks holding 1..7 thousand barrels.
     void hand_worked_refinery() {
+        quiet_refinery();
         RefineryRecord* r = the_refinery();
-        for (Ref<Unit> u = r->units; u; u = get(u)->next) {
-            Unit* p = get(u);
-            p->throughput = 0;
-            p->fuel_rate = 0;
-            p->power_rate = 0;
-            for (int k = 0; k < 6; ++k) p->cost_rates[k] = 0;
-        }
-        for (Ref<Stream> s = r->streams; s; s = get(s)->next) get(s)->flow = 0;
-        const double prices[] = {15, 28, 32, 24, 23, 19, 12, 1.5, 27, 36};  // MaterialRefIndex order
-        for (int i = 0; i < 10; ++i) get(r->material_refs[i])->price = prices[i];
-        get(r->crude)->price = 20.0;
         set_flow(unit_at(UREF_CRUDE_UNIT), 0, 100000);
         const double flows[] = {2000, 30000, 20000, 15000, 20000, 8000, 5000};
         for (int i = 0; i < 7; ++i) {

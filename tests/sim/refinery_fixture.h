@@ -19,6 +19,23 @@
 
 namespace bh::test {
 
+// Every unit idle and free of running costs, every stream still, and the
+// materials' and the crude's prices set by hand, for figures worked by hand.
+inline void quiet_refinery() {
+    RefineryRecord* r = the_refinery();
+    for (Ref<Unit> u = r->units; u; u = get(u)->next) {
+        Unit* p = get(u);
+        p->throughput = 0;
+        p->fuel_rate = 0;
+        p->power_rate = 0;
+        for (int k = 0; k < 6; ++k) p->cost_rates[k] = 0;
+    }
+    for (Ref<Stream> s = r->streams; s; s = get(s)->next) get(s)->flow = 0;
+    const double prices[] = {15, 28, 32, 24, 23, 19, 12, 1.5, 27, 36};  // MaterialRefIndex order
+    for (int i = 0; i < 10; ++i) get(r->material_refs[i])->price = prices[i];
+    get(r->crude)->price = 20.0;
+}
+
 class RefineryTest : public HostTest {
    protected:
     void SetUp() override {
