@@ -24,7 +24,7 @@ RunResult run_game(const std::string& args) {
 }
 
 std::filesystem::path replays_dir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "replays";
+    return std::filesystem::path(BH_TESTS_DIR) / "replays";
 }
 
 int Screen::index(int x, int y) const {
