@@ -15,6 +15,7 @@
 #include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "unit_windows/unit_window.h"
+#include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "ui/controls.h"
@@ -189,8 +190,11 @@ void file_menu() {
             views_rebuild();
             break;
         case FILE_LOAD_NEW:
+            if (!may_discard_scenario("Start a new refinery without saving it?", "Load New"))
+                break;
             close_all_unit_windows();
             new_scenario();
+            scenario_mark_saved();
             views_rebuild();
             break;
         case FILE_SAVE:
@@ -209,6 +213,7 @@ void file_menu() {
             start_playback(nullptr);
             break;
         case FILE_QUIT:
+            if (!may_discard_scenario("Quit without saving it?", "Quit")) break;
             fatal_error("\nEnd Barrelhaven\n");
         default:
             break;
@@ -500,7 +505,9 @@ void menu_bar_clock_changed() {
 void save_scenario() {
     close_all_unit_windows();
     std::string reason;
-    if (!obj_save_checked(DEFAULT_SCENARIO_FILE, &reason))
+    if (obj_save_checked(DEFAULT_SCENARIO_FILE, &reason))
+        scenario_mark_saved();
+    else
         message_box("Cannot save " + std::string(DEFAULT_SCENARIO_FILE) + ": " + reason);
 }
 

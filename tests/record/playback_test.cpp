@@ -109,11 +109,15 @@ TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
     run_script();
     EXPECT_EQ(file("p.rec"), played);
     // The keys typed into the prompt are recorded like any other; playback
-    // starts as the Enter is taken, so 'x' comes 3 ticks after it.
+    // starts as the Enter is taken, so 'x' comes 3 ticks after it. p.rec
+    // says nothing of its rules: from there the input follows the first
+    // ones, and the recording says so before the first record made under them.
     EXPECT_EQ(file("r.rec"), RecordingBytes()
+                                 .rules(1)
                                  .key('a', 0)
                                  .keys("p.rec", 0)
                                  .key(KEY_ENTER, 0)
+                                 .rules(0)
                                  .key('x', 2)
                                  .key('y', 5)
                                  .bytes());

@@ -420,6 +420,10 @@ TEST_F(MenuBar, LoadNewBuildsAFreshScenarioAndRebuildsTheViews) {
     ASSERT_NE(scenario_bytes(), fresh);
     const std::string unit = open_a_unit_window();
     pick(8, 20, 16 + 16 * 3 + 8);
+    // The changed refinery is thrown away only when the player says so.
+    click_ask_button(
+        "The refinery has changed since it was saved.\nStart a new refinery without saving it?",
+        {"Load New", "Cancel"}, 0);
     run();
     EXPECT_TRUE(scenario_bytes() == fresh);
     EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
