@@ -114,11 +114,12 @@ class RunningList {
 
 }  // namespace
 
-ListPictures keep_list_pictures() {
+bool list_waits() { return g_list_waits; }
+
+void set_list_waits(bool waits) { g_list_waits = waits; }
+
+ListPictures take_list_pictures() {
     ListPictures kept;
-    if (!g_list_waits) return kept;
-    kept.kept = true;
-    g_list_waits = false;  // a dialog over this one keeps nothing more
     // Every list on the screen: those whose areas are saved (a menu left up
     // under its sub-list among them), then those that saved none.
     auto keep = [&](const ScreenArea& a) {
@@ -133,16 +134,16 @@ ListPictures keep_list_pictures() {
         const SavedArea& a = s.level[static_cast<std::size_t>(i)];
         keep(ScreenArea{a.x1, a.y1, a.x2, a.y2, a.size});
     }
-    for (int i = 0; i < g_running_count; ++i)
-        if (!g_running[static_cast<std::size_t>(i)].saved) keep(g_running[static_cast<std::size_t>(i)].area);
+    for (int i = 0; i < g_running_count; ++i) {
+        const ListOnScreen& l = g_running[static_cast<std::size_t>(i)];
+        if (!l.saved) keep(l.area);
+    }
     return kept;
 }
 
 void put_back_list_pictures(const ListPictures& kept) {
-    if (!kept.kept) return;
     for (const ListPictures::Picture& p : kept.pictures)
         scr_put_image(p.bytes.data(), p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1, p.x2 - p.x1);
-    g_list_waits = true;
 }
 
 int saved_area_bytes_free() {

@@ -47,16 +47,19 @@ void popup_reset();       // empties the stack (tests, start-up)
 // log entry, a recording's prompt, a played note) stands over the lists on
 // the screen, and the repaint after it closes paints the windows over them.
 // The modal loop keeps their pictures before such a dialog and puts them back
-// after it, so the lists stay whole. Keeps nothing at any other time.
+// after it, so the lists stay whole.
 struct ListPictures {
     struct Picture {
         int x1, y1, x2, y2;  // screen pixels, on byte edges
         std::vector<std::uint8_t> bytes;
     };
-    bool kept = false;
     std::vector<Picture> pictures;
 };
-ListPictures keep_list_pictures();
+// Whether a list's loop waits for the player with no dialog over it.
+bool list_waits();
+void set_list_waits(bool waits);
+// What every list on the screen shows now, and that put back.
+ListPictures take_list_pictures();
 void put_back_list_pictures(const ListPictures& kept);
 
 }  // namespace bh

@@ -273,6 +273,18 @@ void win_wheel(Window* w, int dx, int dy) {
     hit_flag = 0;
 }
 
+namespace {
+
+// The lists' pictures kept while a dialog stands over them.
+struct ListKeeper {
+    ListPictures lists;
+    Window* dialog;
+    ListKeeper* outer;
+};
+ListKeeper* g_keeper = nullptr;
+
+}  // namespace
+
 int win_run_modal(Window* w) {
     if (!w) return 0;
     if (w->state & WS_OPEN) return w->result;
@@ -281,7 +293,21 @@ int win_run_modal(Window* w) {
     const int caller_paint_mode = paint_mode;
 
     // Lists waiting for the player under this dialog come back whole after it.
-    const ListPictures lists = keep_list_pictures();
+    ListKeeper keeper{{}, w, g_keeper};
+    const bool waited = list_waits();
+    bool keeps = waited;
+    if (!keeps && g_keeper && !win_is_open(g_keeper->dialog)) {
+        // The dialog over the lists has gone and another follows it (the
+        // notice after a log entry is written): the lists show again first.
+        win_update();
+        put_back_list_pictures(g_keeper->lists);
+        keeps = true;
+    }
+    if (keeps) {
+        keeper.lists = take_list_pictures();
+        set_list_waits(false);
+        g_keeper = &keeper;
+    }
     win_open(w);
     w->flags |= WF_MODAL;
     while (w->state & WS_OPEN) {
@@ -305,7 +331,11 @@ int win_run_modal(Window* w) {
     const int result = w->result;
     w->flags &= static_cast<std::uint16_t>(~WF_MODAL);
     win_update();
-    put_back_list_pictures(lists);
+    if (keeps) {
+        put_back_list_pictures(keeper.lists);
+        g_keeper = keeper.outer;
+        set_list_waits(waited);
+    }
     // The caller may have been closed and freed while the dialog ran.
     if (caller && alive(caller)) win_set_origin(caller, caller_mode);
     paint_mode = caller_paint_mode;
@@ -590,6 +620,7 @@ void windows_reset() {
     screen_window = nullptr;
     background_window = nullptr;
     active_area = WinRect{};
+    g_keeper = nullptr;
 }
 
 }  // namespace bh

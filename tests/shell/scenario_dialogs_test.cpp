@@ -132,6 +132,41 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
     EXPECT_FALSE(fs::exists("../x.dat"));
 }
 
+// Esc, the close box and "Cancel" leave Save As without writing; under the
+// first rules (a recording made before) closing it with a name writes, as it
+// did then, and there is no "Cancel".
+TEST_F(ScenarioDialogs, SaveAsIsLeftWithoutWritingButUnderTheFirstRulesClosingWrites) {
+    enum Leave { ESC, CLOSE_BOX, CANCEL };
+    struct Case {
+        const char* name;
+        InputRules rules;
+        Leave leave;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Esc", InputRules::Current, ESC, false},
+        {"the close box", InputRules::Current, CLOSE_BOX, false},
+        {"Cancel", InputRules::Current, CANCEL, false},
+        {"first rules: Esc", InputRules::Original, ESC, true},
+        {"first rules: the close box", InputRules::Original, CLOSE_BOX, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_input_rules(c.rules);
+        open_save_as();
+        enter_name("LEFT");
+        if (c.leave == ESC) key(KEY_ESC_);
+        if (c.leave == CLOSE_BOX) click(80 + 4, 64 + 4);
+        if (c.leave == CANCEL) click_cancel();
+        machine.push_ticks(1);
+        run();
+        EXPECT_FALSE(top_is("Save As"));
+        EXPECT_EQ(fs::exists("LEFT.dat"), c.written);
+        fs::remove("LEFT.dat");
+    }
+    set_input_rules(InputRules::Current);
+}
+
 TEST_F(ScenarioDialogs, SaveAsWritesTheDescriptionsAndLoadOldListsThem) {
     open_save_as();
     enter_name("REFINE");

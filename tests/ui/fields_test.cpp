@@ -721,6 +721,35 @@ TEST_F(FieldsTest, AskAnswersTheButtonClickedOrZeroForEsc) {
     }
 }
 
+// Enter closes a message, a box of one button, as its button does; a
+// question of more buttons waits for one of them. Under the first rules Enter
+// closes nothing.
+TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
+    struct Case {
+        const char* name;
+        InputRules rules;
+        std::vector<const char*> buttons;
+        int answer;  // after Enter, then Esc
+    };
+    const Case cases[] = {
+        {"a message", InputRules::Current, {"OK"}, 1},
+        {"a question", InputRules::Current, {"Yes", "No"}, 0},
+        {"first rules: a message", InputRules::Original, {"OK"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_input_rules(c.rules);
+        keys({ENTER, ESC});
+        const int answer = c.buttons.size() == 1 ? ask("Saved.", {c.buttons[0]})
+                                                 : ask("Replace it?", {c.buttons[0], c.buttons[1]});
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(win_top(), w);
+        while (queued_key() != 0) {
+        }
+    }
+    set_input_rules(InputRules::Current);
+}
+
 TEST_F(FieldsTest, AskShowsTheQuestionCentredAndTheButtonsSpread) {
     bool looked = false;
     g_look = [&] {
