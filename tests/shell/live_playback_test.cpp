@@ -1,9 +1,11 @@
-// The mouse wheel in the main loop: the edit view scrolls a tile a notch, the
-// turns are recorded, and playing the recording back gives the picture the
-// live run gave.
+// Live input recorded and played back: the mouse wheel in the main loop (the
+// edit view scrolls a tile a notch, and the playback gives the picture the
+// live run gave), and a menu worked by clicks or by press, drag and release.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "gfx/display.h"
@@ -12,7 +14,7 @@
 namespace bh {
 namespace {
 
-class Wheel : public test::MenuTest {
+class LiveAndPlayedBack : public test::MenuTest {
    protected:
     // The edit view's scroll and the pixels of its frame.
     struct Seen {
@@ -32,7 +34,7 @@ class Wheel : public test::MenuTest {
     static constexpr int PX = 400, PY = 250;
 };
 
-TEST_F(Wheel, TheEditViewScrollsATileANotchAndThePlaybackShowsTheLiveRunsPicture) {
+TEST_F(LiveAndPlayedBack, TheEditViewScrollsATileANotchAndThePlaybackShowsTheLiveRunsPicture) {
     sim_clock().clock_paused = 1;
     const Seen start = seen();
     key(18);  // Ctrl-R: the recording's name, then the turns
@@ -63,7 +65,7 @@ TEST_F(Wheel, TheEditViewScrollsATileANotchAndThePlaybackShowsTheLiveRunsPicture
 }
 
 // Over a window without scroll bars (the map view) the wheel does nothing.
-TEST_F(Wheel, OverTheMapViewTheWheelDoesNothing) {
+TEST_F(LiveAndPlayedBack, OverTheMapViewTheWheelDoesNothing) {
     sim_clock().clock_paused = 1;
     win_to_front(map_view);
     const int mx = (map_view->x1 + map_view->x2) / 2, my = (map_view->y1 + map_view->y2) / 2;
@@ -73,6 +75,41 @@ TEST_F(Wheel, OverTheMapViewTheWheelDoesNothing) {
     run();
     EXPECT_EQ(seen().x, before.x);
     EXPECT_EQ(seen().y, before.y);
+}
+
+// Refinery > Auto-Refine worked either way, recorded, and played back into a
+// fresh scenario: the playback does what the live run did.
+TEST_F(LiveAndPlayedBack, AMenuWorkedByClicksOrByADragPlaysBackAsItWasWorked) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 4>> mouse;  // condition, buttons, x, y
+    };
+    constexpr int TX = 140, TY = 8, EX = 150, EY = 24;  // the title, the first entry
+    const Case cases[] = {
+        {"two clicks",
+         {{MC_LEFT_PRESSED, 1, TX, TY}, {MC_LEFT_RELEASED, 0, TX, TY}, {MC_MOVED, 0, EX, EY},
+          {MC_LEFT_PRESSED, 1, EX, EY}, {MC_LEFT_RELEASED, 0, EX, EY}}},
+        {"press, drag, release",
+         {{MC_LEFT_PRESSED, 1, TX, TY}, {MC_MOVED, 1, EX, EY}, {MC_LEFT_RELEASED, 0, EX, EY}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        new_scenario();
+        ASSERT_EQ(the_refinery()->auto_refine, 1);
+        key(18);
+        type("menu");
+        key(test::KEY_ENTER_);
+        for (const auto& m : c.mouse) machine.push_mouse(m[0], m[1], m[2], m[3]);
+        key(18);
+        run();
+        EXPECT_EQ(the_refinery()->auto_refine, 0) << "live";
+
+        new_scenario();
+        ASSERT_TRUE(start_playback("menu.rec"));
+        while (is_playing()) main_loop_turn();
+        EXPECT_EQ(the_refinery()->auto_refine, 0) << "played back";
+        std::filesystem::remove("menu.rec");
+    }
 }
 
 }  // namespace
