@@ -118,6 +118,23 @@ Module.bh = (function () {
     queue([2, cond, buttonsOf(e), p[0], p[1]]);
   }
 
+  // The wheel in whole notches: a wheel that counts lines turns 3 of them a
+  // notch, one that counts pixels about 100; what is left over waits for the
+  // next turn, so a touchpad's small steps add up.
+  let wheelX = 0, wheelY = 0;
+  function onWheel(e) {
+    if (state.ended) return;
+    e.preventDefault();
+    const unit = e.deltaMode === 1 ? 3 : e.deltaMode === 2 ? 1 : 100;
+    wheelX += e.deltaX / unit;
+    wheelY += e.deltaY / unit;
+    const nx = Math.trunc(wheelX), ny = Math.trunc(wheelY);
+    if (!nx && !ny) return;
+    wheelX -= nx;
+    wheelY -= ny;
+    queue([3, nx, ny, 0, 0]);
+  }
+
   // --- The player's files ---
   // They live in the browser's store (IndexedDB), mounted as the program's
   // current directory. Every file closed after writing, renamed or removed
@@ -217,6 +234,7 @@ Module.bh = (function () {
     window.addEventListener('mousemove', function (e) { if (e.target === c || e.buttons) onMouse(e); });
     window.addEventListener('mouseup', onMouse);
     c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    c.addEventListener('wheel', onWheel, { passive: false });
     window.addEventListener('resize', layout);
     layout();
   }

@@ -15,13 +15,23 @@ int hit_tile_index = 0;
 
 namespace {
 
+HitRect g_hit;    // the shapes that set hit_flag since it was last clear
+HitRect g_taken;  // what the last answered take_hit found
+
 bool drawing() { return (paint_mode & PAINT_DRAW) != 0; }
 
 // The hit test of a primitive: screen coordinates, not cut to the window.
 void test_hit(int x, int y, int width, int height) {
     if ((paint_mode & PAINT_HIT_TEST) && mouse_x >= x && mouse_x < x + width && mouse_y >= y &&
-        mouse_y < y + height)
+        mouse_y < y + height) {
+        const HitRect r{x, y, x + width, y + height};
+        if (!hit_flag)
+            g_hit = r;
+        else
+            g_hit = HitRect{std::min(g_hit.x1, r.x1), std::min(g_hit.y1, r.y1),
+                            std::max(g_hit.x2, r.x2), std::max(g_hit.y2, r.y2)};
         hit_flag = 1;
+    }
 }
 
 // Calls `op` once per visible rectangle of the window, with draw_clip set to
@@ -73,13 +83,17 @@ bool sprite_in_file(const SpriteHeader& h, const std::uint8_t* frame) {
 int take_hit() {
     if (!hit_flag) return 0;
     hit_flag = 0;
+    g_taken = g_hit;
     return 1;
 }
+
+HitRect last_hit_rect() { return g_taken; }
 
 void draw_reset() {
     paint_mode = PAINT_NONE;
     hit_flag = 0;
     hit_tile_index = 0;
+    g_hit = g_taken = HitRect{};
 }
 
 void draw_hline(Canvas* w, int x1, int x2, int y, int colour) {

@@ -22,6 +22,16 @@ extern int paint_mode;      // PAINT_* bits; PAINT_NONE neither draws nor tests
 extern int hit_flag;        // set by a hit test that finds the mouse inside
 extern int hit_tile_index;  // map index of the tile found by the last draw_tile_map hit
 
+// Screen pixels, x2 and y2 exclusive.
+struct HitRect {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool holds(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+};
+// What the last take_hit that answered 1 found: the shapes under the pointer
+// since hit_flag was last clear (a title, a button, a tile of a picture). A
+// pop-up list opened by that click knows from it where its opener stands.
+HitRect last_hit_rect();
+
 // A sprite's shape; its pixel data is passed separately.
 struct SpriteHeader {
     std::uint16_t height = 0;       // rows of one frame

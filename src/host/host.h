@@ -28,6 +28,9 @@ using TimerHandler = void (*)();
 // 64 middle released), buttons down, position in screen pixels, mickey counts.
 using MouseHandler = void (*)(int condition, int buttons, int x, int y, int mickey_x,
                               int mickey_y);
+// The wheel's handler: the pointer's position and the notches turned, dx to
+// the right and dy towards the player (down).
+using WheelHandler = void (*)(int x, int y, int dx, int dy);
 
 // A frame ready to be shown: 32-bit 0xAARRGGBB pixels, `width` × `height`.
 // `aspect` is the height the picture should have on a 4:3 screen (480 for both
@@ -60,6 +63,9 @@ class Host {
     virtual void mouse_set_pos(int x, int y) = 0;
     // Functions 7 and 8: confine the pointer.
     virtual void mouse_set_range(int x_min, int x_max, int y_min, int y_max) = 0;
+    // The wheel, which the PC's driver did not know: its handler, removed by
+    // the reset like the other. A machine without a wheel ignores it.
+    virtual void mouse_set_wheel_handler(WheelHandler) {}
 
     // --- BIOS keyboard ---
     // Whether a key waits in the keyboard buffer.

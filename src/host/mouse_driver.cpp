@@ -6,6 +6,7 @@ namespace bh {
 
 void MouseDriver::reset() {
     handler_ = nullptr;
+    wheel_ = nullptr;
     mask_ = 0;
     x_min_ = 0;
     x_max_ = WIDTH - 1;
@@ -47,6 +48,10 @@ void MouseDriver::range(int& x_min, int& x_max, int& y_min, int& y_max) const {
 void MouseDriver::notify(int condition, int mickey_x, int mickey_y) const {
     if (handler_ && (condition & mask_))
         handler_(condition & mask_, buttons_, x_, y_, mickey_x, mickey_y);
+}
+
+void MouseDriver::notify_wheel(int dx, int dy) const {
+    if (wheel_ && (dx != 0 || dy != 0)) wheel_(x_, y_, dx, dy);
 }
 
 }  // namespace bh

@@ -18,6 +18,7 @@ class MouseDriver {
     // Function 12.
     void set_handler(int condition_mask, MouseHandler handler);
     bool handler_installed() const { return handler_ != nullptr; }
+    void set_wheel_handler(WheelHandler handler) { wheel_ = handler; }
     // Function 3.
     void get_state(int& x, int& y, int& buttons) const;
     // Function 4: the position, confined to the range.
@@ -38,10 +39,13 @@ class MouseDriver {
     // Calls the handler, when one is installed and wants any of `condition`,
     // with those conditions, the buttons, the position and the mickey counts.
     void notify(int condition, int mickey_x, int mickey_y) const;
+    // Calls the wheel's handler, when one is installed, at the pointer.
+    void notify_wheel(int dx, int dy) const;
 
    private:
     static constexpr int WIDTH = 640;
     MouseHandler handler_ = nullptr;
+    WheelHandler wheel_ = nullptr;
     int mask_ = 0;
     int x_ = WIDTH / 2, y_ = 240, buttons_ = 0;
     int x_min_ = 0, x_max_ = WIDTH - 1, y_min_ = 0, y_max_ = 479;

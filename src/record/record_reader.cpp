@@ -60,6 +60,30 @@ bool RecordReader::skip(std::size_t n) {
     return true;
 }
 
+bool RecordReader::peek_word(std::uint16_t& w) {
+    if (have_ - at_ < 2) {
+        // What is left goes to the front, and the rest of the buffer is filled.
+        std::memmove(buffer_, buffer_ + at_, have_ - at_);
+        have_ -= at_;
+        at_ = 0;
+        while (have_ < 2 && !ended_) {
+            const std::size_t got = source_ ? source_(buffer_ + have_, sizeof buffer_ - have_) : 0;
+            if (got == 0) ended_ = true;
+            have_ += got;
+        }
+        if (have_ < 2) return false;
+    }
+    w = static_cast<std::uint16_t>(buffer_[at_] | buffer_[at_ + 1] << 8);
+    return true;
+}
+
+bool RecordReader::later_words(std::uint16_t* w, int count) {
+    if (!words(w, count)) return false;
+    for (int i = 0; i < count; ++i)
+        if ((w[i] & REC_LATER_MASK) != REC_LATER_WORD) return false;
+    return true;
+}
+
 // Reads `length` bytes of note text: whole 52-byte lines, of which the first
 // ten are kept, each cut at 50 characters.
 bool RecordReader::note_text(PlayedRecord& out, std::size_t length) {
@@ -79,6 +103,7 @@ bool RecordReader::next(PlayedRecord& out) {
         if (!words(&tag, 1)) return false;
         std::uint16_t w[7] = {};
         InputEvent e{};
+        out.rules = -1;
         switch (tag) {
             case REC_MOUSE:
                 if (!words(w, 5)) return false;
@@ -134,7 +159,36 @@ bool RecordReader::next(PlayedRecord& out) {
                 e.spare = s16(w[6]);
                 out.delay = w[5];
                 break;
+            case REC_RULES:
+                if (!later_words(w, 1)) return false;
+                out.entry = InputEvent{};
+                out.delay = 0;
+                out.rules = later_value(w[0]);
+                return true;
+            case REC_WHEEL: {
+                if (!later_words(w, 6)) return false;
+                e.kind = EV_WHEEL;
+                e.x = clamp_x(static_cast<std::uint16_t>(later_value(w[0])));
+                e.y = clamp_y(static_cast<std::uint16_t>(later_value(w[1])));
+                e.dx = static_cast<std::int16_t>(later_value(w[2]));
+                e.dy = static_cast<std::int16_t>(later_value(w[3]));
+                out.delay = static_cast<std::uint16_t>((w[4] & REC_LATER_BITS) |
+                                                       (w[5] & REC_LATER_BITS) << 14);
+                break;
+            }
             default:
+                // A later record we do not know: its words, as many as it has.
+                if ((tag & REC_LATER_MASK) == REC_LATER_TAG) {
+                    std::uint16_t next = 0;
+                    int n = 0;
+                    while (peek_word(next) && (next & REC_LATER_MASK) == REC_LATER_WORD) {
+                        if (++n > MAX_LATER_WORDS || !words(&next, 1)) {
+                            ended_ = true;
+                            have_ = at_ = 0;
+                            return false;
+                        }
+                    }
+                }
                 // A tag we do not know carries nothing we could trust: step
                 // over it, a few at most.
                 continue;

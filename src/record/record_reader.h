@@ -6,6 +6,13 @@
 // are held on the screen, and tags no recording has are stepped over, but only
 // a few in a row: a longer run of them is not a recording (a file of zeros, a
 // device), and ends the stream.
+//
+// Records added to the format since (the wheel, the rules a recording was made
+// under) have a tag whose two top bits are set and words of 14 bits, each with
+// the top bit set and the next one clear: no word of theirs is a tag of the
+// first records, so a reader that does not know them steps over them word by
+// word as over any tag it does not know, and this reader steps over a record
+// of that family it does not know as a whole.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +32,18 @@ enum : std::uint16_t {
     REC_NOTE_FIXED = 0x10,  // x, y, 0, 0, 0, delay, 0, 520 bytes of text, 12 skipped
     REC_RAW_MOUSE = 1,      // words 1 to 7 of a mouse entry, the delay in word 6
     REC_RAW_KEY = 4,        // words 1 to 7 of a key entry, the delay in word 6
+    REC_RULES = 0xC001,     // the input rules from here on: 0 the first ones, 1 today's
+    REC_WHEEL = 0xC002,     // x, y, notches right, notches down, delay bits 0-13, 14-15
 };
+
+// The family of later records: tags under REC_LATER_MASK equal to it, words
+// under REC_LATER_MASK equal to REC_LATER_WORD carrying 14 bits.
+inline constexpr std::uint16_t REC_LATER_MASK = 0xC000;
+inline constexpr std::uint16_t REC_LATER_TAG = 0xC000;
+inline constexpr std::uint16_t REC_LATER_WORD = 0x8000;
+inline constexpr std::uint16_t REC_LATER_BITS = 0x3FFF;
+// Words a later record this reader does not know may have.
+inline constexpr int MAX_LATER_WORDS = 64;
 
 // Whole record sizes in bytes, tag included (a REC_NOTE adds its text).
 inline constexpr int REC_MOUSE_BYTES = 12;
@@ -34,6 +52,8 @@ inline constexpr int REC_KEY_BYTES = 8;
 inline constexpr int REC_NOTE_HEADER_BYTES = 16;
 inline constexpr int REC_NOTE_FIXED_BYTES = 548;
 inline constexpr int REC_RAW_BYTES = 16;
+inline constexpr int REC_RULES_BYTES = 4;
+inline constexpr int REC_WHEEL_BYTES = 14;
 
 inline constexpr int NOTE_LINES = 10;
 inline constexpr int NOTE_LINE_BYTES = 52;  // at most 50 characters
@@ -44,13 +64,25 @@ inline constexpr int MAX_UNKNOWN_TAGS = 64;
 using NoteText = char[NOTE_LINES][NOTE_LINE_BYTES];
 
 // One record as read: an input entry (kind 1 or 4 for mouse and key records,
-// the tag itself for raw and note records) and its delay in ticks; a note
-// record carries its text.
+// EV_WHEEL for a wheel record, the tag itself for raw and note records) and
+// its delay in ticks; a note record carries its text. A rules record carries
+// only its rules (and no entry).
 struct PlayedRecord {
     InputEvent entry{};
     std::uint16_t delay = 0;
     NoteText note{};
+    int rules = -1;  // a rules record's rules; -1 for every other record
 };
+
+// A later record's word for a value (its low 14 bits), and the value of one
+// (signed: bit 13 is the sign).
+constexpr std::uint16_t later_word(int value) {
+    return static_cast<std::uint16_t>(REC_LATER_WORD | (static_cast<unsigned>(value) & REC_LATER_BITS));
+}
+constexpr int later_value(std::uint16_t word) {
+    const int v = word & REC_LATER_BITS;
+    return v & 0x2000 ? v - 0x4000 : v;
+}
 
 class RecordReader {
    public:
@@ -67,6 +99,10 @@ class RecordReader {
     bool bytes(void* p, std::size_t n);
     bool words(std::uint16_t* w, int count);
     bool skip(std::size_t n);
+    bool peek_word(std::uint16_t& w);
+    // `count` words of a later record; false when one is missing or is no
+    // such word (a damaged record ends the stream).
+    bool later_words(std::uint16_t* w, int count);
     bool note_text(PlayedRecord& out, std::size_t length);
 
     Source source_;

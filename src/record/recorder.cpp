@@ -44,6 +44,9 @@ struct Recording {
     bool on = false;     // records what is consumed (off while a note is typed)
     bool first = false;  // the next record is the first: its delay is 0
     long bytes = 0;      // written so far
+    // The input rules the file's records are played under so far: a file
+    // that does not say is played under the first ones.
+    InputRules rules = InputRules::Original;
 };
 
 struct Playback {
@@ -102,8 +105,17 @@ void close_recording() {
     g_rec = Recording{};
 }
 
-void write_record(const std::vector<std::uint8_t>& bytes) {
+void write_record(std::vector<std::uint8_t> bytes) {
     if (g_rec.fd < 0 || bytes.empty()) return;
+    // The rules the record was made under go in front of it when they are
+    // not those the file has played under so far.
+    if (input_rules() != g_rec.rules) {
+        std::vector<std::uint8_t> rules;
+        put_word(rules, REC_RULES);
+        put_word(rules, later_word(static_cast<int>(input_rules())));
+        bytes.insert(bytes.begin(), rules.begin(), rules.end());
+        g_rec.rules = input_rules();
+    }
     std::string reason;
     if (write_all(g_rec.fd, bytes.data(), bytes.size(), &reason)) {
         g_rec.bytes += static_cast<long>(bytes.size());
@@ -372,6 +384,15 @@ void record_event(const InputEvent& e) {
         put_word(out, e.what);
         put_word(out, e.state);
         put_word(out, clamp_delay(record_ticks));
+    } else if (e.kind == EV_WHEEL) {
+        const std::uint16_t delay = clamp_delay(record_ticks);
+        put_word(out, REC_WHEEL);
+        put_word(out, later_word(e.x));
+        put_word(out, later_word(e.y));
+        put_word(out, later_word(e.dx));
+        put_word(out, later_word(e.dy));
+        put_word(out, later_word(delay));
+        put_word(out, later_word(delay >> 14));
     }
     write_record(out);
     record_ticks = 0;
@@ -405,6 +426,8 @@ bool start_playback(const char* name) {
     g_play.note_window = win_create(WF_DIALOG, "", 12, &note_handler, 16, 64, 160, 288);
     g_play.on = true;
     g_play.mark = ticks_seen();
+    // Until the file says otherwise, it was made under the first rules.
+    set_input_rules(InputRules::Original);
     invalidate_menu_bar();
     return true;
 }
@@ -422,6 +445,7 @@ void stop_playback() {
     }
     // Playback moved only the drawn pointer; the driver's pointer follows it now.
     mouse_set_pos(pointer_x, pointer_y);
+    set_input_rules(InputRules::Current);
     invalidate_menu_bar();
 }
 
@@ -431,7 +455,15 @@ int playback_feed() {
     // is reached) whatever the records hold.
     if (g_play.release_tick == ticks_seen() && g_play.releases >= MAX_RELEASES_PER_TICK) return 0;
     if (g_play.staged) return g_play.record.delay <= play_elapsed() ? release() : 0;
-    if (!g_play.reader->next(g_play.record)) {
+    bool more = g_play.reader->next(g_play.record);
+    // A rules record takes effect where it stands, before the record after it.
+    while (more && g_play.record.rules >= 0) {
+        set_input_rules(g_play.record.rules == static_cast<int>(InputRules::Current)
+                            ? InputRules::Current
+                            : InputRules::Original);
+        more = g_play.reader->next(g_play.record);
+    }
+    if (!more) {
         // The end of the file, a record cut short, or no recording at all.
         stop_playback();
         return 0;
@@ -537,6 +569,7 @@ void recorder_shutdown() {
 void recorder_reset() {
     close_recording();
     g_play = Playback{};
+    set_input_rules(InputRules::Current);
     g_dialog = false;
     g_note_entered = false;
     g_write_failure.clear();

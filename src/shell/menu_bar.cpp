@@ -15,6 +15,7 @@
 #include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "unit_windows/unit_window.h"
+#include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "ui/controls.h"
@@ -99,8 +100,7 @@ constexpr std::array<SpeedRow, 5> SPEEDS = {{
     {" Max", SPEED_CHOICE_MAX, SPEED_NORMAL, MAX_STEPS_PER_TICK},
 }};
 constexpr const char* SPEED_PAUSE = " Pause";
-constexpr int SPEED_PAUSE_ROW = static_cast<int>(SPEEDS.size());
-constexpr int SPEED_ROWS = SPEED_PAUSE_ROW + 1;
+constexpr int MAX_SPEED_ROWS = static_cast<int>(SPEEDS.size()) + 1;
 
 // Refinery.
 constexpr int REFINERY_X = 128, REFINERY_Y = 16;
@@ -192,8 +192,11 @@ void file_menu() {
             views_rebuild();
             break;
         case FILE_LOAD_NEW:
+            if (!may_discard_scenario("Start a new refinery without saving it?", "Load New"))
+                break;
             close_all_unit_windows();
             new_scenario();
+            scenario_mark_saved();
             views_rebuild();
             break;
         case FILE_SAVE:
@@ -212,6 +215,7 @@ void file_menu() {
             start_playback(nullptr);
             break;
         case FILE_QUIT:
+            if (!may_discard_scenario("Quit without saving it?", "Quit")) break;
             fatal_error("\nEnd Barrelhaven\n");
         default:
             break;
@@ -220,21 +224,26 @@ void file_menu() {
 
 void speed_list() {
     MenuSettings& s = menu_settings();
-    const char* texts[SPEED_ROWS];
+    // A recording made before Max existed chose Pause as the fifth row: under
+    // the first rules the list is the old one, so it still does.
+    const int speeds = current_rules() ? static_cast<int>(SPEEDS.size()) : static_cast<int>(SPEEDS.size()) - 1;
+    const int pause_row = speeds;
+    const char* texts[MAX_SPEED_ROWS];
     int checked = -1;
-    for (std::size_t i = 0; i < SPEEDS.size(); ++i) {
-        texts[i] = SPEEDS[i].text;
-        if (SPEEDS[i].choice == s.speed_choice) checked = static_cast<int>(i);
+    for (int i = 0; i < speeds; ++i) {
+        texts[i] = SPEEDS[static_cast<std::size_t>(i)].text;
+        if (SPEEDS[static_cast<std::size_t>(i)].choice == s.speed_choice) checked = i;
     }
-    texts[SPEED_PAUSE_ROW] = SPEED_PAUSE;
-    if (s.paused) checked = SPEED_PAUSE_ROW;
-    const int answer = checked_list(SPEED_X, SPEED_Y, 1, texts, SPEED_ROWS, checked);
-    if (answer == SPEED_PAUSE_ROW) {
+    texts[pause_row] = SPEED_PAUSE;
+    if (s.paused) checked = pause_row;
+    const int answer = checked_list(SPEED_X, SPEED_Y, 1, texts, pause_row + 1, checked);
+    if (answer == pause_row) {
         s.paused = s.paused ? 0 : 1;
     } else if (answer >= 0) {
-        s.speed_choice = SPEEDS[static_cast<std::size_t>(answer)].choice;
-        sim_clock().seconds_per_step = SPEEDS[static_cast<std::size_t>(answer)].seconds;
-        sim_clock().steps_per_tick = SPEEDS[static_cast<std::size_t>(answer)].steps_per_tick;
+        const SpeedRow& row = SPEEDS[static_cast<std::size_t>(answer)];
+        s.speed_choice = row.choice;
+        sim_clock().seconds_per_step = row.seconds;
+        sim_clock().steps_per_tick = row.steps_per_tick;
     }
     // Whatever was chosen, the clock follows the one pause flag.
     set_pause(s.paused);
@@ -504,7 +513,9 @@ void menu_bar_clock_changed() {
 void save_scenario() {
     close_all_unit_windows();
     std::string reason;
-    if (!obj_save_checked(DEFAULT_SCENARIO_FILE, &reason))
+    if (obj_save_checked(DEFAULT_SCENARIO_FILE, &reason))
+        scenario_mark_saved();
+    else
         message_box("Cannot save " + std::string(DEFAULT_SCENARIO_FILE) + ": " + reason);
 }
 

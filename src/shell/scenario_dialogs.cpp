@@ -11,9 +11,11 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/model.h"
+#include "sim/scenario_changes.h"
 #include "unit_windows/unit_window.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
+#include "system/events.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
@@ -118,10 +120,42 @@ bool save_as(const std::string& name) {
     close_all_unit_windows();
     const std::string file = scenario_file_for_name(name);
     std::string reason;
-    if (obj_save_checked(file.c_str(), &reason)) return true;
+    if (obj_save_checked(file.c_str(), &reason)) {
+        scenario_mark_saved();
+        return true;
+    }
     set_record_texts(*r, before);
     message_box("Cannot save " + file + ": " + reason);
     return false;
+}
+
+// Under today's rules the dialog writes only when asked to: "Save" writes,
+// asking first before it replaces a file; "Cancel", Esc and the close box
+// leave without writing. (Under the first rules closing it writes.)
+constexpr int SAVE_AS_BUTTON_Y = 312;
+constexpr int SAVE_BUTTON_X = 144;
+constexpr int CANCEL_BUTTON_X = 240;
+constexpr const char* SAVE_BUTTON = "Save";
+constexpr const char* CANCEL_BUTTON = "Cancel";
+constexpr const char* NAME_NEEDED = "Type a name for the scenario first.";
+
+// "Save": the name checked, a file of that name replaced only when the player
+// says so. Answers whether the dialog is done.
+bool save_as_clicked() {
+    std::string name, problem;
+    if (!scenario_name_ok(g_save.name, &name, &problem) || name.empty()) {
+        message_box(name.empty() && problem.empty() ? NAME_NEEDED : problem);
+        return false;
+    }
+    copy_text(g_save.name, NAME_BYTES, name.c_str(), SCENARIO_NAME_CHARS);
+    const std::string file = scenario_file_for_name(name);
+    // A folder of that name is not replaced but refused by the save.
+    std::error_code ec;
+    const auto there = std::filesystem::symlink_status(file, ec);
+    if (std::filesystem::exists(there) && !std::filesystem::is_directory(there) &&
+        ask(("Replace " + file + "?").c_str(), {"Yes", "No"}) != 1)
+        return false;
+    return save_as(name);
 }
 
 int save_as_handler(Window* w, int message, int a, int b) {
@@ -136,11 +170,30 @@ int save_as_handler(Window* w, int message, int a, int b) {
             draw_box(w, 16, 32, c.width - 16, c.height - 16, 12);
             draw_text(w, 32, 52, "Short Scenario Descrption:", 0);
             draw_text(w, 32, 116, "Scenario Description:", 0);
+            if (current_rules()) {
+                if (dialog_button(w, SAVE_BUTTON_X, SAVE_AS_BUTTON_Y, SAVE_BUTTON)) {
+                    // The question and the messages repaint this window as they
+                    // close: meanwhile its form is only drawn, not edited.
+                    w->state |= WS_EDITING;
+                    const bool saved = save_as_clicked();
+                    w->state &= static_cast<std::uint16_t>(~WS_EDITING);
+                    if (saved) {
+                        win_close(w);
+                        win_free_later(w);
+                    } else {
+                        win_invalidate(w);
+                    }
+                    return 0;
+                }
+                if (dialog_button(w, CANCEL_BUTTON_X, SAVE_AS_BUTTON_Y, CANCEL_BUTTON))
+                    return win_default_handler(w, MSG_CLOSE, 0, 0);
+            }
             hit_flag = 0;
             edit_form(w, g_save.fields, SAVE_AS_FIELDS);
             return 0;
         }
         case MSG_CLOSE: {
+            if (current_rules()) return win_default_handler(w, message, a, b);
             std::string name, problem;
             if (!scenario_name_ok(g_save.name, &name, &problem)) {
                 // Nothing is written; the dialog stays with all it holds.
@@ -324,6 +377,7 @@ void load_old_dialog() {
 
     if (state.choice < 0 || state.choice >= static_cast<int>(state.entries.size())) return;
     const std::string& file = state.entries[static_cast<std::size_t>(state.choice)].file;
+    if (!may_discard_scenario("Load " + file + " without saving it?", "Load Old")) return;
     close_all_unit_windows();
     std::string reason;
     if (!obj_load_checked(file.c_str(), &reason)) {
@@ -332,7 +386,14 @@ void load_old_dialog() {
         message_box("Cannot load " + file + ": " + reason);
         return;
     }
+    scenario_mark_saved();
     if (const RefineryRecord* r = the_refinery(); r && has_long_description(*r)) scenario_window();
+}
+
+bool may_discard_scenario(const std::string& what_next, const char* go) {
+    if (!current_rules() || !scenario_changed()) return true;
+    const std::string question = "The refinery has changed since it was saved.\n" + what_next;
+    return ask(question.c_str(), {go, "Cancel"}) == 1;
 }
 
 void scenario_window() {

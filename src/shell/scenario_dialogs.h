@@ -24,6 +24,12 @@ void save_as_dialog();
 void load_old_dialog();
 void scenario_window();
 
+// Before the running scenario is thrown away (Quit, Load New, Load Old):
+// under today's rules, when it changed since it was last saved or loaded,
+// asks "The refinery has changed since it was saved." with `what_next` on a
+// second line and the buttons `go` and "Cancel". True when it may go.
+bool may_discard_scenario(const std::string& what_next, const char* go);
+
 // Checks a Save As name: outer spaces trimmed into `trimmed`; false (and a
 // message for the player in `problem`) when it holds anything but letters,
 // digits, "-" and "_". An empty name is valid here (it means: do not save).

@@ -25,6 +25,7 @@
 #include "plan/reports.h"
 #include "sim/sim_hooks.h"
 #include "unit_windows/unit_window.h"
+#include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "unit_windows/blender_windows.h"
@@ -78,7 +79,7 @@ void choose_pointer_image() {
 void main_loop_turn() {
     first_start_note_check();
     win_update();
-    const int kind = wait_event(main_event_mask | EV_TICK);
+    const int kind = wait_event(main_event_mask | EV_TICK | EV_WHEEL);
     switch (kind) {
         case EV_MOUSE:
         case EV_DOUBLE:
@@ -94,6 +95,10 @@ void main_loop_turn() {
             clock_tick();
             anim_tick();
             if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
+            break;
+        case EV_WHEEL:
+            // The window under the pointer scrolls, on top or not.
+            dispatch_input(EV_WHEEL);
             break;
         default:
             break;
@@ -188,6 +193,8 @@ void run_program(const StartOptions& options) {
     clock_reset();
     // A scenario loaded with its history carries on from its own date.
     history_restore_clock();
+    // What start-up loaded or made is what the files hold.
+    scenario_mark_saved();
 
     // 21. Repaint, then the edit view to the front.
     win_update();

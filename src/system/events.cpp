@@ -1,5 +1,7 @@
 #include "system/events.h"
 
+#include <algorithm>
+
 #include "host/host.h"
 #include "system/fatal.h"
 #include "system/keys.h"
@@ -12,6 +14,10 @@ int mouse_x = 0;
 int mouse_y = 0;
 int key_code = 0;
 int key_count = 0;
+int wheel_x = 0;
+int wheel_y = 0;
+int wheel_dx = 0;
+int wheel_dy = 0;
 int main_event_mask = EV_MOUSE | EV_KEY;
 bool double_click_on = false;
 bool ticks_on = false;
@@ -24,6 +30,7 @@ namespace {
 InputEvent g_ring[RING_SIZE];
 int g_write = 0;
 int g_read = 0;
+InputRules g_rules = InputRules::Current;
 
 // A left press held back while we wait to see whether a second one follows.
 struct HeldPress {
@@ -187,6 +194,17 @@ int take_one(int mask) {
         case EV_TICK:
             while (g_read != g_write && g_ring[g_read].kind == EV_TICK) g_read = next(g_read);
             return (mask & EV_TICK) ? EV_TICK : 0;
+        case EV_WHEEL:
+            if (from_playback) cursor_move_to(e.x, e.y);
+            // Recorded wherever it is consumed, as a key is: played back, the
+            // same wait takes it, or drops it, again.
+            if (recording() && control_hooks().record_event) control_hooks().record_event(e);
+            if (!(mask & EV_WHEEL)) return 0;
+            wheel_x = e.x;
+            wheel_y = e.y;
+            wheel_dx = e.dx;
+            wheel_dy = e.dy;
+            return EV_WHEEL;
         default:
             return 0;
     }
@@ -208,7 +226,8 @@ int take_event(int mask) {
         const int kind = g_ring[g_read].kind;
         const bool peek_stops = (kind == EV_MOUSE && (mask & EV_MOUSE)) ||
                                 (kind == EV_KEY && (mask & EV_KEY)) ||
-                                (kind == EV_TICK && (mask & EV_TICK));
+                                (kind == EV_TICK && (mask & EV_TICK)) ||
+                                (kind == EV_WHEEL && (mask & EV_WHEEL));
         const int taken = take_one(mask);
         if (peek_stops) return taken;
     }
@@ -249,6 +268,15 @@ int peek_event(int mask) {
             case EV_TICK:
                 while (read != g_write && g_ring[read].kind == EV_TICK) read = next(read);
                 if (mask & EV_TICK) return EV_TICK;
+                break;
+            case EV_WHEEL:
+                if (mask & EV_WHEEL) {
+                    wheel_x = e.x;
+                    wheel_y = e.y;
+                    wheel_dx = e.dx;
+                    wheel_dy = e.dy;
+                    return EV_WHEEL;
+                }
                 break;
             default:
                 break;
@@ -312,6 +340,21 @@ void mouse_event_handler(int condition, int buttons, int x, int y, int mickey_x,
     post(e, false);
 }
 
+void mouse_wheel_handler(int x, int y, int dx, int dy) {
+    // More than any wheel turns between two looks; and what a recording holds.
+    constexpr int MAX_NOTCHES = 1000;
+    dx = std::clamp(dx, -MAX_NOTCHES, MAX_NOTCHES);
+    dy = std::clamp(dy, -MAX_NOTCHES, MAX_NOTCHES);
+    if (dx == 0 && dy == 0) return;
+    InputEvent e{};
+    e.kind = EV_WHEEL;
+    e.x = static_cast<std::int16_t>(x);
+    e.y = static_cast<std::int16_t>(y);
+    e.dx = static_cast<std::int16_t>(dx);
+    e.dy = static_cast<std::int16_t>(dy);
+    post(e, false);
+}
+
 void timer_tick_handler() {
     ++record_ticks;
     ++g_ticks_seen;
@@ -344,6 +387,7 @@ void mouse_install() {
     g_mouse_installed = false;
     host().mouse_reset();
     host().mouse_set_handler(0x7F, &mouse_event_handler);
+    host().mouse_set_wheel_handler(&mouse_wheel_handler);
     mouse_full_range();
     g_mouse_installed = true;
     int buttons = 0;
@@ -423,6 +467,10 @@ ControlHooks& control_hooks() {
     return h;
 }
 
+InputRules input_rules() { return g_rules; }
+
+void set_input_rules(InputRules rules) { g_rules = rules; }
+
 void set_tick_limit(std::uint64_t ticks) { g_tick_limit = ticks == 0 ? 0 : g_ticks_seen + ticks; }
 
 std::uint64_t ticks_seen() { return g_ticks_seen; }
@@ -432,6 +480,8 @@ void events_reset() {
     g_held = HeldPress{};
     mouse_events = mouse_buttons = mouse_x = mouse_y = 0;
     key_code = key_count = 0;
+    wheel_x = wheel_y = wheel_dx = wheel_dy = 0;
+    g_rules = InputRules::Current;
     main_event_mask = EV_MOUSE | EV_KEY;
     double_click_on = ticks_on = false;
     record_ticks = 0;

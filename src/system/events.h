@@ -13,6 +13,11 @@
 namespace bh {
 
 enum : int { EV_MOUSE = 1, EV_DOUBLE = 2, EV_KEY = 4, EV_TICK = 8 };
+// A turn of the mouse wheel: x, y where the pointer stood, dx notches to the
+// right, dy notches towards the player (down). Only the waits that ask for it
+// get it; every other wait drops it, as it drops any kind it does not want.
+// (16 and 32 are the kinds a played note is staged as.)
+inline constexpr int EV_WHEEL = 64;
 
 // Mouse condition bits (`what` of a mouse entry).
 enum : int {
@@ -24,6 +29,9 @@ enum : int {
     MC_MIDDLE_PRESSED = 32,
     MC_MIDDLE_RELEASED = 64,
 };
+
+// Buttons held (`state` of a mouse entry).
+enum : int { MB_LEFT = 1, MB_RIGHT = 2, MB_MIDDLE = 4 };
 
 struct InputEvent {
     std::int16_t kind;
@@ -46,6 +54,12 @@ extern int mouse_x;
 extern int mouse_y;
 extern int key_code;
 extern int key_count;
+
+// The last wheel entry handed over: where the pointer stood and the notches.
+extern int wheel_x;
+extern int wheel_y;
+extern int wheel_dx;
+extern int wheel_dy;
 
 extern int main_event_mask;   // the main loop's mask, initially EV_MOUSE | EV_KEY
 extern bool double_click_on;  // set by every wait from its mask
@@ -72,6 +86,8 @@ void idle_once();
 
 // Producers (called by the host through the installed handlers).
 void mouse_event_handler(int condition, int buttons, int x, int y, int mickey_x, int mickey_y);
+// A wheel turned by (dx, dy) notches with the pointer at (x, y).
+void mouse_wheel_handler(int x, int y, int dx, int dy);
 void timer_tick_handler();
 // Posts an entry from the main context (keyboard poll, playback); false when full.
 bool post_event(const InputEvent& e);
@@ -129,6 +145,18 @@ ControlHooks& control_hooks();
 // After this many timer ticks the program ends as Quit does (0 = never).
 void set_tick_limit(std::uint64_t ticks);
 std::uint64_t ticks_seen();
+
+// The rules the player's input follows. The game keeps its first rules where
+// they are the game and follows today's habits where they were the machine's
+// limits: a quick click leaves a list open, a number field selects its value,
+// Enter closes a message, Esc leaves Save As without writing, and work is not
+// thrown away without a question. A recording made before then (one that
+// does not say otherwise) plays back under the first rules, so it still does
+// what it did; playback sets them for its run.
+enum class InputRules : int { Original = 0, Current = 1 };
+InputRules input_rules();
+void set_input_rules(InputRules rules);
+inline bool current_rules() { return input_rules() == InputRules::Current; }
 
 // Empties the ring and resets every switch (tests, start-up).
 void events_reset();

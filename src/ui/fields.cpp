@@ -162,6 +162,22 @@ void cursor_lines(Window* w, int x, int y, int x1, int x2, int colour) {
     draw_hline(w, x + x1, x + x2, y + 14, colour);
 }
 
+bool is_number(int kind) {
+    return kind == FIELD_INT16 || kind == FIELD_INT32 || kind == FIELD_DOUBLE;
+}
+
+// A selected value: its characters (not the spaces before them) white on
+// black, as a list shows its current entry.
+void draw_selected(Window* w, int x, int y, int width, const char* text) {
+    draw_fill(w, x, y, x + 8 * width, y + 16, 15);
+    const int len = static_cast<int>(strnlen(text, static_cast<std::size_t>(width)));
+    int first = 0;
+    while (first < len && text[first] == ' ') ++first;
+    if (first == len) return;
+    draw_fill(w, x + 8 * first, y + 1, x + 8 * len, y + 15, 0);
+    draw_textn(w, x + 8 * first, y + 4, text + first, len - first, 15);
+}
+
 }  // namespace
 
 int draw_field(Window* w, int x, int y, int width, const void* value, int kind) {
@@ -199,7 +215,18 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     }
 
     paint_mode = PAINT_DRAW;
-    if (cursor < width) cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
+    // Under today's rules a number field is entered with its value selected:
+    // the first character typed takes its place, an editing key keeps it.
+    bool selected = current_rules() && is_number(kind) && len > 0;
+    auto unselect = [&] {
+        if (!selected) return;
+        selected = false;
+        draw_box_and_text(w, x, y, width, t.c, kind);
+    };
+    if (selected)
+        draw_selected(w, x, y, width, t.c);
+    else if (cursor < width)
+        cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
 
     bool insert = false;
     int answer = EDIT_NONE;
@@ -212,6 +239,7 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
                     answer = EDIT_OUTSIDE;
                     break;
                 }
+                unselect();
                 cursor = std::min((p.x - x) / 8, len);
                 if (cursor < width) {
                     cursor_lines(w, x, y, 0, 8 * width, 15);
@@ -235,6 +263,12 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
                     take_event(EV_MOUSE | EV_KEY);
                     continue;
                 }
+                if (selected) {
+                    selected = false;
+                    t = FieldText{};
+                    len = 0;
+                    cursor = 0;
+                }
                 if (cursor < width) {
                     if (insert) {
                         std::memmove(t.c + cursor + 1, t.c + cursor,
@@ -248,6 +282,7 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
                     t.c[width] = 0;
                 }
             } else if (k == KEY_BACKSPACE) {
+                selected = false;
                 if (cursor > 0) {
                     --cursor;
                     std::memmove(t.c + cursor, t.c + cursor + 1,
@@ -273,18 +308,16 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
         } else if (k == KEY_DOWN) {
             answer = EDIT_DOWN;
             break;
-        } else if (k == KEY_HOME) {
-            cursor = 0;
-        } else if (k == KEY_END) {
-            cursor = len;
-        } else if (k == KEY_LEFT) {
-            if (cursor > 0) --cursor;
-        } else if (k == KEY_RIGHT) {
-            if (cursor < len) ++cursor;
-        } else if (k == KEY_INS) {
-            insert = !insert;
-        } else if (k == KEY_DEL) {
-            if (cursor < len) {
+        } else if (k == KEY_HOME || k == KEY_END || k == KEY_LEFT || k == KEY_RIGHT ||
+                   k == KEY_INS || k == KEY_DEL) {
+            // An editing key keeps the value and edits it as it stands.
+            selected = false;
+            if (k == KEY_HOME) cursor = 0;
+            if (k == KEY_END) cursor = len;
+            if (k == KEY_LEFT && cursor > 0) --cursor;
+            if (k == KEY_RIGHT && cursor < len) ++cursor;
+            if (k == KEY_INS) insert = !insert;
+            if (k == KEY_DEL && cursor < len) {
                 std::memmove(t.c + cursor, t.c + cursor + 1,
                              static_cast<std::size_t>(width - cursor));
                 len = static_cast<int>(std::strlen(t.c));
@@ -293,6 +326,10 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
         take_event(EV_MOUSE | EV_KEY);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
+        if (selected) {
+            draw_selected(w, x, y, width, t.c);
+            continue;
+        }
         draw_box_and_text(w, x, y, width, t.c, kind);
         if (cursor < width) cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
     }
@@ -300,6 +337,7 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     // Esc and a press elsewhere stay queued for the window.
     if (answer >= 0) take_event(EV_MOUSE | EV_KEY);
     paint_mode = PAINT_DRAW;
+    if (selected) draw_box_and_text(w, x, y, width, t.c, kind);
     cursor_lines(w, x, y, 0, 8 * width, 15);
     // A field that writes somewhere else than it reads always writes: its
     // caller takes the result from there.
@@ -481,6 +519,15 @@ int ask_handler(Window* w, int message, int a, int b) {
         win_set_result(w, 0);
         return win_default_handler(w, MSG_CLOSE, 0, 0);
     }
+    // A message (one button) is read and done with: Enter closes it, as its
+    // button does.
+    if (message == MSG_KEY && key_code == KEY_ENTER && s->buttons.size() == 1 &&
+        current_rules()) {
+        win_set_result(w, 1);
+        win_close(w);
+        win_free_later(w);
+        return 0;
+    }
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
         return win_default_handler(w, message, a, b);
     win_set_origin(w, ORIGIN_CONTENT);
@@ -501,16 +548,7 @@ int ask_handler(Window* w, int message, int a, int b) {
         const int bw = text_len(t) + 4;
         column += gap;
         const int bx = 8 * column;
-        hit_flag = 0;
-        draw_panel(w, bx, 64, bx + 8 * bw, 80, 12);
-        draw_text(w, bx + 16, 68, t, 0);
-        if (take_hit()) {
-            const int mode = paint_mode;
-            paint_mode = PAINT_DRAW;
-            draw_well(w, bx, 64, bx + 8 * bw, 80, 12);
-            draw_text(w, bx + 16, 68, t, 0);
-            paint_mode = mode;
-            hit_flag = 0;
+        if (dialog_button(w, bx, 64, t)) {
             win_set_result(w, i + 1);
             win_close(w);
             win_free_later(w);
@@ -522,6 +560,25 @@ int ask_handler(Window* w, int message, int a, int b) {
 }
 
 }  // namespace
+
+int dialog_button_width(const char* text) {
+    return 8 * (text_len(text) + 4);
+}
+
+int dialog_button(Window* w, int x, int y, const char* text) {
+    const int x2 = x + dialog_button_width(text);
+    hit_flag = 0;
+    draw_panel(w, x, y, x2, y + 16, 12);
+    draw_text(w, x + 16, y + 4, text, 0);
+    if (!take_hit()) return 0;
+    const int mode = paint_mode;
+    paint_mode = PAINT_DRAW;
+    draw_well(w, x, y, x2, y + 16, 12);
+    draw_text(w, x + 16, y + 4, text, 0);
+    paint_mode = mode;
+    hit_flag = 0;
+    return 1;
+}
 
 int ask(const char* question, std::initializer_list<const char*> buttons) {
     AskState state{question ? question : "", {}, 0, question_lines(question)};

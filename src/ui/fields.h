@@ -83,6 +83,12 @@ int edit_form(Window* w, FormField* fields, int count);
 int prompt_text(int x, int y, const char* label, char* buffer, int width);
 // The number (from 1) of the button clicked, 0 for Esc.
 int ask(const char* question, std::initializer_list<const char*> buttons);
+// A button as the question box draws them: a raised panel from (x, y), as wide
+// as its text and four characters more, 16 high, the text 16 pixels in. In a
+// hit test, 1 when clicked: it is then drawn pressed and the hit test goes on.
+int dialog_button(Window* w, int x, int y, const char* text);
+// A dialog button's width in pixels.
+int dialog_button_width(const char* text);
 // A message with one "OK" button: one line, or two split at a new line, each
 // cut to a line of the screen.
 void message_box(const std::string& text);

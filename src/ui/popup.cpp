@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -76,6 +77,75 @@ ScreenArea screen_area(Window* w, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+namespace {
+
+// The lists whose loops run, innermost last, in screen pixels; and whether
+// the innermost one waits for the player (no dialog stands over it).
+struct ListOnScreen {
+    ScreenArea area;
+    bool saved;  // its area is on the saved-area stack
+};
+std::array<ListOnScreen, SAVED_AREA_LEVELS> g_running{};
+int g_running_count = 0;
+bool g_list_waits = false;
+
+// A list's loop from its first picture to its answer.
+class RunningList {
+   public:
+    RunningList(Window* w, int x, int y, int width, int height, bool saved) {
+        if (g_running_count >= SAVED_AREA_LEVELS) saved_area_failure();
+        g_running[static_cast<std::size_t>(g_running_count++)] =
+            ListOnScreen{screen_area(w, x, y, x + width, y + height), saved};
+    }
+    ~RunningList() { --g_running_count; }
+    RunningList(const RunningList&) = delete;
+    RunningList& operator=(const RunningList&) = delete;
+
+    // The list's wait for the player, marked as such for a dialog that a
+    // control key opens in it.
+    int wait() const {
+        const bool before = g_list_waits;
+        g_list_waits = true;
+        const int kind = wait_event(EV_MOUSE | EV_KEY);
+        g_list_waits = before;
+        return kind;
+    }
+};
+
+}  // namespace
+
+bool list_waits() { return g_list_waits; }
+
+void set_list_waits(bool waits) { g_list_waits = waits; }
+
+ListPictures take_list_pictures() {
+    ListPictures kept;
+    // Every list on the screen: those whose areas are saved (a menu left up
+    // under its sub-list among them), then those that saved none.
+    auto keep = [&](const ScreenArea& a) {
+        if (a.size <= 0) return;
+        ListPictures::Picture pic{a.x1, a.y1, a.x2, a.y2, std::vector<std::uint8_t>(
+                                                              static_cast<std::size_t>(a.size))};
+        scr_get_image(pic.bytes.data(), a.x1, a.y1, a.x2 - a.x1, a.y2 - a.y1);
+        kept.pictures.push_back(std::move(pic));
+    };
+    const SavedAreaStack& s = areas();
+    for (int i = 0; i <= s.top; ++i) {
+        const SavedArea& a = s.level[static_cast<std::size_t>(i)];
+        keep(ScreenArea{a.x1, a.y1, a.x2, a.y2, a.size});
+    }
+    for (int i = 0; i < g_running_count; ++i) {
+        const ListOnScreen& l = g_running[static_cast<std::size_t>(i)];
+        if (!l.saved) keep(l.area);
+    }
+    return kept;
+}
+
+void put_back_list_pictures(const ListPictures& kept) {
+    for (const ListPictures::Picture& p : kept.pictures)
+        scr_put_image(p.bytes.data(), p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1, p.x2 - p.x1);
+}
+
 int saved_area_bytes_free() {
     const SavedAreaStack& s = areas();
     if (s.top + 1 >= SAVED_AREA_LEVELS) return 0;
@@ -126,6 +196,8 @@ int saved_area_levels() {
 }
 
 void popup_reset() {
+    g_running_count = 0;
+    g_list_waits = false;
     SavedAreaStack& s = areas();
     s.level.fill(SavedArea{});
     s.top = -1;
@@ -143,6 +215,7 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
     const int width = left_pad + 8 * longest + right_pad;
     const int height = 16 * count;
     if (levels >= 0) save_area(w, x, y, x + width, y + height);
+    const RunningList running(w, x, y, width, height, levels >= 0);
 
     draw_fill(w, x, y, x + width, y + height, 15);
     int current = -1;
@@ -152,6 +225,16 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
         if (current < 0 && !items[i].disabled) current = i;
     }
     auto enabled = [&](int i) { return i >= 0 && i < count && !items[i].disabled; };
+
+    // Opened by a press on a title or a button, the list follows the press:
+    // the release picks the entry under it, anywhere else it ends the list.
+    // Under today's rules a release on the opener itself, before the pointer
+    // has left it, is a click: the list stays open and waits, as one opened
+    // with the button up does (from the keys, or an entry of a list before
+    // it), for a click on an entry, or outside to cancel.
+    const HitRect opener = last_hit_rect();
+    bool on_opener =
+        current_rules() && (mouse_buttons & MB_LEFT) && opener.holds(mouse_x, mouse_y);
 
     int previous = -1;
     int answer = -1;
@@ -167,14 +250,19 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
         bool done = false;
         int next = current;
         while (!done && next == current) {
-            const int kind = wait_event(EV_MOUSE | EV_KEY);
+            const int kind = running.wait();
             if (kind == EV_MOUSE) {
                 const WinPoint p = win_pointer_pos(w);
                 const bool inside = p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
                 const int row = inside ? (p.y - y) / 16 : -1;
+                if (on_opener && !opener.holds(mouse_x, mouse_y)) on_opener = false;
                 if (mouse_events & MC_LEFT_RELEASED) {
-                    answer = row;
-                    done = true;
+                    if (on_opener && !inside) {
+                        on_opener = false;  // a click: the list stays open
+                    } else {
+                        answer = row;
+                        done = true;
+                    }
                 } else if ((mouse_events & MC_MOVED) && inside) {
                     next = row;
                 }

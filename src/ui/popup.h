@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "ui/window.h"
 
@@ -41,5 +42,24 @@ int saved_area_levels();  // levels in use (tests)
 int saved_area_bytes_free();
 int saved_area_size(Window* w, int x1, int y1, int x2, int y2);
 void popup_reset();       // empties the stack (tests, start-up)
+
+// A dialog that opens while a list waits for the player (a control key's: the
+// log entry, a recording's prompt, a played note) stands over the lists on
+// the screen, and the repaint after it closes paints the windows over them.
+// The modal loop keeps their pictures before such a dialog and puts them back
+// after it, so the lists stay whole.
+struct ListPictures {
+    struct Picture {
+        int x1, y1, x2, y2;  // screen pixels, on byte edges
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Picture> pictures;
+};
+// Whether a list's loop waits for the player with no dialog over it.
+bool list_waits();
+void set_list_waits(bool waits);
+// What every list on the screen shows now, and that put back.
+ListPictures take_list_pictures();
+void put_back_list_pictures(const ListPictures& kept);
 
 }  // namespace bh

@@ -3,12 +3,14 @@
 #include "ui/window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "gfx/screen.h"
 #include "system/fatal.h"
 #include "ui/controls.h"
+#include "ui/popup.h"
 #include "system/events.h"
 
 namespace bh {
@@ -237,10 +239,51 @@ void dispatch_input(int kind) {
         case EV_TICK:
             if (top) win_send(top, MSG_TICK, 0, 0);
             break;
+        case EV_WHEEL:
+            win_wheel(win_at(wheel_x, wheel_y), wheel_dx, wheel_dy);
+            break;
         default:
             break;
     }
 }
+
+void win_wheel(Window* w, int dx, int dy) {
+    if (!w || w == screen_window) return;
+    const bool vertical = (w->flags & WF_VSCROLL) != 0;
+    const bool horizontal = (w->flags & WF_HSCROLL) != 0;
+    // A window that scrolls only sideways takes the wheel's turns sideways.
+    if (horizontal && !vertical) {
+        dx += dy;
+        dy = 0;
+    }
+    if (!vertical) dy = 0;
+    if (!horizontal) dx = 0;
+    auto turn = [w](int notches, int back, int on) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            // What a click on the arrow sends, one notch at a time.
+            paint_mode = PAINT_DRAW;
+            hit_flag = 0;
+            win_send(w, notches < 0 ? back : on, 0, 0);
+            win_update();
+        }
+    };
+    turn(dy, MSG_SCROLL_UP, MSG_SCROLL_DOWN);
+    turn(dx, MSG_SCROLL_LEFT, MSG_SCROLL_RIGHT);
+    paint_mode = PAINT_NONE;
+    hit_flag = 0;
+}
+
+namespace {
+
+// The lists' pictures kept while a dialog stands over them.
+struct ListKeeper {
+    ListPictures lists;
+    Window* dialog;
+    ListKeeper* outer;
+};
+ListKeeper* g_keeper = nullptr;
+
+}  // namespace
 
 int win_run_modal(Window* w) {
     if (!w) return 0;
@@ -249,6 +292,22 @@ int win_run_modal(Window* w) {
     const int caller_mode = caller ? caller->origin_mode : 0;
     const int caller_paint_mode = paint_mode;
 
+    // Lists waiting for the player under this dialog come back whole after it.
+    ListKeeper keeper{{}, w, g_keeper};
+    const bool waited = list_waits();
+    bool keeps = waited;
+    if (!keeps && g_keeper && !win_is_open(g_keeper->dialog)) {
+        // The dialog over the lists has gone and another follows it (the
+        // notice after a log entry is written): the lists show again first.
+        win_update();
+        put_back_list_pictures(g_keeper->lists);
+        keeps = true;
+    }
+    if (keeps) {
+        keeper.lists = take_list_pictures();
+        set_list_waits(false);
+        g_keeper = &keeper;
+    }
     win_open(w);
     w->flags |= WF_MODAL;
     while (w->state & WS_OPEN) {
@@ -257,7 +316,7 @@ int win_run_modal(Window* w) {
         // from its drawing code) must not take one more event meant for the
         // window below.
         if (!(w->state & WS_OPEN)) break;
-        const int kind = wait_event(EV_MOUSE | EV_KEY | EV_TICK);
+        const int kind = wait_event(EV_MOUSE | EV_KEY | EV_TICK | EV_WHEEL);
         if (kind == EV_MOUSE || kind == EV_DOUBLE) {
             if ((mouse_events & MC_LEFT_PRESSED) && win_at(mouse_x, mouse_y) == w)
                 dispatch_input(EV_MOUSE);
@@ -265,11 +324,18 @@ int win_run_modal(Window* w) {
             if (key_count == 1) dispatch_input(EV_KEY);
         } else if (kind == EV_TICK) {
             dispatch_input(EV_TICK);
+        } else if (kind == EV_WHEEL) {
+            if (win_at(wheel_x, wheel_y) == w) dispatch_input(EV_WHEEL);
         }
     }
     const int result = w->result;
     w->flags &= static_cast<std::uint16_t>(~WF_MODAL);
     win_update();
+    if (keeps) {
+        put_back_list_pictures(keeper.lists);
+        g_keeper = keeper.outer;
+        set_list_waits(waited);
+    }
     // The caller may have been closed and freed while the dialog ran.
     if (caller && alive(caller)) win_set_origin(caller, caller_mode);
     paint_mode = caller_paint_mode;
@@ -555,6 +621,7 @@ void windows_reset() {
     screen_window = nullptr;
     background_window = nullptr;
     active_area = WinRect{};
+    g_keeper = nullptr;
 }
 
 }  // namespace bh

@@ -148,8 +148,11 @@ int win_run_modal(Window* w);
 void win_set_result(Window* w, int value);
 // Calls the window's handler, or the default handler when it has none.
 int win_send(Window* w, int message, int a, int b);
-// Routes a delivered event (EV_MOUSE, EV_KEY, EV_TICK) to the windows.
+// Routes a delivered event (EV_MOUSE, EV_KEY, EV_TICK, EV_WHEEL) to the windows.
 void dispatch_input(int kind);
+// Turns the scroll bars of a window by wheel notches (right, down), through
+// the messages of their arrows; a window without scroll bars takes nothing.
+void win_wheel(Window* w, int dx, int dy);
 
 // ---- Geometry ------------------------------------------------------------------------
 

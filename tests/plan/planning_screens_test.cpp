@@ -289,7 +289,8 @@ TEST_F(PlanningTest, TheSpecificationScreenShowsItsLimits) {
         looked = true;
         const Window* w = win_top();
         EXPECT_TRUE(content_shows(w, 32, 100, "Gasoline:  Premium", 0));
-        EXPECT_TRUE(content_shows(w, 224, 100, "91.00", 0));
+        // The first field is being edited: its value is selected, white on black.
+        EXPECT_TRUE(content_shows(w, 224, 100, "91.00", 15));
         EXPECT_TRUE(content_shows(w, 352, 116, "11.00", 0));
         shot("product_specifications.png");
     });

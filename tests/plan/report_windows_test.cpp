@@ -245,7 +245,8 @@ TEST_F(ReportWindows, ANewScenarioShowsTheDefaultBudget) {
         looked = true;
         const char* amounts[] = {"17263", " 8000", "15602", " 6000", "35000"};
         for (int i = 0; i < 5; ++i) {
-            EXPECT_TRUE(shows(cx(224), cy(132 + 32 * i), amounts[i], 0)) << i;
+            // Labor's request is being edited: selected, white on black.
+            EXPECT_TRUE(shows(cx(224), cy(132 + 32 * i), amounts[i], i == 0 ? 15 : 0)) << i;
             EXPECT_TRUE(shows(cx(344), cy(132 + 32 * i), "100", 0)) << i;
         }
     };
@@ -255,7 +256,8 @@ TEST_F(ReportWindows, ANewScenarioShowsTheDefaultBudget) {
 }
 
 // A press on the close box while the form waits in Labor's field ends the
-// form and closes the window, with what was typed kept.
+// form and closes the window, with what was typed kept: the 2 typed over the
+// selected request.
 TEST_F(ReportWindows, TheCloseBoxClosesTheBudget) {
     type("2");
     // Centred for 544 × 352: the frame at (48, 64); its close box at the left
@@ -264,7 +266,7 @@ TEST_F(ReportWindows, TheCloseBoxClosesTheBudget) {
     machine.push_mouse(MC_LEFT_RELEASED, 0, 52, 68);
     open_budget(BUDGET_OPERATING);
     EXPECT_EQ(windows_on_stack(), 1);
-    EXPECT_EQ(+root()->budget_requested[0], 27263);
+    EXPECT_EQ(+root()->budget_requested[0], 2);
 }
 
 // ---- The lists -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // Playing a recording back: the spacing of its entries, notes, playing and
 // recording at once, and files that are damaged.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,11 +111,15 @@ TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
     run_script();
     EXPECT_EQ(file("p.rec"), played);
     // The keys typed into the prompt are recorded like any other; playback
-    // starts as the Enter is taken, so 'x' comes 3 ticks after it.
+    // starts as the Enter is taken, so 'x' comes 3 ticks after it. p.rec
+    // says nothing of its rules: from there the input follows the first
+    // ones, and the recording says so before the first record made under them.
     EXPECT_EQ(file("r.rec"), RecordingBytes()
+                                 .rules(1)
                                  .key('a', 0)
                                  .keys("p.rec", 0)
                                  .key(KEY_ENTER, 0)
+                                 .rules(0)
                                  .key('x', 2)
                                  .key('y', 5)
                                  .bytes());
@@ -234,6 +240,109 @@ TEST_F(PlaybackNote, ANoteFarOffTheScreenIsShownOnIt) {
     EXPECT_EQ(frames[0].x2, screen_width);
     EXPECT_EQ(frames[1].x1, 0);
     EXPECT_EQ(frames[1].y1, 16);
+}
+
+// ---- The wheel and the rules a recording was made under ------------------------------
+
+// A turn of the wheel is written as a later record and played back with its
+// place, notches and spacing.
+TEST_F(Playback, AWheelTurnIsRecordedAndPlayedBack) {
+    start_recording_as("w.rec");
+    machine.push_mouse(MC_MOVED, 0, 300, 200);
+    machine.push_ticks(4);
+    machine.push_wheel(-2, 3);
+    key(KEY_CTRL_R);
+    std::string keys;
+    while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)
+        if (wait_event(EV_MOUSE | EV_KEY | EV_TICK | EV_WHEEL) == EV_KEY) keys += 'k';
+    EXPECT_EQ(file("w.rec"),
+              RecordingBytes().rules(1).move(300, 200, 0).wheel(300, 200, -2, 3, 4).bytes());
+
+    const std::uint64_t start = ticks_seen();
+    ASSERT_TRUE(start_playback("w.rec"));
+    std::vector<std::uint64_t> at;
+    while (is_playing()) {
+        if (wait_event(EV_MOUSE | EV_TICK | EV_WHEEL) != EV_WHEEL) continue;
+        at.push_back(ticks_seen() - start);
+        EXPECT_EQ(wheel_x, 300);
+        EXPECT_EQ(wheel_y, 200);
+        EXPECT_EQ(wheel_dx, -2);
+        EXPECT_EQ(wheel_dy, 3);
+    }
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{4}));
+}
+
+// A recording that does not say which rules it was made under plays under
+// the first ones; one that does, under those it names, from where it names
+// them; and once playback stops the player's own input follows today's.
+TEST_F(Playback, ARecordingPlaysUnderTheRulesItWasMadeUnder) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<InputRules> seen;  // at each key
+    };
+    const Case cases[] = {
+        {"no rules record", RecordingBytes().key('a', 0).key('b', 0).bytes(),
+         {InputRules::Original, InputRules::Original}},
+        {"today's from the start", RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes(),
+         {InputRules::Current, InputRules::Current}},
+        {"the first ones from the second key",
+         RecordingBytes().rules(1).key('a', 0).rules(0).key('b', 0).bytes(),
+         {InputRules::Current, InputRules::Original}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("p.rec", c.bytes);
+        ASSERT_TRUE(start_playback("p.rec"));
+        std::vector<InputRules> seen;
+        while (is_playing())
+            if (wait_event(EV_KEY | EV_TICK) == EV_KEY) seen.push_back(input_rules());
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(input_rules(), InputRules::Current);
+    }
+}
+
+// Later records a reader does not know are stepped over whole, however many
+// words they have; the current reader reads the wheel's and the rules'.
+TEST_F(Playback, LaterRecordsThisReaderDoesNotKnowAreSteppedOver) {
+    std::string bytes;
+    std::size_t at = 0;
+    auto source = [&](std::uint8_t* data, std::size_t n) {
+        const std::size_t k = std::min(n, bytes.size() - at);
+        std::memcpy(data, bytes.data() + at, k);
+        at += k;
+        return k;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<int> kinds;  // of the records read: EV_KEY, EV_WHEEL, or -1 for rules
+    };
+    const Case cases[] = {
+        {"an unknown later record of three words",
+         RecordingBytes().word(0xC0FF).word(0x8001).word(0x8002).word(0x8003).key('a', 0).bytes(),
+         {EV_KEY}},
+        {"two unknown ones back to back, then a wheel",
+         RecordingBytes().word(0xC0FE).word(0x8000).word(0xC0FD).wheel(1, 2, 0, 1, 0).bytes(),
+         {EV_WHEEL}},
+        {"the rules and a key", RecordingBytes().rules(1).key('a', 0).bytes(), {-1, EV_KEY}},
+        {"a wheel record cut short", RecordingBytes().key('a', 0).word(0xC002).word(0x8001).bytes(),
+         {EV_KEY}},
+        {"a wheel record with a word of another kind in it",
+         RecordingBytes().word(0xC002).word(0x8001).word(0x0102).word(0x8000).word(0x8000)
+             .word(0x8000).word(0x8000).key('a', 0).bytes(),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bytes = c.bytes;
+        at = 0;
+        RecordReader reader(source);
+        PlayedRecord r;
+        std::vector<int> kinds;
+        while (reader.next(r)) kinds.push_back(r.rules >= 0 ? -1 : r.entry.kind);
+        EXPECT_EQ(kinds, c.kinds);
+    }
 }
 
 // ---- Damaged files ------------------------------------------------------------------

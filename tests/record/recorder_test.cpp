@@ -21,7 +21,9 @@ TEST_F(Recording, FirstRecordHasDelayZeroAndKeysCountOneTickLess) {
     key(KEY_CTRL_R);
     run_script();
     EXPECT_FALSE(is_recording());
+    // A recording made today says so first: it plays back under today's rules.
     const std::string expected = RecordingBytes()
+                                     .rules(1)
                                      .move(100, 120, 0)         // 8 bytes, first: delay 0
                                      .key('a', 4)               // 5 ticks on: 4
                                      .mouse(2, 1, 100, 120, 2)  // 12 bytes
@@ -45,6 +47,7 @@ TEST_F(Recording, ControlKeysOfTheRecorderAreNeverWrittenButLogAndQuitAre) {
     // Ctrl-X ended the program in the middle of a recording; the file holds
     // every record, the Ctrl-X itself included.
     const std::string expected = RecordingBytes()
+                                     .rules(1)
                                      .key(KEY_ESCAPE, 0)
                                      .key(KEY_CTRL_L, 0)
                                      .key(KEY_ESCAPE, 0)
@@ -70,7 +73,9 @@ TEST_F(Recording, AThreeLineNoteIsAHeaderAndThreeWholeLines) {
     type("k");
     key(KEY_CTRL_R);
     run_script();
-    const std::string data = file("t.rec");
+    std::string data = file("t.rec");
+    ASSERT_EQ(data.substr(0, 4), RecordingBytes().rules(1).bytes());
+    data.erase(0, 4);
     ASSERT_EQ(data.size(), 8u + 16u + 156u + 8u);
     // The box is ((5 + 1) / 2 + 4) × 16 = 112 by (2 + 4) × 16 = 96 pixels,
     // centred on the press and placed on the 16-pixel grid; the delay is the
@@ -95,7 +100,7 @@ TEST_F(Recording, ANoteLeftEmptyWritesNothingAndKeepsTheTimeBeforeIt) {
     type("b");
     key(KEY_CTRL_R);
     run_script();
-    EXPECT_EQ(file("t.rec"), RecordingBytes().key('a', 0).key('b', 8).bytes());
+    EXPECT_EQ(file("t.rec"), RecordingBytes().rules(1).key('a', 0).key('b', 8).bytes());
 }
 
 TEST_F(Recording, NothingCapturedLeavesNoFile) {
@@ -148,7 +153,7 @@ TEST_F(Recording, CtrlRInsideItsOwnPromptDoesNotOpenAnother) {
     key(KEY_CTRL_R);
     run_script();
     EXPECT_FALSE(is_recording());
-    EXPECT_EQ(file("abc.rec"), RecordingBytes().key('z', 0).bytes());
+    EXPECT_EQ(file("abc.rec"), RecordingBytes().rules(1).key('z', 0).bytes());
 }
 
 TEST_F(Recording, DelaysStopAt65535) {
@@ -161,7 +166,7 @@ TEST_F(Recording, DelaysStopAt65535) {
     key(KEY_CTRL_R);
     run_script();
     EXPECT_EQ(file("t.rec"),
-              RecordingBytes().key('a', 0).key('b', 65535).move(10, 20, 65535).bytes());
+              RecordingBytes().rules(1).key('a', 0).key('b', 65535).move(10, 20, 65535).bytes());
 }
 
 TEST_F(Recording, QuitClosesTheRecordingWithItsRecords) {
@@ -172,7 +177,7 @@ TEST_F(Recording, QuitClosesTheRecordingWithItsRecords) {
     EXPECT_THROW(fatal_error("\nEnd Barrelhaven\n"), HostExit);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(is_recording());
-    EXPECT_EQ(file("t.rec"), RecordingBytes().key('a', 0).key('b', 0).bytes());
+    EXPECT_EQ(file("t.rec"), RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes());
 }
 
 TEST_F(Recording, QuitWithNothingRecordedLeavesNoFile) {

@@ -71,8 +71,18 @@ def crude_session():
             + move(620, 300, 5))
 
 
+# ---- Recordings made under today's rules --------------------------------------
+# A recording made today begins with a rules record (tag 0xC001, the rules in a
+# word with its top bit set): lists stay open after a click, number fields
+# select their value, Enter closes a message, Save As and the question boxes.
+# Later records hold 14 bits a word under 0x8000.
+RULES, WHEEL = 0xC001, 0xC002
+TODAY = words(RULES, 0x8001)
+
+
+# Max speed is today's: under the first rules the speed list is the old one.
 def trends(top):
-    return (key(0x1800, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+    return (TODAY + key(0x1800, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
             + key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2) * 5
             + key(ENTER, 2) + click(470, top + 30, 60) + click(40, top + 12, 5)
             + move(600, top + 200, 5))
@@ -245,6 +255,119 @@ FILES["s_reports.rec"] = (
     b"".join(menu(ALT_R, 5, k) + key(ESC, 10) for k in range(5))
     + b"".join(menu(ALT_R, 6, k) + key(ESC, 10) for k in range(2))
     + SAVE)
+
+# ---- Recordings made under today's rules --------------------------------------
+# (RULES and TODAY are defined above, beside the first recording that needs them.)
+ALT_O, ALT_P, HOME, END = 0x1800, 0x1900, 0x4700, 0x4F00
+
+
+def later(v):
+    return 0x8000 | (v & 0x3FFF)
+
+
+def wheel(x, y, dx, dy, delay):
+    return words(WHEEL, later(x), later(y), later(dx), later(dy), later(delay),
+                 later(delay >> 14))
+
+
+def quick(x, y, delay):
+    """A press and its release at one point: a click."""
+    return mouse(2, 1, x, y, delay) + mouse(4, 0, x, y, 1)
+
+
+# The menu titles' x and the File menu's rows (16 high from y 16).
+FILE_TITLE, OPTIONS_TITLE, REFINERY_TITLE, WINDOWS_TITLE = 20, 70, 140, 220
+
+
+def file_row(row):
+    return 16 + 16 * row + 8
+
+
+# Windows > Unit > " Crude Unit ", NEXT CRUDE > " Medium ", File > Save, each
+# list opened by a click and left open, its entry clicked.
+CLICK_LISTS = (move(300, 300, 3)
+               + quick(WINDOWS_TITLE, 8, 5) + quick(230, 56, 5) + quick(300, 56, 5)
+               + quick(176, 104, 10) + quick(276, 120, 10)
+               + quick(FILE_TITLE, 8, 10) + quick(40, file_row(4), 10)
+               + move(620, 300, 5))
+
+# Options > Animation > Off, then Pause, by clicks: the plant stands still.
+STILL = quick(OPTIONS_TITLE, 8, 5) + quick(80, 88, 5) + quick(200, 104, 5) + key(ALT_P, 5)
+
+# The Save As dialog (centred at (80, 64)): its buttons on content row 312,
+# "Save" from x 144, "Cancel" from x 240; the question "Replace KEEP.dat?"
+# centred at (208, 176) with "Yes" at x 240 and "No" at x 328, row 240.
+SAVE_AS = key(ALT_F, 5) + key(DOWN, 2) * 5 + key(ENTER, 2)
+SAVE_BUTTON, CANCEL_BUTTON = (240, 400), (340, 400)
+REPLACE_YES, REPLACE_NO = (268, 248), (352, 248)
+
+
+def save_as(name):
+    return SAVE_AS + key(DEL, 2) * 8 + keys(name, 2)
+
+
+KEEP_THEN_CHANGE = (
+    # Esc and the close box leave without writing.
+    save_as("GONE") + key(ESC, 5)
+    + save_as("GONE") + quick(84, 68, 5)
+    + save_as("GONE") + quick(*CANCEL_BUTTON, 5)
+    # "Save" writes KEEP.dat; then Auto-Refine is switched off.
+    + save_as("KEEP") + quick(*SAVE_BUTTON, 5)
+    + key(ALT_R, 5) + key(ENTER, 3)
+    + save_as("KEEP") + quick(*SAVE_BUTTON, 5))
+
+FILES.update({
+    "click_lists.rec": TODAY + CLICK_LISTS,
+    # The same clicks in a recording that says nothing of its rules: played
+    # under the first ones, a click on a title only flashes its list.
+    "clicks_first.rec": CLICK_LISTS,
+    # With --open-unit "Gasoline Blender": RECIPE clicked (its list stays),
+    # R32 clicked; File > Save by clicks.
+    "recipe_click.rec": TODAY + move(300, 300, 3) + quick(136, 104, 5) + quick(160, 136, 10)
+    + quick(FILE_TITLE, 8, 10) + quick(40, file_row(4), 10) + move(620, 300, 5),
+    # The plant still; the wheel over the edit view: 3 notches down, 4 to the
+    # right; the pointer put aside.
+    "wheel.rec": TODAY + STILL + move(400, 250, 5) + wheel(400, 250, 0, 3, 2)
+    + wheel(400, 250, 4, 0, 2) + move(620, 300, 5),
+    # The plant still; the edit view's arrows clicked: 4 to the right, 3 down.
+    "arrows.rec": TODAY + STILL + move(580, 440, 5)
+    + 4 * (mouse(2, 1, 580, 440, 3) + mouse(4, 0, 580, 440, 0))
+    + 3 * (mouse(2, 1, 596, 420, 3) + mouse(4, 0, 596, 420, 0))
+    + move(620, 300, 5),
+    # The budget tool's Operating Expense Budget; 30 typed over Labor's
+    # request, Tab, Esc; File > Save.
+    "number_field.rec": TODAY + mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("30", 2) + key(TAB, 2) + key(ESC, 3) + SAVE,
+    # The same keys under the first rules: 30 is typed over the first two
+    # characters of the request.
+    "number_first.rec": mouse(2, 1, 120, 310, 5) + mouse(1, 1, 200, 312, 2)
+    + mouse(4, 0, 200, 312, 2) + keys("30", 2) + key(TAB, 2) + key(ESC, 3) + SAVE,
+    # A refused recording name; its message closed with Enter; then a
+    # recording named kept takes a log entry.
+    "message_enter.rec": TODAY + key(CTRL_R, 5) + keys("../x", 2) + key(ENTER, 2)
+    + key(ENTER, 10) + key(CTRL_R, 10) + keys("kept", 2) + key(ENTER, 2)
+    + key(CTRL_L, 12) + keys("Kept.", 2) + key(ESC, 4) + key(CTRL_R, 30),
+    # Save As left three ways without writing; KEEP saved; Auto-Refine off;
+    # Save As KEEP again: "Replace KEEP.dat?" answered No, the dialog left.
+    "save_as_keep.rec": TODAY + KEEP_THEN_CHANGE + quick(*REPLACE_NO, 5) + key(ESC, 5),
+    # The same, answered Yes.
+    "save_as_replace.rec": TODAY + KEEP_THEN_CHANGE + quick(*REPLACE_YES, 5),
+    # Paused; Auto-Refine off; File > Quit asks, Esc; File > Save; File >
+    # Quit ends at once.
+    "quit_ask.rec": TODAY + key(ALT_P, 5) + key(ALT_R, 5) + key(ENTER, 3)
+    + menu(ALT_F, 8) + key(ESC, 10) + SAVE + menu(ALT_F, 8),
+    # The same keys under the first rules: the first Quit ends the program.
+    "quit_first.rec": key(ALT_P, 5) + key(ALT_R, 5) + key(ENTER, 3)
+    + menu(ALT_F, 8) + key(ESC, 10) + SAVE + menu(ALT_F, 8),
+    # Paused; Auto-Refine off; File > Load New asks, "Load New" clicked (the
+    # question centred at (112, 176), its first button from x 192); File > Save.
+    "load_new_ask.rec": TODAY + key(ALT_P, 5) + key(ALT_R, 5) + key(ENTER, 3)
+    + menu(ALT_F, 3) + quick(240, 248, 10) + SAVE,
+    # The File menu open when Ctrl-L's log entry is written and left; the
+    # menu's keys still work, Down twice, and Esc leaves it.
+    "list_ctrl_l.rec": TODAY + key(ALT_F, 5) + key(CTRL_L, 5) + keys("x", 2) + key(ESC, 3)
+    + key(DOWN, 20) + key(DOWN, 2) + key(ESC, 20),
+})
 
 if __name__ == "__main__":
     for name, data in FILES.items():

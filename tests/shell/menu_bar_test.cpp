@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "menu_fixture.h"
@@ -217,6 +219,25 @@ TEST_F(MenuBar, TheSpeedListSetsTheSpeedAndMarksTheOneInForce) {
     }
 }
 
+// A recording made before Max existed took Pause as the fifth row: under the
+// first rules it still does, and no row offers Max.
+TEST_F(MenuBar, UnderTheFirstRulesTheSpeedListIsTheOldOne) {
+    set_input_rules(InputRules::Original);
+    bool looked = false;
+    look_once([] { return saved_area_levels() == 2; },
+              [&] {
+                  EXPECT_TRUE(shows(200, 48 + 16 * 4 + 4, " Pause", 0));
+                  looked = true;
+              });
+    keys({0x1800, KEY_ENTER_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+    run();
+    set_input_rules(InputRules::Current);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(menu_settings().paused, 1);
+    EXPECT_NE(menu_settings().speed_choice, SPEED_CHOICE_MAX);
+    EXPECT_EQ(sim_clock().steps_per_tick, 0);
+}
+
 // Options > Speed > " Pause" and the " Pause " title (and Alt-P) toggle the
 // same flag; the clock follows it, also after a cancelled Speed list.
 TEST_F(MenuBar, BothWaysOfPausingToggleOneFlag) {
@@ -426,6 +447,10 @@ TEST_F(MenuBar, LoadNewBuildsAFreshScenarioAndRebuildsTheViews) {
     ASSERT_NE(scenario_bytes(), fresh);
     const std::string unit = open_a_unit_window();
     pick(8, 20, 16 + 16 * 3 + 8);
+    // The changed refinery is thrown away only when the player says so.
+    click_ask_button(
+        "The refinery has changed since it was saved.\nStart a new refinery without saving it?",
+        {"Load New", "Cancel"}, 0);
     run();
     EXPECT_TRUE(scenario_bytes() == fresh);
     EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
@@ -471,6 +496,101 @@ TEST_F(MenuBar, QuitEndsTheProgram) {
     ::testing::internal::CaptureStdout();
     EXPECT_THROW(run(), HostExit);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nEnd Barrelhaven\n");
+}
+
+// Quit, Load New and Load Old ask once before they throw away a scenario
+// that changed since it was saved or loaded (anything a save would write, or
+// the clock moved on), and go on only when told; a scenario as saved, or one
+// whose only change is an open unit window, goes without a question; and
+// under the first rules nothing is asked.
+TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
+    enum Answer { NOT_ASKED, GO, CANCEL };
+    struct Case {
+        const char* name;
+        int row;  // of the File menu
+        std::function<void()> change;
+        InputRules rules;
+        Answer answer;
+        bool thrown_away;
+    };
+    const auto store_change = [] { the_refinery()->auto_refine = 0; };
+    const auto clock_change = [] { sim_clock().sim_seconds += 180; };
+    const auto window_only = [] { open_a_unit_window(); };
+    const auto nothing = [] {};
+    constexpr int QUIT = 8, LOAD_NEW = 3, LOAD_OLD = 2;
+    const Case cases[] = {
+        {"Quit, nothing changed", QUIT, nothing, InputRules::Current, NOT_ASKED, true},
+        {"Quit, only a unit window open", QUIT, window_only, InputRules::Current, NOT_ASKED, true},
+        {"Quit, the store changed, Cancel", QUIT, store_change, InputRules::Current, CANCEL, false},
+        {"Quit, the clock moved on, Cancel", QUIT, clock_change, InputRules::Current, CANCEL, false},
+        {"Quit, the store changed, Quit", QUIT, store_change, InputRules::Current, GO, true},
+        {"Quit, first rules", QUIT, store_change, InputRules::Original, NOT_ASKED, true},
+        {"Load New, Cancel", LOAD_NEW, store_change, InputRules::Current, CANCEL, false},
+        {"Load New, Load New", LOAD_NEW, store_change, InputRules::Current, GO, true},
+        {"Load New, first rules", LOAD_NEW, store_change, InputRules::Original, NOT_ASKED, true},
+        {"Load Old, Cancel", LOAD_OLD, store_change, InputRules::Current, CANCEL, false},
+        {"Load Old, Load Old", LOAD_OLD, store_change, InputRules::Current, GO, true},
+        {"Load Old, nothing changed", LOAD_OLD, nothing, InputRules::Current, NOT_ASKED, true},
+    };
+    const std::string question = "The refinery has changed since it was saved.\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        new_scenario();
+        the_refinery()->scenario_summary[0] = 'S';  // tells other.dat from the running one
+        ASSERT_TRUE(obj_save_checked("other.dat", nullptr));
+        new_scenario();
+        views_rebuild();
+        sim_clock().clock_paused = 1;  // only the case moves the clock
+        scenario_mark_saved();
+        c.change();
+        set_input_rules(c.rules);
+        const std::string before = scenario_bytes();
+
+        pick(8, 20, 16 + 16 * c.row + 8);
+        if (c.row == LOAD_OLD) key(KEY_ENTER_);  // other.dat, the only file listed
+        if (c.answer != NOT_ASKED) {
+            const int button = c.answer == GO ? 0 : 1;
+            if (c.row == QUIT)
+                click_ask_button(question + "Quit without saving it?", {"Quit", "Cancel"}, button);
+            else if (c.row == LOAD_NEW)
+                click_ask_button(question + "Start a new refinery without saving it?",
+                                 {"Load New", "Cancel"}, button);
+            else
+                click_ask_button(question + "Load other.dat without saving it?",
+                                 {"Load Old", "Cancel"}, button);
+        }
+        bool quit = false;
+        std::string stalled;
+        testing::internal::CaptureStdout();
+        try {
+            run();
+        } catch (const HostExit&) {
+            quit = true;
+        } catch (const HeadlessStall& e) {
+            stalled = e.what();
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(stalled, "") << "a question that was not to be asked waits";
+        set_input_rules(InputRules::Current);
+        if (quit) {
+            // Quitting put the machine back: take the timer and the mouse again.
+            timer_install();
+            mouse_install();
+            recorder_install();
+            while (!machine.script_empty()) machine.idle();
+        }
+        if (c.row == QUIT) {
+            EXPECT_EQ(quit, c.thrown_away);
+        } else {
+            EXPECT_FALSE(quit);
+            EXPECT_EQ(scenario_bytes() != before, c.thrown_away);
+        }
+        close_all_unit_windows();
+        while (win_top() && win_top() != edit_view && win_top() != map_view &&
+               win_top() != background_window)
+            win_close(win_top());
+        std::filesystem::remove("other.dat");
+    }
 }
 
 TEST_F(MenuBar, AboutShowsItsLines) {

@@ -3,10 +3,12 @@
 // headless host's script and look at what is up while the program waits.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "record/recorder.h"
 #include "system/fatal.h"
@@ -15,6 +17,7 @@
 #include "shell/startup.h"
 #include "sim/clock.h"
 #include "sim/model.h"
+#include "sim/scenario_changes.h"
 #include "sim/sim_hooks.h"
 #include "unit_windows/unit_window.h"
 #include "sim/scenario_file.h"
@@ -68,6 +71,9 @@ class MenuTest : public UiTest {
         control_hooks().before_idle = &before_idle;
         machine.set_stall_limit(5000);
         win_update();
+        // As at start-up, the scenario made is the one the files hold.
+        scenario_changes_reset();
+        scenario_mark_saved();
     }
     void TearDown() override {
         watcher() = nullptr;
@@ -102,6 +108,33 @@ class MenuTest : public UiTest {
         machine.push_mouse(MC_LEFT_PRESSED, 1, title_x + 4, 4);
         machine.push_mouse(MC_MOVED, 1, x, y);
         machine.push_mouse(MC_LEFT_RELEASED, 0, x, y);
+    }
+    // A click on button `i` (from 0) of the question box that asks `question`
+    // with `buttons`, where the box lays it out: centred on the screen,
+    // (question + 4) or all buttons wide, the buttons on row 64 with equal
+    // gaps.
+    void click_ask_button(const std::string& question, std::vector<std::string> buttons, int i) {
+        int longest = 0;
+        for (std::size_t at = 0, nl = 0; at <= question.size(); at = nl + 1) {
+            nl = question.find('\n', at);
+            if (nl == std::string::npos) nl = question.size();
+            longest = std::max(longest, static_cast<int>(nl - at));
+        }
+        int sum = 0;
+        for (const std::string& b : buttons) sum += static_cast<int>(b.size()) + 4;
+        const int width = ((std::max(longest + 4, sum) + 1) & ~1) * 8 + 32;
+        const int fx = ((screen_width - width) / 2) & ~15, fy = ((screen_height - 112) / 2) & ~15;
+        const int gap = (width / 8 - sum) / (static_cast<int>(buttons.size()) + 1);
+        int column = 0;
+        for (int k = 0;; ++k) {
+            column += gap;
+            const int bw = static_cast<int>(buttons[static_cast<std::size_t>(k)].size()) + 4;
+            if (k == i) {
+                click(fx + 8 * column + 4 * bw, fy + 72);
+                return;
+            }
+            column += bw;
+        }
     }
     // Runs the main loop until the script is used up and nothing is queued.
     void run() {

@@ -14,6 +14,7 @@
 #include "menu_fixture.h"
 #include "sim/history.h"
 #include "sim/default_refinery.h"
+#include "sim/scenario_changes.h"
 #include "support/file_nodes.h"
 
 namespace bh {
@@ -33,6 +34,17 @@ class ScenarioDialogs : public test::MenuTest {
     }
     // File > Load Old.
     void open_load_old() { keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
+    // The dialog's buttons: its frame centred at (80, 64), its content from
+    // (80, 80), the buttons on content row 312, "Save" from x 144, "Cancel"
+    // from x 240.
+    void click_save() { click(80 + 144 + 16, 80 + 312 + 8); }
+    void click_cancel() { click(80 + 240 + 16, 80 + 312 + 8); }
+    // Nothing unsaved, and a clock that does not move: Load Old goes
+    // without a question.
+    static void all_saved() {
+        sim_clock().clock_paused = 1;
+        scenario_mark_saved();
+    }
     // The name field is edited first: clear it, then type the name.
     void enter_name(const std::string& name) {
         for (int i = 0; i < 8; ++i) key(KEY_DEL);
@@ -67,12 +79,12 @@ class ScenarioDialogs : public test::MenuTest {
 };
 
 // Save As names: a good one writes NAME.dat and nothing else; a refused one
-// writes nothing, says why, and keeps the dialog open; an empty one closes
-// without writing.
+// writes nothing, says why, and keeps the dialog open; so does an empty one,
+// asking for a name.
 TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
     struct Case {
         const char* typed;
-        const char* file;  // null: refused; "": nothing written
+        const char* file;  // null: refused; "": no name, nothing written
     };
     const Case cases[] = {
         {"REFINE", "REFINE.dat"},
@@ -92,11 +104,10 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
         look_once(message_up, [&] { told = message_text(); });
         open_save_as();
         enter_name(c.typed);
-        key(KEY_ESC_);
-        if (!c.file) {
+        click_save();
+        if (!c.file || !*c.file) {
             key(KEY_ESC_);  // dismisses the message; the dialog is still up
-            enter_name("");
-            key(KEY_ESC_);
+            key(KEY_ESC_);  // and leaves without writing
         }
         machine.push_ticks(1);
         run();
@@ -108,7 +119,7 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
             EXPECT_NE(told.find("only letters, digits, - and _"), std::string::npos) << told;
             EXPECT_TRUE(added.empty());
         } else if (!*c.file) {
-            EXPECT_TRUE(told.empty());
+            EXPECT_NE(told.find("Type a name for the scenario first."), std::string::npos) << told;
             EXPECT_TRUE(added.empty());
         } else {
             EXPECT_TRUE(told.empty()) << told;
@@ -123,6 +134,41 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
     EXPECT_FALSE(fs::exists("../x.dat"));
 }
 
+// Esc, the close box and "Cancel" leave Save As without writing; under the
+// first rules (a recording made before) closing it with a name writes, as it
+// did then, and there is no "Cancel".
+TEST_F(ScenarioDialogs, SaveAsIsLeftWithoutWritingButUnderTheFirstRulesClosingWrites) {
+    enum Leave { ESC, CLOSE_BOX, CANCEL };
+    struct Case {
+        const char* name;
+        InputRules rules;
+        Leave leave;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Esc", InputRules::Current, ESC, false},
+        {"the close box", InputRules::Current, CLOSE_BOX, false},
+        {"Cancel", InputRules::Current, CANCEL, false},
+        {"first rules: Esc", InputRules::Original, ESC, true},
+        {"first rules: the close box", InputRules::Original, CLOSE_BOX, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_input_rules(c.rules);
+        open_save_as();
+        enter_name("LEFT");
+        if (c.leave == ESC) key(KEY_ESC_);
+        if (c.leave == CLOSE_BOX) click(80 + 4, 64 + 4);
+        if (c.leave == CANCEL) click_cancel();
+        machine.push_ticks(1);
+        run();
+        EXPECT_FALSE(top_is("Save As"));
+        EXPECT_EQ(fs::exists("LEFT.dat"), c.written);
+        fs::remove("LEFT.dat");
+    }
+    set_input_rules(InputRules::Current);
+}
+
 TEST_F(ScenarioDialogs, SaveAsWritesTheDescriptionsAndLoadOldListsThem) {
     open_save_as();
     enter_name("REFINE");
@@ -130,7 +176,7 @@ TEST_F(ScenarioDialogs, SaveAsWritesTheDescriptionsAndLoadOldListsThem) {
     type("A refinery without its auto-refine");
     key(KEY_ENTER_);
     type("First line");
-    key(KEY_ESC_);
+    click_save();
     machine.push_ticks(1);
     run();
     const std::string bytes = test::read_file("REFINE.dat");
@@ -162,7 +208,7 @@ TEST_F(ScenarioDialogs, SaveAsTakesTextsOnlyUpToTheirFields) {
                   looked = true;
               });
     open_save_as();
-    key(KEY_ESC_);
+    click_save();
     machine.push_ticks(1);
     run();
     EXPECT_TRUE(looked);
@@ -186,7 +232,7 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
     const Case cases[] = {
         {"a directory where the file goes", [] { fs::create_directory("DIR.dat"); }, "DIR.dat",
          "Cannot save DIR.dat: "},
-        {"a write error over an existing file",
+        {"a write error over an existing file (its replacing agreed)",
          [] { test::write_file("OLD.dat", "the old file"); }, "OLD.dat",
          "Cannot save OLD.dat: write error: File too large"},
     };
@@ -202,7 +248,9 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
         std::string told;
         bool dialog_stayed = false;
         watcher() = [&] {
-            if (told.empty() && message_up()) told = message_text();
+            // The question before the old file is replaced is not the message.
+            if (told.empty() && message_up() && message_text().find("Replace") == std::string::npos)
+                told = message_text();
             if (!told.empty() && !dialog_stayed && top_is("Save As")) {
                 dialog_stayed = true;
                 EXPECT_EQ(the_refinery()->scenario_name, name_before);
@@ -213,10 +261,11 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
         };
         open_save_as();
         enter_name(std::string(c.file).substr(0, 3));
-        key(KEY_ESC_);
+        click_save();
+        if (fs::is_regular_file(c.file))
+            click_ask_button(std::string("Replace ") + c.file + "?", {"Yes", "No"}, 0);
         key(KEY_ESC_);  // the message
-        enter_name("");
-        key(KEY_ESC_);
+        key(KEY_ESC_);  // leaves the dialog without writing
         machine.push_ticks(1);
         run();
         full.reset();
@@ -325,6 +374,7 @@ TEST_F(ScenarioDialogs, LoadOldLoadsTheChosenFile) {
     write_scenario("scenario2.dat", "two");
     write_scenario("scenario.dat", "plain");
     new_scenario();
+    all_saved();
     const std::string unit = open_a_unit_window();
     bool looked = false;
     look_once([] { return top_is("Load Old"); },
@@ -350,7 +400,7 @@ TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
     bytes[86 + 4] = 99;  // the root's type
     test::write_file("AAA_BAD.dat", bytes);
     the_refinery()->auto_refine = 0;
-    sim_clock().clock_paused = 1;  // the store must not move on by itself
+    all_saved();  // the store must not move on by itself
     const std::string before = scenario_bytes();
     std::string told;
     look_once(message_up, [&] {
@@ -401,6 +451,7 @@ TEST_F(ScenarioDialogs, TheScenarioWindowShowsALongDescription) {
         SCOPED_TRACE(c.line2);
         for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
         write_scenario("story.dat", "A story", c.line2);
+        all_saved();
         bool seen = false;
         look_once([] { return top_is("Scenario"); },
                   [&] {

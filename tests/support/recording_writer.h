@@ -48,6 +48,15 @@ class RecordingBytes {
         word(0).word(0).word(delay).word(0);
         return raw(text);
     }
+    // The input rules the records after it are played under (0 the first
+    // ones, 1 today's): what a recording made by a player today begins with.
+    RecordingBytes& rules(int r) { return word(0xC001).word(0x8000 | r); }
+    // A wheel record: every word after the tag holds 14 bits under 0x8000.
+    RecordingBytes& wheel(int x, int y, int dx, int dy, int delay) {
+        auto w14 = [](int v) { return 0x8000 | (v & 0x3FFF); };
+        return word(0xC002).word(w14(x)).word(w14(y)).word(w14(dx)).word(w14(dy))
+            .word(w14(delay)).word(w14(delay >> 14));
+    }
     const std::string& bytes() const { return bytes_; }
 
    private:

@@ -205,9 +205,23 @@ class ControlKeys : public EventRing {
         };
         h.record_event = [](const InputEvent& e) {
             if (e.kind == EV_KEY) g_calls.recorded.push_back(e.what);
+            if (e.kind == EV_WHEEL) g_calls.recorded.push_back(1000 * e.dy);
         };
     }
 };
+
+// A turn of the wheel is recorded wherever it is consumed, also by a wait
+// that drops it: played back, the same wait drops it again.
+TEST_F(ControlKeys, AWheelTurnIsRecordedWhereverItIsConsumed) {
+    g_calls.recording = true;
+    machine.push_wheel(0, 2);
+    machine.push_key(0x1E61);
+    machine.push_wheel(0, -1);
+    machine.push_key(0x3062);
+    EXPECT_EQ(wait_event(EV_KEY), EV_KEY);
+    EXPECT_EQ(wait_event(EV_KEY | EV_WHEEL), EV_WHEEL);
+    EXPECT_EQ(g_calls.recorded, (std::vector<int>{2000, 'a', -1000}));
+}
 
 TEST_F(ControlKeys, CtrlXQuitsFromANestedWait) {
     machine.push_key(0x1E61);
@@ -327,6 +341,43 @@ TEST_F(EventRing, MouseInstallConfinesThePointerToTheScreen) {
     EXPECT_EQ(mouse_y, 1);
     mouse_shutdown();
     EXPECT_FALSE(machine.mouse_handler_installed());
+}
+
+// The host's wheel reaches the program as entries of their own: each turn
+// by itself (not merged like moves), handed over only to a wait that asks for
+// the wheel, and dropped by any other wait as it drops what it does not want.
+TEST_F(EventRing, WheelTurnsComeAsTheirOwnEntriesToTheWaitsThatAskForThem) {
+    machine.push_mouse(MC_MOVED, 0, 300, 200);
+    machine.push_wheel(0, 2);
+    machine.push_wheel(-1, 0);
+    machine.push_wheel(0, -3);
+    machine.push_key(0x1E61);
+    EXPECT_EQ(wait_event(EV_MOUSE), EV_MOUSE);
+    EXPECT_EQ(wait_event(EV_MOUSE | EV_WHEEL), EV_WHEEL);
+    EXPECT_EQ(wheel_x, 300);
+    EXPECT_EQ(wheel_y, 200);
+    EXPECT_EQ(wheel_dx, 0);
+    EXPECT_EQ(wheel_dy, 2);
+    EXPECT_EQ(wait_event(EV_WHEEL), EV_WHEEL);
+    EXPECT_EQ(wheel_dx, -1) << "a second turn is not merged into the first";
+    EXPECT_EQ(wheel_dy, 0);
+    // A wait for keys passes over the third turn.
+    EXPECT_EQ(wait_event(EV_KEY), EV_KEY);
+    EXPECT_EQ(key_code, 'a');
+    EXPECT_EQ(wheel_dy, 0) << "the dropped turn was not handed over";
+    EXPECT_EQ(ring_count(), 0);
+}
+
+TEST_F(EventRing, PeekAndTakeKnowTheWheel) {
+    mouse_wheel_handler(100, 120, 0, 1);
+    mouse_wheel_handler(100, 120, 0, 0);  // no turn at all posts nothing
+    EXPECT_EQ(ring_count(), 1);
+    EXPECT_EQ(peek_event(EV_WHEEL | EV_KEY), EV_WHEEL);
+    EXPECT_EQ(event_pending(EV_WHEEL), 1);
+    EXPECT_EQ(event_pending(EV_MOUSE), 0);
+    EXPECT_EQ(take_event(EV_WHEEL | EV_KEY), EV_WHEEL);
+    EXPECT_EQ(wheel_dy, 1);
+    EXPECT_EQ(ring_count(), 0);
 }
 
 TEST_F(EventRing, IdleOnceLetsTimePassEvenWithAnUnreadEntryWaiting) {

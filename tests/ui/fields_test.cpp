@@ -20,6 +20,8 @@ namespace {
 constexpr int BS = 8, TAB = 9, ENTER = 13, ESC = 27;
 constexpr int SHIFT_TAB = 0x0F00, UP = 0x4800, DOWN = 0x5000, HOME = 0x4700, END = 0x4F00,
               LEFT = 0x4B00, RIGHT = 0x4D00, INS = 0x5200, DEL = 0x5300;
+// In a list of keys: a click on the third character of the field at (16, 16).
+constexpr int CLICK_THIRD = -1;
 
 // Lets a test look at the screen from inside a dialog's own wait: Ctrl-L's
 // hook runs there.
@@ -48,7 +50,14 @@ class FieldsTest : public test::UiTest {
         UiTest::TearDown();
     }
     void keys(const std::vector<int>& codes) {
-        for (int k : codes) machine.push_key(static_cast<std::uint16_t>(k));
+        for (int k : codes) {
+            if (k == CLICK_THIRD) {
+                machine.push_mouse(MC_LEFT_PRESSED, 1, sx(16 + 2 * 8 + 2), sy(16 + 8));
+                machine.push_mouse(MC_LEFT_RELEASED, 0, sx(16 + 2 * 8 + 2), sy(16 + 8));
+                continue;
+            }
+            machine.push_key(static_cast<std::uint16_t>(k));
+        }
     }
     void type(const std::string& text) {
         for (char c : text) machine.push_key(static_cast<std::uint16_t>(c));
@@ -165,6 +174,9 @@ struct NumberCase {
     double initial;
     std::vector<int> keys;
     double stored;
+    // Today a number field is entered with its value selected; a recording
+    // made before plays back under the first rules, where typing overwrites.
+    InputRules rules = InputRules::Current;
 };
 
 double stored_number(int kind, const void* v) {
@@ -180,8 +192,21 @@ double stored_number(int kind, const void* v) {
 
 TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
     const NumberCase cases[] = {
-        {"overwrite the first digit", FIELD_INT16, 4, 1234, {'5', ENTER}, 5234},
-        {"letters and '.' are ignored", FIELD_INT16, 4, 1234, {'a', '.', ' ', '9', ENTER}, 9234},
+        {"the first digit replaces the value", FIELD_INT16, 4, 24, {'3', '0', ENTER}, 30},
+        {"first rules: the first digit overwrites", FIELD_INT16, 4, 24, {'3', '0', ENTER}, 3024,
+         InputRules::Original},
+        {"first rules: overwrite the first digit", FIELD_INT16, 4, 1234, {'5', ENTER}, 5234,
+         InputRules::Original},
+        {"letters and '.' are ignored and keep the value selected", FIELD_INT16, 4, 1234,
+         {'a', '.', ' ', '9', ENTER}, 9},
+        {"first rules: letters and '.' are ignored", FIELD_INT16, 4, 1234,
+         {'a', '.', ' ', '9', ENTER}, 9234, InputRules::Original},
+        {"Home keeps the value and overwrites from the start", FIELD_INT16, 4, 1234,
+         {HOME, '5', ENTER}, 5234},
+        {"Backspace keeps the value", FIELD_INT16, 4, 1234, {END, BS, '5', ENTER}, 1235},
+        {"Left keeps the value", FIELD_INT16, 4, 1234, {END, LEFT, '9', ENTER}, 1239},
+        {"a click in the field keeps the value, the cursor under it", FIELD_INT16, 4, 1234,
+         {CLICK_THIRD, '0', ENTER}, 1204},
         {"a minus sign", FIELD_INT32, 5, 0, {'-', '4', '2', ENTER}, -42},
         {"the leading number counts", FIELD_INT16, 4, 0, {'1', '2', '-', '3', ENTER}, 12},
         {"leading blanks are skipped", FIELD_INT16, 6, 7, {ENTER}, 7},
@@ -212,6 +237,7 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
+        set_input_rules(c.rules);
         std::int16_t i16 = static_cast<std::int16_t>(c.initial);
         std::int32_t i32 = static_cast<std::int32_t>(c.initial);
         double d = c.initial;
@@ -222,6 +248,7 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
         EXPECT_EQ(edit_field(w, 16, 16, c.width, v, v, c.kind, true), EDIT_NEXT);
         EXPECT_DOUBLE_EQ(stored_number(c.kind, v), c.stored);
     }
+    set_input_rules(InputRules::Current);
 }
 
 // Passing through a field (Tab, Esc, the arrows) stores nothing unless the
@@ -232,8 +259,11 @@ TEST_F(FieldsTest, OnlyAChangedTextIsStored) {
         {"Esc on a wide negative number", FIELD_INT32, 5, -12345, {ESC}, -12345},
         {"Up from a 16-bit number wider than 3", FIELD_INT16, 3, 1000, {UP}, 1000},
         {"moving the cursor changes nothing", FIELD_INT32, 5, 123456, {END, HOME, ENTER}, 123456},
-        {"typing the same digit changes nothing", FIELD_INT32, 5, 123456, {'1', ENTER}, 123456},
-        {"a digit changed stores the text", FIELD_INT32, 5, 123456, {'9', ENTER}, 92345},
+        {"first rules: typing the same digit changes nothing", FIELD_INT32, 5, 123456,
+         {'1', ENTER}, 123456, InputRules::Original},
+        {"first rules: a digit changed stores the text", FIELD_INT32, 5, 123456, {'9', ENTER},
+         92345, InputRules::Original},
+        {"a digit typed over the value stores it", FIELD_INT32, 5, 123456, {'9', ENTER}, 9},
         {"typing a text that is no number stores 0", FIELD_INT16, 3, 1000, {'-', DEL, DEL, ENTER},
          0},
     };
@@ -242,12 +272,14 @@ TEST_F(FieldsTest, OnlyAChangedTextIsStored) {
         std::int16_t i16 = static_cast<std::int16_t>(c.initial);
         std::int32_t i32 = static_cast<std::int32_t>(c.initial);
         void* v = c.kind == FIELD_INT16 ? static_cast<void*>(&i16) : static_cast<void*>(&i32);
+        set_input_rules(c.rules);
         keys(c.keys);
         edit_field(w, 16, 16, c.width, v, v, c.kind, true);
         EXPECT_EQ(c.kind == FIELD_INT16 ? i16 : i32, static_cast<std::int32_t>(c.stored));
         while (queued_key() != 0) {
         }
     }
+    set_input_rules(InputRules::Current);
 }
 
 // A field that shows one value and writes another always writes what it
@@ -687,6 +719,35 @@ TEST_F(FieldsTest, AskAnswersTheButtonClickedOrZeroForEsc) {
         EXPECT_EQ(ask("File by that name already exists. Overwrite?", {"Yes", "No"}), c.answer);
         EXPECT_EQ(win_top(), w);
     }
+}
+
+// Enter closes a message, a box of one button, as its button does; a
+// question of more buttons waits for one of them. Under the first rules Enter
+// closes nothing.
+TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
+    struct Case {
+        const char* name;
+        InputRules rules;
+        std::vector<const char*> buttons;
+        int answer;  // after Enter, then Esc
+    };
+    const Case cases[] = {
+        {"a message", InputRules::Current, {"OK"}, 1},
+        {"a question", InputRules::Current, {"Yes", "No"}, 0},
+        {"first rules: a message", InputRules::Original, {"OK"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_input_rules(c.rules);
+        keys({ENTER, ESC});
+        const int answer = c.buttons.size() == 1 ? ask("Saved.", {c.buttons[0]})
+                                                 : ask("Replace it?", {c.buttons[0], c.buttons[1]});
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(win_top(), w);
+        while (queued_key() != 0) {
+        }
+    }
+    set_input_rules(InputRules::Current);
 }
 
 TEST_F(FieldsTest, AskShowsTheQuestionCentredAndTheButtonsSpread) {

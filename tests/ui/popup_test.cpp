@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -156,6 +157,140 @@ TEST_F(PopupTest, TheCurrentItemIsDrawnInverseTheDisabledOneInColour12) {
     EXPECT_EQ(popup_list(screen_window, kX, kY, 1, kMenu, 4, kPad, kPad), -1);
     EXPECT_TRUE(looked);
     g_look = nullptr;
+}
+
+// ---- Lists opened by a press, and left open by a click ------------------------------
+
+// A title just above the list, as a menu's stands above it.
+constexpr int kOpenerX = kX, kOpenerY = kY - 16, kOpenerW = 48;
+
+// Where the pointer is, and which buttons are down, when the list opens: a
+// press on the title (its hit found as the menu bar finds it), or nothing
+// pressed (the list opened from the keys).
+void open_from(bool pressed) {
+    mouse_x = kOpenerX + 10;
+    mouse_y = kOpenerY + 8;
+    mouse_buttons = pressed ? MB_LEFT : 0;
+    mouse_events = pressed ? MC_LEFT_PRESSED : MC_LEFT_RELEASED;
+    paint_mode = PAINT_HIT_TEST;
+    hit_flag = 0;
+    draw_fill(screen_window, kOpenerX, kOpenerY, kOpenerX + kOpenerW, kOpenerY + 16, 8);
+    ASSERT_EQ(take_hit(), 1);
+}
+
+struct ClickCase {
+    const char* name;
+    InputRules rules;
+    bool pressed;  // the list opened by a press on the title
+    std::vector<std::array<int, 4>> mouse;  // condition, buttons, x, y
+    std::vector<int> keys;  // after the mouse
+    int answer;
+};
+
+TEST_F(PopupTest, AClickOnTheTitleLeavesTheListOpenAndPressDragReleaseWorksAsBefore) {
+    constexpr int TX = kOpenerX + 12, TY = kOpenerY + 8;  // on the title
+    constexpr int R2X = kX + 10, R2Y = kY + 16 * 2 + 8;   // on "Load Old"
+    constexpr int OUTX = kX + kWidth + 40, OUTY = kY + 30;
+    const ClickCase cases[] = {
+        {"a click on the title, then one on an entry", InputRules::Current, true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}, {MC_MOVED, 0, R2X, R2Y}, {MC_LEFT_PRESSED, 1, R2X, R2Y},
+          {MC_LEFT_RELEASED, 0, R2X, R2Y}},
+         {},
+         2},
+        {"a click on the title, then one outside", InputRules::Current, true,
+         {{MC_LEFT_RELEASED, 0, TX + 4, TY}, {MC_LEFT_PRESSED, 1, OUTX, OUTY},
+          {MC_LEFT_RELEASED, 0, OUTX, OUTY}},
+         {},
+         -1},
+        {"a click on the title, then Esc", InputRules::Current, true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}}, {KEY_ESC}, -1},
+        {"a click on the title, then the keys", InputRules::Current, true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}}, {KEY_DOWN, KEY_DOWN, KEY_ENTER}, 2},
+        {"a click on the title, then one on the disabled entry", InputRules::Current, true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}, {MC_LEFT_PRESSED, 1, R2X, kY + 24},
+          {MC_LEFT_RELEASED, 0, R2X, kY + 24}},
+         {},
+         -1},
+        {"press, drag onto an entry, release", InputRules::Current, true,
+         {{MC_MOVED, 1, R2X, R2Y}, {MC_LEFT_RELEASED, 0, R2X, R2Y}}, {}, 2},
+        {"press, drag off the title and back, release on it", InputRules::Current, true,
+         {{MC_MOVED, 1, OUTX, TY}, {MC_MOVED, 1, TX, TY}, {MC_LEFT_RELEASED, 0, TX, TY}}, {}, -1},
+        {"first rules: a click on the title closes the list", InputRules::Original, true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}}, {}, -1},
+        {"opened from the keys: a click on an entry picks it", InputRules::Current, false,
+         {{MC_LEFT_PRESSED, 1, R2X, R2Y}, {MC_LEFT_RELEASED, 0, R2X, R2Y}}, {}, 2},
+        {"opened from the keys: a release on the title is no click on it", InputRules::Current,
+         false, {{MC_LEFT_RELEASED, 0, TX, TY}}, {}, -1},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_input_rules(c.rules);
+        for (const auto& m : c.mouse) machine.push_mouse(m[0], m[1], m[2], m[3]);
+        for (int k : c.keys) machine.push_key(static_cast<std::uint16_t>(k));
+        open_from(c.pressed);
+        EXPECT_EQ(popup_list(screen_window, kX, kY, 1, kMenu, 4, kPad, kPad), c.answer);
+        EXPECT_TRUE(machine.script_empty()) << "the list took every event";
+        while (!machine.script_empty()) idle_once();
+        while (ring_count() > 0) wait_event(EV_MOUSE | EV_KEY);
+    }
+    set_input_rules(InputRules::Current);
+}
+
+// Ctrl-L's log entry opens over a list that waits for the player: when it
+// closes the list is whole again, and so it is under a notice that follows
+// the closed dialog (as the log's "Creating Log file" does).
+TEST_F(PopupTest, AListStaysWholeUnderAControlKeysDialogs) {
+    Window* below = win_create(WF_FILL, "", 9, nullptr, 0, 16, 640, 464);
+    win_open(below);
+    win_update();
+    static std::vector<std::uint8_t> before;
+    static int looks;
+    static int wholes;
+    looks = wholes = 0;
+    auto list_pixels = [] {
+        std::vector<std::uint8_t> v;
+        for (int y = kY; y < kY + 64; ++y)
+            for (int x = kX; x < kX + kWidth; ++x) v.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+        return v;
+    };
+    static std::function<std::vector<std::uint8_t>()> pixels;
+    pixels = list_pixels;
+    // The notice: well away from the list, closed by any key; it looks first.
+    static WindowHandler notice = [](Window* w, int message, int a, int b) {
+        if (message == MSG_KEY) {
+            wholes += pixels() == before;
+            win_close(w);
+            win_free_later(w);
+            return 0;
+        }
+        return win_default_handler(w, message, a, b);
+    };
+    // The dialog: over the list; closing it brings the notice.
+    static WindowHandler dialog = [](Window* w, int message, int a, int b) {
+        if (message == MSG_CLOSE) {
+            win_default_handler(w, message, a, b);
+            Window* n = win_create(WF_FILL, "", 12, notice, 400, 300, 160, 64);
+            win_run_modal(n);
+            return 0;
+        }
+        return win_default_handler(w, message, a, b);
+    };
+    control_hooks().log_entry = [] {
+        if (looks++ == 0) {
+            before = pixels();
+            Window* d = win_create(WF_DIALOG, "Log", 12, dialog, kX - 32, kY - 16, 320, 160);
+            win_run_modal(d);
+        } else {
+            wholes += pixels() == before;
+        }
+    };
+    // Ctrl-L; Esc closes the dialog, a key the notice; Ctrl-L looks; Down and
+    // Enter still pick from the list.
+    keys({12, KEY_ESC, 'n', 12, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(popup_list(screen_window, kX, kY, 1, kMenu, 4, kPad, kPad), 2);
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(wholes, 2) << "whole under the notice, and after it";
+    control_hooks().log_entry = nullptr;
 }
 
 TEST_F(PopupTest, LevelsSayWhatIsSavedAndPutBack) {

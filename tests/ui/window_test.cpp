@@ -268,6 +268,57 @@ TEST_F(Windows, AModalLoopIgnoresClicksOutsideAndReturnsItsResult) {
     EXPECT_EQ(count(under, MSG_CLICK), 0);
 }
 
+// The wheel turns a window's scroll bars through the messages of their
+// arrows, a notch a message, to the window under the pointer whether it is
+// on top or not; a window that scrolls only sideways takes the wheel
+// sideways; one without scroll bars takes nothing.
+TEST_F(Windows, TheWheelSendsTheArrowsMessagesToTheWindowUnderThePointer) {
+    struct Case {
+        const char* name;
+        int flags;
+        int dx, dy;
+        int up, down, left, right;
+    };
+    const Case cases[] = {
+        {"down 3", 0x301 | WF_VSCROLL | WF_HSCROLL, 0, 3, 0, 3, 0, 0},
+        {"up 2 and right 1", 0x301 | WF_VSCROLL | WF_HSCROLL, 1, -2, 2, 0, 0, 1},
+        {"only a horizontal bar: down turns right", 0x301 | WF_HSCROLL, 0, 2, 0, 0, 0, 2},
+        {"only a vertical bar: sideways turns nothing", 0x301 | WF_VSCROLL, -4, 1, 0, 1, 0, 0},
+        {"no scroll bars", 0x301, 2, 2, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_seen.clear();
+        Window* w = open_at(64, 64, 256, 256, c.flags);
+        Window* top = open_at(400, 300, 160, 96);  // on top, elsewhere
+        wheel_x = 100;
+        wheel_y = 150;
+        wheel_dx = c.dx;
+        wheel_dy = c.dy;
+        dispatch_input(EV_WHEEL);
+        EXPECT_EQ(count(w, MSG_SCROLL_UP), c.up);
+        EXPECT_EQ(count(w, MSG_SCROLL_DOWN), c.down);
+        EXPECT_EQ(count(w, MSG_SCROLL_LEFT), c.left);
+        EXPECT_EQ(count(w, MSG_SCROLL_RIGHT), c.right);
+        EXPECT_EQ(win_top(), top) << "the wheel raises nothing";
+        win_close(top);
+        win_close(w);
+    }
+}
+
+TEST_F(Windows, AModalLoopTakesTheWheelOnlyOverItsOwnWindow) {
+    Window* under = open_at(0, 16, 320, 320, 0x301 | WF_VSCROLL);
+    Window* dialog = win_create(0x301 | WF_VSCROLL, "", 12, noting_handler, 320, 320, 160, 96);
+    machine.push_mouse(MC_MOVED, 0, 100, 100);
+    machine.push_wheel(0, 1);  // over the window below: not for the dialog
+    machine.push_mouse(MC_MOVED, 0, 340, 360);
+    machine.push_wheel(0, 2);
+    machine.push_key(27);
+    win_run_modal(dialog);
+    EXPECT_EQ(count(under, MSG_SCROLL_DOWN), 0);
+    EXPECT_EQ(count(dialog, MSG_SCROLL_DOWN), 2);
+}
+
 TEST_F(Windows, RunningAnOpenWindowModallyAnswersItsResultAtOnce) {
     Window* w = open_at(64, 64, 160, 160);
     win_set_result(w, 3);

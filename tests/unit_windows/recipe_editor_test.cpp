@@ -33,8 +33,12 @@ class RecipeEditorTest : public test::BlendTest {
         keys({KEY_DEL, KEY_DEL, KEY_DEL, KEY_DEL, KEY_DEL});
         type(text);
     }
+    // Black on white, or white on black while the field is entered with its
+    // value selected.
     static std::string percent_shown(const Window* w, int i) {
-        return content_text(w, 144, 16 * (i + 5) + 4, 5, 0);
+        const std::string plain = content_text(w, 144, 16 * (i + 5) + 4, 5, 0);
+        return plain.find('?') == std::string::npos ? plain
+                                                     : content_text(w, 144, 16 * (i + 5) + 4, 5, 15);
     }
     static std::string total_shown(const Window* w) { return content_text(w, 136, 228, 6, 0); }
     static std::string spec_shown(const Window* w) {

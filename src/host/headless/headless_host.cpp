@@ -23,6 +23,10 @@ void HeadlessHost::push_mouse(int condition, int buttons, int x, int y) {
     script_.push_back({Step::MOUSE, condition, buttons, x, y});
 }
 
+void HeadlessHost::push_wheel(int dx, int dy) {
+    script_.push_back({Step::WHEEL, dx, dy});
+}
+
 void HeadlessHost::push_ticks(int n) {
     if (n > 0) script_.push_back({Step::TICKS, n});
 }
@@ -110,6 +114,12 @@ void HeadlessHost::idle() {
             mouse_.move_to(s.c, s.d);
             script_.pop_front();
             mouse_.notify(condition, mouse_.x() - old_x, mouse_.y() - old_y);
+            return;
+        }
+        case Step::WHEEL: {
+            const int dx = s.a, dy = s.b;
+            script_.pop_front();
+            mouse_.notify_wheel(dx, dy);
             return;
         }
     }

@@ -41,6 +41,8 @@ class HeadlessHost : public Host {
     void push_key(std::uint16_t bios_code);
     // A mouse event from the driver; the position is confined to the range.
     void push_mouse(int condition, int buttons, int x, int y);
+    // The wheel turned by (dx, dy) notches where the pointer stands.
+    void push_wheel(int dx, int dy);
     // Lets `n` ticks pass before the next scripted input.
     void push_ticks(int n);
     bool script_empty() const { return script_.empty(); }
@@ -79,6 +81,7 @@ class HeadlessHost : public Host {
     void mouse_get_state(int& x, int& y, int& buttons) override;
     void mouse_set_pos(int x, int y) override;
     void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override;
+    void mouse_set_wheel_handler(WheelHandler handler) override { mouse_.set_wheel_handler(handler); }
     bool key_waiting() override;
     std::uint16_t read_key() override;
     int get_video_mode() override { return video_mode_; }
@@ -92,7 +95,7 @@ class HeadlessHost : public Host {
 
    private:
     struct Step {
-        enum Kind { KEY, MOUSE, TICKS } kind;
+        enum Kind { KEY, MOUSE, TICKS, WHEEL } kind;
         int a = 0, b = 0, c = 0, d = 0;
     };
     void deliver_tick();

@@ -81,6 +81,7 @@ class SdlHost : public Host {
     void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override {
         mouse_.set_range(x_min, x_max, y_min, y_max);
     }
+    void mouse_set_wheel_handler(WheelHandler handler) override { mouse_.set_wheel_handler(handler); }
     bool key_waiting() override { return !keys_.empty(); }
     std::uint16_t read_key() override {
         if (keys_.empty()) return 0;
@@ -296,6 +297,13 @@ void SdlHost::handle(const SDL_Event& e) {
             }
             mouse_.set_buttons(down ? (mouse_.buttons() | bit) : (mouse_.buttons() & ~bit));
             mouse_event(cond, e.button.x, e.button.y, 0, 0);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // SDL counts notches away from the player as up; the program
+            // counts towards the player (down). A flipped wheel says so.
+            const int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            mouse_.notify_wheel(sign * e.wheel.x, -sign * e.wheel.y);
             break;
         }
         case SDL_TEXTINPUT: {

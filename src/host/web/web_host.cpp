@@ -44,7 +44,7 @@ constexpr double MIN_FRAME_GAP_MS = 1000.0 / 60.0;
 // A busy program still gives the page a turn this often, so it stays alive.
 constexpr double MAX_BUSY_MS = 50.0;
 // Kinds of queued input, as web/host.js writes them.
-enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2 };
+enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2, WEB_WHEEL = 3 };
 
 class WebHost : public Host {
    public:
@@ -68,6 +68,7 @@ class WebHost : public Host {
     void mouse_set_range(int x_min, int x_max, int y_min, int y_max) override {
         mouse_.set_range(x_min, x_max, y_min, y_max);
     }
+    void mouse_set_wheel_handler(WheelHandler handler) override { mouse_.set_wheel_handler(handler); }
     bool key_waiting() override { return !keys_.empty(); }
     std::uint16_t read_key() override {
         if (keys_.empty()) return 0;
@@ -165,6 +166,9 @@ bool WebHost::take_events() {
                            static_cast<int>((static_cast<long long>(e[4]) * mouse_.screen_height()) >> 16));
             if (condition == 1 && mouse_.x() == old_x && mouse_.y() == old_y) continue;
             mouse_.notify(condition, mouse_.x() - old_x, mouse_.y() - old_y);
+        } else if (e[0] == WEB_WHEEL) {
+            // Whole notches, right and down, where the pointer stands.
+            mouse_.notify_wheel(e[1], e[2]);
         }
     }
     return any;
