@@ -134,6 +134,12 @@ bool RecordReader::next(PlayedRecord& out) {
                 e.spare = s16(w[6]);
                 out.delay = w[5];
                 break;
+            case REC_SETUP:
+                if (!words(w, 1)) return false;
+                e.kind = static_cast<std::int16_t>(tag);
+                e.what = static_cast<std::int16_t>(w[0] & ~SETUP_MARK);
+                out.delay = 0;
+                break;
             default:
                 // A tag we do not know carries nothing we could trust: step
                 // over it, a few at most.

@@ -25,6 +25,16 @@ enum : std::uint16_t {
     REC_NOTE_FIXED = 0x10,  // x, y, 0, 0, 0, delay, 0, 520 bytes of text, 12 skipped
     REC_RAW_MOUSE = 1,      // words 1 to 7 of a mouse entry, the delay in word 6
     REC_RAW_KEY = 4,        // words 1 to 7 of a key entry, the delay in word 6
+    // What the menus offered when the recording began (SETUP_* bits with
+    // SETUP_MARK set, so that a reader that steps over unknown words never
+    // takes it for a tag); no delay. It comes before the first input record.
+    REC_SETUP = 0x110,
+};
+
+enum : std::uint16_t {
+    SETUP_SOUND_AVAILABLE = 1,  // the Options menu's Sound entry was enabled
+    SETUP_AUTOSAVE_ENTRY = 2,   // the Options menu listed Autosave
+    SETUP_MARK = 0x8000,
 };
 
 // Whole record sizes in bytes, tag included (a REC_NOTE adds its text).
@@ -34,6 +44,7 @@ inline constexpr int REC_KEY_BYTES = 8;
 inline constexpr int REC_NOTE_HEADER_BYTES = 16;
 inline constexpr int REC_NOTE_FIXED_BYTES = 548;
 inline constexpr int REC_RAW_BYTES = 16;
+inline constexpr int REC_SETUP_BYTES = 4;
 
 inline constexpr int NOTE_LINES = 10;
 inline constexpr int NOTE_LINE_BYTES = 52;  // at most 50 characters
@@ -44,8 +55,8 @@ inline constexpr int MAX_UNKNOWN_TAGS = 64;
 using NoteText = char[NOTE_LINES][NOTE_LINE_BYTES];
 
 // One record as read: an input entry (kind 1 or 4 for mouse and key records,
-// the tag itself for raw and note records) and its delay in ticks; a note
-// record carries its text.
+// the tag itself for raw, note and set-up records; a set-up record's bits in
+// `what`) and its delay in ticks; a note record carries its text.
 struct PlayedRecord {
     InputEvent entry{};
     std::uint16_t delay = 0;

@@ -18,6 +18,7 @@
 #include "system/fatal.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
+#include "ui/menu_hooks.h"
 #include "ui/window.h"
 
 namespace bh {
@@ -43,8 +44,32 @@ struct Recording {
     std::string name;
     bool on = false;     // records what is consumed (off while a note is typed)
     bool first = false;  // the next record is the first: its delay is 0
+    bool set_up = false; // the set-up record is written
     long bytes = 0;      // written so far
 };
+
+// What a recording's set-up record says the menus offered. A recording
+// without one was made before there was a set-up record: before the Sound
+// entry could be enabled and before Options listed Autosave. It plays back
+// with the menus it was made with, so that its keys pick what they picked.
+struct MenuOffer {
+    int sound_available = 0;
+    int autosave_entry = 0;
+};
+
+MenuOffer current_offer() {
+    return {menu_settings().sound_available, menu_settings().autosave_entry};
+}
+
+void set_offer(const MenuOffer& o) {
+    menu_settings().sound_available = o.sound_available;
+    menu_settings().autosave_entry = o.autosave_entry;
+}
+
+std::uint16_t setup_bits(const MenuOffer& o) {
+    return static_cast<std::uint16_t>(SETUP_MARK | (o.sound_available ? SETUP_SOUND_AVAILABLE : 0) |
+                                      (o.autosave_entry ? SETUP_AUTOSAVE_ENTRY : 0));
+}
 
 struct Playback {
     std::unique_ptr<ReadFile> file;
@@ -59,6 +84,7 @@ struct Playback {
     int releases = 0;
     Window* note_window = nullptr;
     int countdown = 0;  // ticks until a shown note closes
+    MenuOffer before;   // the menus as they were before playback began
 };
 
 // More entries than any player makes in one tick; past this many, the rest
@@ -102,8 +128,17 @@ void close_recording() {
     g_rec = Recording{};
 }
 
-void write_record(const std::vector<std::uint8_t>& bytes) {
-    if (g_rec.fd < 0 || bytes.empty()) return;
+void write_record(const std::vector<std::uint8_t>& record) {
+    if (g_rec.fd < 0 || record.empty()) return;
+    std::vector<std::uint8_t> bytes;
+    if (!g_rec.set_up) {
+        // The first record is told what the menus offer, so that playback
+        // shows the same menus whatever the machine it runs on.
+        put_word(bytes, REC_SETUP);
+        put_word(bytes, setup_bits(current_offer()));
+        g_rec.set_up = true;
+    }
+    bytes.insert(bytes.end(), record.begin(), record.end());
     std::string reason;
     if (write_all(g_rec.fd, bytes.data(), bytes.size(), &reason)) {
         g_rec.bytes += static_cast<long>(bytes.size());
@@ -186,6 +221,9 @@ int release() {
     int posted_mouse = 0;
     if (e.kind == REC_NOTE || e.kind == REC_NOTE_FIXED) {
         show_note(e.x, e.y);
+    } else if (e.kind == REC_SETUP) {
+        set_offer({(e.what & SETUP_SOUND_AVAILABLE) != 0 ? 1 : 0,
+                   (e.what & SETUP_AUTOSAVE_ENTRY) != 0 ? 1 : 0});
     } else {
         post_event(e);
         posted_mouse = (e.kind == EV_MOUSE || e.kind == EV_DOUBLE) ? 1 : 0;
@@ -398,6 +436,10 @@ bool start_playback(const char* name) {
         return false;
     }
     g_play = Playback{};
+    g_play.before = current_offer();
+    // Until its set-up record says otherwise, the menus of a recording made
+    // before there was one.
+    set_offer(MenuOffer{});
     ReadFile* source = file.get();
     g_play.file = std::move(file);
     g_play.reader = std::make_unique<RecordReader>(
@@ -411,6 +453,7 @@ bool start_playback(const char* name) {
 
 void stop_playback() {
     if (!g_play.file) return;
+    set_offer(g_play.before);
     g_play.reader.reset();
     g_play.file.reset();
     g_play.on = false;

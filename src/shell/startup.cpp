@@ -14,6 +14,7 @@
 #include "record/recorder.h"
 #include "system/fatal.h"
 #include "system/trace.h"
+#include "shell/autosave.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
 #include "base/random.h"
@@ -88,6 +89,7 @@ void main_loop_turn() {
             break;
         case EV_TICK:
             clock_tick();
+            autosave_after_tick();
             anim_tick();
             if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
             break;
@@ -117,8 +119,13 @@ void run_program(const StartOptions& options) {
     init_screen();
     control_hooks().before_idle = &present_display;
     // Ctrl-R, Ctrl-P, Ctrl-C, Ctrl-N and Ctrl-L, and the recording kept whole
-    // on every way out.
+    // on every way out. A failed write of a recording or of an autosave is
+    // told once, when the program next waits.
     recorder_install();
+    control_hooks().notice = [] {
+        recorder_notice();
+        autosave_notice();
+    };
 
     // 6-8. Timer, mouse, sound.
     shutdown_hooks().sound_shutdown = &sound_shutdown;
@@ -161,6 +168,10 @@ void run_program(const StartOptions& options) {
         trace_notice("cannot load %s: %s. %s\r\n", DEFAULT_SCENARIO_FILE,
                      scenario_problem.reason.c_str(), kept.c_str());
     }
+
+    // From here on every way out saves the scenario to its autosave file.
+    autosave_reset();
+    shutdown_hooks().autosave = &autosave_at_exit;
 
     // 16. Title wait, then the screen background.
     if (options.show_title) title_wait(playback);

@@ -35,6 +35,8 @@ struct SimHooks {
     // empty and otherwise marks it for a full repaint.
     void (*tank_status_show)() = nullptr;
     void (*tank_status_update)() = nullptr;
+    // A tank turned to Emergency (it runs over): the alarm sounds.
+    void (*tank_emergency)() = nullptr;
 };
 
 SimHooks& sim_hooks();

@@ -45,7 +45,14 @@ struct MenuSettings {
     int animation = 1;
     int external_events = 0;
     int sound = 1;
-    int sound_available = 0;  // nothing sets it: the Sound entry stays disabled
+    // The machine has a sound output: the Sound entry is enabled.
+    int sound_available = 0;
+    // The running scenario is written to "autosave.dat" at every simulated
+    // midnight and on the way out.
+    int autosave = 1;
+    // The Options menu lists Autosave. A recording made before there was
+    // one plays back with the menu it was made with (see the recorder).
+    int autosave_entry = 1;
 };
 MenuSettings& menu_settings();
 

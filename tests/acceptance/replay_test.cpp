@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/recording_writer.h"
 
 namespace {
 
@@ -69,10 +70,13 @@ TEST_F(Replay, ARecordingMadeDuringPlaybackPlaysTheSameEntryAgain) {
 
     // The recording holds Ctrl-L, the typed keys and Esc, with the spacing of
     // the playback (2 ticks a key is written as 1), not delay 0 everywhere.
+    // It begins with the set-up record: the menus during_play.rec was made
+    // with (it has no set-up record), which the playback showed.
     const std::string again = bh::test::read_file(dir / "again.rec");
-    ASSERT_EQ(again.size(), 8u * (1 + 31 + 1));
+    ASSERT_EQ(again.size(), 4u + 8u * (1 + 31 + 1));
+    EXPECT_EQ(again.substr(0, 4), bh::test::RecordingBytes().setup(0).bytes());
     auto word = [&](std::size_t record, int i) {
-        const std::size_t at = record * 8 + 2 * static_cast<std::size_t>(i);
+        const std::size_t at = 4 + record * 8 + 2 * static_cast<std::size_t>(i);
         return static_cast<unsigned char>(again[at]) | static_cast<unsigned char>(again[at + 1])
                                                            << 8;
     };
@@ -116,10 +120,11 @@ TEST_F(Replay, ARecordingNameOutsideThisFolderIsRefusedAndThePlayerCanTryAgain) 
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x.rec"));
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x"));
     EXPECT_FALSE(fs::exists(dir / "x.rec"));
-    // kept.rec starts with Ctrl-L: the log entry, not the refused attempt.
+    // kept.rec starts with Ctrl-L (after its set-up record): the log entry,
+    // not the refused attempt.
     const std::string kept = bh::test::read_file(dir / "kept.rec");
-    ASSERT_GE(kept.size(), 8u);
-    EXPECT_EQ(static_cast<unsigned char>(kept[2]), 12);
+    ASSERT_GE(kept.size(), 12u);
+    EXPECT_EQ(static_cast<unsigned char>(kept[6]), 12);
     EXPECT_NE(bh::test::read_file(dir / "barhav.log").find("Kept."), std::string::npos);
 }
 

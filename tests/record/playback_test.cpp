@@ -45,6 +45,47 @@ TEST_F(Playback, EntriesComeWithTheirRecordedSpacing) {
     EXPECT_EQ(playback_note_window(), nullptr);
 }
 
+// While a recording plays, the menus offer what they offered when it was
+// made: one made before recordings said so (no set-up record) sees no Sound
+// entry and no Autosave, as then. Its timing is untouched; afterwards the
+// menus are this machine's again.
+TEST_F(Playback, TheMenusAreThoseTheRecordingWasMadeWith) {
+    struct Case {
+        const char* what;
+        int bits;  // -1: no set-up record
+        int sound_available, autosave_entry;
+    };
+    const Case cases[] = {
+        {"made before set-up records", -1, 0, 0},
+        {"with sound and Autosave", SETUP_SOUND_AVAILABLE | SETUP_AUTOSAVE_ENTRY, 1, 1},
+        {"without sound", SETUP_AUTOSAVE_ENTRY, 0, 1},
+        {"with neither", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu_settings().sound_available = 1;
+        menu_settings().autosave_entry = 1;
+        RecordingBytes rec;
+        if (c.bits >= 0) rec.setup(c.bits);
+        write_file("p.rec", rec.key('x', 4).bytes());
+        const std::uint64_t start = ticks_seen();
+        ASSERT_TRUE(start_playback("p.rec"));
+        int sound = -1, autosave = -1;
+        std::uint64_t at = 0;
+        while (is_playing())
+            if (wait_event(EV_KEY | EV_TICK) == EV_KEY) {
+                sound = menu_settings().sound_available;
+                autosave = menu_settings().autosave_entry;
+                at = ticks_seen() - start;
+            }
+        EXPECT_EQ(sound, c.sound_available);
+        EXPECT_EQ(autosave, c.autosave_entry);
+        EXPECT_EQ(at, 4u);
+        EXPECT_EQ(menu_settings().sound_available, 1);
+        EXPECT_EQ(menu_settings().autosave_entry, 1);
+    }
+}
+
 TEST_F(Playback, AFileThatCannotBeOpenedStartsNothing) {
     EXPECT_FALSE(start_playback("missing.rec"));
     EXPECT_FALSE(is_playing());
@@ -91,7 +132,9 @@ TEST_F(Playback, ARecordingMadeDuringPlaybackKeepsTheSpacing) {
     ASSERT_TRUE(start_playback("p.rec"));
     EXPECT_EQ(play_to_end(), "ab");
     EXPECT_FALSE(is_recording());
-    EXPECT_EQ(file("r.rec"), RecordingBytes().key('a', 0).key('b', 19).move(50, 60, 7).bytes());
+    // p.rec has no set-up record: r.rec was made with the menus p.rec was.
+    EXPECT_EQ(file("r.rec"),
+              recorded_during_old_playback().key('a', 0).key('b', 19).move(50, 60, 7).bytes());
 }
 
 TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
@@ -110,7 +153,7 @@ TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
     EXPECT_EQ(file("p.rec"), played);
     // The keys typed into the prompt are recorded like any other; playback
     // starts as the Enter is taken, so 'x' comes 3 ticks after it.
-    EXPECT_EQ(file("r.rec"), RecordingBytes()
+    EXPECT_EQ(file("r.rec"), recorded()
                                  .key('a', 0)
                                  .keys("p.rec", 0)
                                  .key(KEY_ENTER, 0)

@@ -12,6 +12,7 @@
 #include "sim/clock.h"
 #include "support/recording_writer.h"
 #include "ui/fields.h"
+#include "ui/menu_hooks.h"
 #include "ui/ui_fixture.h"
 
 namespace bh::test {
@@ -33,6 +34,7 @@ class RecordTest : public UiTest {
         oplog_reset();
         fields_reset();
         clock_reset();
+        menu_settings() = MenuSettings{};
         recorder_install();
         watcher() = nullptr;
         control_hooks().before_idle = &before_idle;
@@ -97,6 +99,13 @@ class RecordTest : public UiTest {
         if (wait_event(EV_MOUSE | EV_KEY | EV_TICK) == EV_KEY) keys += static_cast<char>(key_code);
     }
 };
+
+// A recording as the recorder begins it here: the fixture's menus offer no
+// Sound entry (this machine has none) and list Autosave.
+inline RecordingBytes recorded() { return RecordingBytes().setup(SETUP_AUTOSAVE_ENTRY); }
+// The same for a recording made while one made before there were set-up
+// records plays: the menus of that recording.
+inline RecordingBytes recorded_during_old_playback() { return RecordingBytes().setup(0); }
 
 inline std::string words(std::initializer_list<int> ws) {
     RecordingBytes b;

@@ -101,7 +101,7 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
         key(KEY_CTRL_R);
         run_script();
         EXPECT_EQ(names(), std::vector<std::string>{"take.rec"});
-        EXPECT_EQ(file("take.rec"), RecordingBytes().move(10, 20, 0).bytes());
+        EXPECT_EQ(file("take.rec"), recorded().move(10, 20, 0).bytes());
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(SafeRecording, AKilledRecordingKeepsItsRecords) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    EXPECT_EQ(fs::file_size("k.rec"), 300u * REC_MOVE_BYTES);
+    EXPECT_EQ(fs::file_size("k.rec"), REC_SETUP_BYTES + 300u * REC_MOVE_BYTES);
 }
 
 // A write that fails (a full disk) stops the recording, keeps what was

@@ -26,6 +26,9 @@ class RecordingBytes {
     RecordingBytes& mouse(int what, int state, int x, int y, int delay) {
         return word(0x100).word(what).word(state).word(x).word(y).word(delay);
     }
+    // What the menus offered when the recording began (set-up bits; the
+    // recorder writes it before its first record).
+    RecordingBytes& setup(int bits) { return word(0x110).word(0x8000 | bits); }
     RecordingBytes& key(int code, int delay, int count = 1) {
         return word(0x102).word(code).word(count).word(delay);
     }

@@ -15,10 +15,15 @@
 // The page's side of the host lives in web/host.js (Module.bh); these are the
 // few calls into it.
 
-// Shows an RGBA picture of w × h pixels, stretched to the 4:3 height `aspect`.
-EM_JS(void, bh_web_show, (const std::uint8_t* rgba, int w, int h, int aspect), {
-    Module.bh.show(rgba, w, h, aspect);
+// Shows rows top to bottom − 1 of an RGBA picture of w × h pixels (`rgba`
+// holds just those rows), stretched to the 4:3 height `aspect`.
+EM_JS(void, bh_web_show, (const std::uint8_t* rgba, int w, int h, int aspect, int top, int bottom), {
+    Module.bh.show(rgba, w, h, aspect, top, bottom);
 });
+
+// The page's sound (Web Audio): whether it has any, and a beep.
+EM_JS(int, bh_web_sound_open, (), { return Module.bh.soundOpen(); });
+EM_JS(void, bh_web_beep, (int hz, int ms), { Module.bh.beep(hz, ms); });
 
 // Takes the next queued input into out[0..4]; answers 0 when none waits.
 EM_JS(int, bh_web_take_event, (int* out), { return Module.bh.takeEvent(out); });
@@ -81,6 +86,8 @@ class WebHost : public Host {
     bool write_screenshot(const std::string& path) override {
         return write_frame_png(path, frame_, frame_w_, frame_h_);
     }
+    bool sound_open() override { return bh_web_sound_open() != 0; }
+    void beep(int hz, int ms) override { bh_web_beep(hz, ms); }
     std::size_t free_memory() override { return 16u << 20; }
     void idle() override;
     [[noreturn]] void exit(int status) override;
@@ -93,6 +100,7 @@ class WebHost : public Host {
     std::vector<std::uint32_t> frame_;
     std::vector<std::uint8_t> rgba_;
     int frame_w_ = 0, frame_h_ = 0, aspect_h_ = 480;
+    RowBand stale_;  // rows of frame_ the canvas does not show yet
     bool dirty_ = false;
     double last_render_ = -1e9;
     double last_yield_ = emscripten_get_now();
@@ -108,27 +116,33 @@ class WebHost : public Host {
 };
 
 void WebHost::present(const Frame& frame) {
-    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
-    frame_.assign(frame.pixels,
-                  frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
-    frame_w_ = frame.width;
-    frame_h_ = frame.height;
+    const RowBand band = keep_frame(frame, frame_, frame_w_, frame_h_);
+    if (band.empty()) return;
+    // Frames presented between two renders add up to one band to draw.
+    stale_ = stale_.empty() ? band
+                            : RowBand{std::min(stale_.top, band.top), std::max(stale_.bottom, band.bottom)};
     aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
     mouse_.set_screen_height(frame.height);
     dirty_ = true;
 }
 
+// Draws only the rows that changed since the canvas was last drawn.
 void WebHost::render() {
-    rgba_.resize(frame_.size() * 4);
-    for (std::size_t i = 0; i < frame_.size(); ++i) {
-        const std::uint32_t p = frame_[i];
+    dirty_ = false;
+    if (stale_.empty()) return;
+    const std::size_t w = static_cast<std::size_t>(frame_w_);
+    const std::size_t first = w * static_cast<std::size_t>(stale_.top);
+    const std::size_t count = w * static_cast<std::size_t>(stale_.bottom - stale_.top);
+    rgba_.resize(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = frame_[first + i];
         rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
         rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
         rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
         rgba_[4 * i + 3] = 255;
     }
-    bh_web_show(rgba_.data(), frame_w_, frame_h_, aspect_h_);
-    dirty_ = false;
+    bh_web_show(rgba_.data(), frame_w_, frame_h_, aspect_h_, stale_.top, stale_.bottom);
+    stale_ = RowBand{};
     last_render_ = emscripten_get_now();
 }
 
