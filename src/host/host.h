@@ -107,6 +107,11 @@ class Host {
     // a tick is due, and deliver it through the installed handlers and the key
     // buffer. Never spins.
     virtual void idle() = 0;
+    // Whether the program's present wait needs its ticks on time. A wait that
+    // takes no ticks (the title, a dialog) only counts them: a host may then
+    // sleep until input comes, or about a second, and deliver the ticks that
+    // fell due meanwhile all at once. An idle game costs almost nothing so.
+    virtual void ticks_needed(bool needed) { (void)needed; }
 
     // --- Exit ---
     [[noreturn]] virtual void exit(int status) = 0;

@@ -77,6 +77,9 @@ class HeadlessHost : public Host {
     };
     const std::vector<Beep>& beeps() const { return beeps_; }
     bool sound_is_open() const { return sound_open_; }
+    // What the program said at its last idle: whether its wait needed ticks
+    // on time (this host delivers them one an idle whatever it says).
+    bool ticks_were_needed() const { return ticks_needed_; }
     bool mouse_handler_installed() const { return mouse_.handler_installed(); }
     void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max) const {
         mouse_.range(x_min, x_max, y_min, y_max);
@@ -105,6 +108,7 @@ class HeadlessHost : public Host {
     void sound_close() override { sound_open_ = false; }
     std::size_t free_memory() override { return free_memory_; }
     void idle() override;
+    void ticks_needed(bool needed) override { ticks_needed_ = needed; }
     [[noreturn]] void exit(int status) override;
 
    private:
@@ -129,6 +133,7 @@ class HeadlessHost : public Host {
     std::string screenshot_error_;  // why the last screenshot was not written
     Monkey* monkey_ = nullptr;
     bool frames_wanted_ = true;
+    bool ticks_needed_ = true;
     bool sound_available_ = true;
     bool sound_open_ = false;
     std::vector<Beep> beeps_;

@@ -1,6 +1,8 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +28,8 @@ constexpr int LOGICAL_W = 640;
 constexpr int LOGICAL_H = 480;
 constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
 constexpr auto MIN_FRAME_GAP = std::chrono::microseconds(16667);
+// The longest sleep while the program's wait takes no ticks.
+constexpr auto UNTIMED_WAIT = std::chrono::milliseconds(1000);
 
 std::optional<HostKey> special_key(SDL_Keycode k) {
     switch (k) {
@@ -97,6 +101,7 @@ class SdlHost : public Host {
     void sound_close() override;
     std::size_t free_memory() override { return 16u << 20; }
     void idle() override;
+    void ticks_needed(bool needed) override { ticks_needed_ = needed; }
     [[noreturn]] void exit(int status) override;
 
    private:
@@ -106,6 +111,7 @@ class SdlHost : public Host {
     void render();
     void toggle_fullscreen();
     void screenshot_key();
+    void pause_silent_audio();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -118,11 +124,13 @@ class SdlHost : public Host {
     bool dirty_ = false;
     SDL_AudioDeviceID audio_ = 0;
     int audio_rate_ = 0;
+    bool audio_playing_ = false;
     Clock::time_point last_render_{};
 
     Clock::time_point start_ = Clock::now();
     std::uint64_t ticks_ = 0;
     TimerHandler timer_ = nullptr;
+    bool ticks_needed_ = true;
 
     MouseDriver mouse_;
 
@@ -362,10 +370,11 @@ void SdlHost::idle() {
     auto now = Clock::now();
     if (dirty_ && now - last_render_ >= MIN_FRAME_GAP) render();
 
-    // Sleep until the next tick is due, a frame may be drawn, or input comes.
+    // Sleep until the next tick is due, a frame may be drawn, or input comes;
+    // when no one waits for the ticks, until input comes or a second passes.
     const auto next_tick = start_ + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(static_cast<double>(ticks_ + 1) * tick_seconds));
-    auto wake = next_tick;
+    auto wake = ticks_needed_ ? next_tick : now + UNTIMED_WAIT;
     if (dirty_) wake = std::min(wake, last_render_ + MIN_FRAME_GAP);
     const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
     SDL_Event e;
@@ -376,6 +385,7 @@ void SdlHost::idle() {
 
     now = Clock::now();
     if (dirty_ && now - last_render_ >= MIN_FRAME_GAP) render();
+    pause_silent_audio();
     const auto due = static_cast<std::uint64_t>(
         std::chrono::duration<double>(now - start_).count() * TICKS_PER_SECOND);
     // After a long stall (a suspended machine) do not replay hours of ticks.
@@ -398,8 +408,34 @@ constexpr double BEEP_VOLUME = 0.18;  // of full scale
 // not ring on for minutes.
 constexpr Uint32 MAX_QUEUED_MS = 2000;
 
+// The sound libraries below SDL complain on standard error when the machine
+// has no sound card at all; the game then simply runs silent, so while the
+// device is looked for their complaints go nowhere.
+class QuietStderr {
+   public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
 bool SdlHost::sound_open() {
     if (audio_) return true;
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = AUDIO_RATE;
@@ -413,7 +449,8 @@ bool SdlHost::sound_open() {
         return false;
     }
     audio_rate_ = have.freq;
-    SDL_PauseAudioDevice(audio_, 0);
+    // Paused while nothing sounds: the device's thread then sleeps.
+    audio_playing_ = false;
     return true;
 }
 
@@ -433,6 +470,17 @@ void SdlHost::beep(int hz, int ms) {
         samples[static_cast<std::size_t>(i)] = static_cast<Sint16>(v * 32767);
     }
     SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+    if (!audio_playing_) {
+        SDL_PauseAudioDevice(audio_, 0);
+        audio_playing_ = true;
+    }
+}
+
+void SdlHost::pause_silent_audio() {
+    if (audio_ && audio_playing_ && SDL_GetQueuedAudioSize(audio_) == 0) {
+        SDL_PauseAudioDevice(audio_, 1);
+        audio_playing_ = false;
+    }
 }
 
 void SdlHost::sound_close() {

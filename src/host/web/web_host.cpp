@@ -48,6 +48,8 @@ constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
 constexpr double MIN_FRAME_GAP_MS = 1000.0 / 60.0;
 // A busy program still gives the page a turn this often, so it stays alive.
 constexpr double MAX_BUSY_MS = 50.0;
+// The longest sleep while the program's wait takes no ticks.
+constexpr double UNTIMED_WAIT_MS = 1000.0;
 // Kinds of queued input, as web/host.js writes them.
 enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2 };
 
@@ -90,6 +92,7 @@ class WebHost : public Host {
     void beep(int hz, int ms) override { bh_web_beep(hz, ms); }
     std::size_t free_memory() override { return 16u << 20; }
     void idle() override;
+    void ticks_needed(bool needed) override { ticks_needed_ = needed; }
     [[noreturn]] void exit(int status) override;
 
    private:
@@ -108,6 +111,7 @@ class WebHost : public Host {
     double start_ = emscripten_get_now();
     std::uint64_t ticks_ = 0;
     TimerHandler timer_ = nullptr;
+    bool ticks_needed_ = true;
 
     MouseDriver mouse_;
 
@@ -190,8 +194,10 @@ void WebHost::idle() {
     if (dirty_ && now - last_render_ >= MIN_FRAME_GAP_MS) render();
 
     if (!take_events()) {
-        // Wait for the next tick, a frame that may be drawn, or input.
-        double wake = start_ + static_cast<double>(ticks_ + 1) * tick_ms;
+        // Wait for the next tick, a frame that may be drawn, or input; when
+        // no one waits for the ticks, for input or a second.
+        double wake = ticks_needed_ ? start_ + static_cast<double>(ticks_ + 1) * tick_ms
+                                    : emscripten_get_now() + UNTIMED_WAIT_MS;
         if (dirty_) wake = std::min(wake, last_render_ + MIN_FRAME_GAP_MS);
         const double wait_ms = wake - emscripten_get_now();
         if (wait_ms > 0 || emscripten_get_now() - last_yield_ > MAX_BUSY_MS) {
