@@ -99,6 +99,14 @@ Module.bh = (function () {
     for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i];
     return 1;
   }
+  // Resolves once the browser has painted what the canvas shows now, or
+  // after a tenth of a second in a tab that is not shown (which paints nothing).
+  function painted() {
+    return new Promise(function (resolve) {
+      const t = setTimeout(resolve, 100);
+      requestAnimationFrame(function () { setTimeout(function () { clearTimeout(t); resolve(); }, 0); });
+    });
+  }
   function wait(ms) {
     if (events.length) return Promise.resolve();
     return new Promise(function (resolve) {
@@ -279,5 +287,5 @@ Module.bh = (function () {
   else start();
 
   return { show: show, takeEvent: takeEvent, wait: wait, ended: ended, state: state, sync: sync,
-           soundOpen: soundOpen, beep: beep };
+           soundOpen: soundOpen, beep: beep, painted: painted };
 })();

@@ -77,6 +77,9 @@ class Host {
     virtual void set_video_mode(int mode) = 0;
     // Shows a frame; the host keeps a copy (for the screenshot key).
     virtual void present(const Frame& frame) = 0;
+    // Shows the last presented frame at once, without waiting for the next
+    // idle: the title picture, while the start-up goes on loading.
+    virtual void show_now() {}
     // Writes the last presented frame as PNG; false when nothing was shown or
     // the file could not be written.
     virtual bool write_screenshot(const std::string& path) = 0;

@@ -136,7 +136,13 @@ void run_program(const StartOptions& options) {
 
     // 9-11. Palette, title picture, title music.
     load_palette();
-    if (options.show_title) show_title_picture();
+    if (options.show_title) {
+        // On the screen at once, as on the machine the game was made for:
+        // the rest of the start-up loads while the player looks at it.
+        show_title_picture();
+        present_display();
+        host().show_now();
+    }
     title_music();
 
     // 12-14. Window tiles and font; the plant tiles (which the picture table

@@ -95,6 +95,9 @@ class SdlHost : public Host {
     int get_video_mode() override { return video_mode_; }
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
+    void show_now() override {
+        if (dirty_) render();
+    }
     bool write_screenshot(const std::string& path) override;
     bool sound_open() override;
     void beep(int hz, int ms) override;

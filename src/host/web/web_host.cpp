@@ -21,6 +21,9 @@ EM_JS(void, bh_web_show, (const std::uint8_t* rgba, int w, int h, int aspect, in
     Module.bh.show(rgba, w, h, aspect, top, bottom);
 });
 
+// Hands control to the browser until it has painted what was shown.
+EM_ASYNC_JS(void, bh_web_paint, (), { await Module.bh.painted(); });
+
 // The page's sound (Web Audio): whether it has any, and a beep.
 EM_JS(int, bh_web_sound_open, (), { return Module.bh.soundOpen(); });
 EM_JS(void, bh_web_beep, (int hz, int ms), { Module.bh.beep(hz, ms); });
@@ -85,6 +88,12 @@ class WebHost : public Host {
     int get_video_mode() override { return video_mode_; }
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
+    void show_now() override {
+        if (!dirty_) return;
+        render();
+        bh_web_paint();
+        last_yield_ = emscripten_get_now();
+    }
     bool write_screenshot(const std::string& path) override {
         return write_frame_png(path, frame_, frame_w_, frame_h_);
     }
