@@ -14,7 +14,7 @@ add_executable(barrelhaven ${BH_WEB_SOURCES})
 target_include_directories(barrelhaven PRIVATE ${CMAKE_SOURCE_DIR}/src
                                                ${CMAKE_SOURCE_DIR}/src/host/web/zlib)
 # Optimised for size: the page downloads and compiles every byte of it.
-target_compile_options(barrelhaven PRIVATE ${BH_WARNINGS} -Oz)
+target_compile_options(barrelhaven PRIVATE ${BH_WARNINGS} -Os)
 target_compile_definitions(barrelhaven PRIVATE BARRELHAVEN_VERSION="${PROJECT_VERSION}"
   BARRELHAVEN_DATADIR="/data")
 set_target_properties(barrelhaven PROPERTIES SUFFIX ".html"

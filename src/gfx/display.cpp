@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,10 +42,13 @@ namespace {
 
 bool g_dirty = true;
 std::uint32_t g_argb[16];
-std::vector<std::uint32_t> g_frame;
-// The visible rows of the four planes as they were last presented, plane by
-// plane: presenting compares against them to find the rows that changed.
-std::vector<std::uint8_t> g_shown;
+// The frame handed to the host, and the visible rows of the four planes as
+// they were last presented, plane by plane: presenting compares against them
+// to find the rows that changed. Both are wholly written at the first
+// presentation of a display, so they are made without being cleared.
+std::unique_ptr<std::uint32_t[]> g_frame;
+std::unique_ptr<std::uint8_t[]> g_shown;
+int g_shown_rows = 0;
 // Every row must be shown again (a new palette, a new display).
 bool g_all_changed = true;
 
@@ -561,15 +565,18 @@ void present_display() {
     // handed over: most frames change a clock, a pointer or a few vehicles.
     const std::size_t plane_bytes = static_cast<std::size_t>(screen_height) * ROW_BYTES;
     int top = 0, bottom = screen_height;
-    if (g_all_changed || g_shown.size() != 4 * plane_bytes) {
+    if (g_all_changed || g_shown_rows != screen_height) {
         g_all_changed = false;
-        g_shown.resize(4 * plane_bytes);
-        g_frame.resize(static_cast<std::size_t>(640) * screen_height);
+        if (g_shown_rows != screen_height) {
+            g_shown.reset(new std::uint8_t[4 * plane_bytes]);
+            g_frame.reset(new std::uint32_t[static_cast<std::size_t>(640) * screen_height]);
+            g_shown_rows = screen_height;
+        }
     } else {
         auto row_changed = [&](int y) {
             for (int p = 0; p < 4; ++p)
                 if (std::memcmp(plane(p) + static_cast<std::size_t>(y) * ROW_BYTES,
-                                g_shown.data() + p * plane_bytes + static_cast<std::size_t>(y) * ROW_BYTES,
+                                g_shown.get() + p * plane_bytes + static_cast<std::size_t>(y) * ROW_BYTES,
                                 ROW_BYTES) != 0)
                     return true;
             return false;
@@ -580,11 +587,11 @@ void present_display() {
         if (top == bottom) return;
     }
     for (int p = 0; p < 4; ++p)
-        std::memcpy(g_shown.data() + p * plane_bytes + static_cast<std::size_t>(top) * ROW_BYTES,
+        std::memcpy(g_shown.get() + p * plane_bytes + static_cast<std::size_t>(top) * ROW_BYTES,
                     plane(p) + static_cast<std::size_t>(top) * ROW_BYTES,
                     static_cast<std::size_t>(bottom - top) * ROW_BYTES);
-    display_rows_to_argb(g_frame.data(), top, bottom);
-    host().present(Frame{g_frame.data(), 640, screen_height, 480, top, bottom});
+    display_rows_to_argb(g_frame.get(), top, bottom);
+    host().present(Frame{g_frame.get(), 640, screen_height, 480, top, bottom});
     if (!g_first_frame_shown) {
         g_first_frame_shown = true;
         if (std::getenv("BARRELHAVEN_STARTUP_TIME")) {
@@ -599,9 +606,5 @@ void present_display() {
 
 bool display_dirty() { return g_dirty; }
 void mark_display_dirty() { g_dirty = true; }
-void mark_display_all_changed() {
-    g_dirty = true;
-    g_all_changed = true;
-}
 
 }  // namespace bh

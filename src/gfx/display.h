@@ -123,8 +123,5 @@ void display_rows_to_argb(std::uint32_t* out, int first, int last);
 void present_display();
 bool display_dirty();
 void mark_display_dirty();
-// The next presentation converts and hands over every row (tests; a host
-// that lost its picture).
-void mark_display_all_changed();
 
 }  // namespace bh

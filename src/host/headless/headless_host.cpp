@@ -61,7 +61,7 @@ std::uint16_t HeadlessHost::read_key() {
 
 void HeadlessHost::present(const Frame& frame) {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
-    keep_frame(frame, frame_, frame_w_, frame_h_);
+    changed_ = keep_frame(frame, frame_, frame_w_, frame_h_);
     ++frames_;
 }
 

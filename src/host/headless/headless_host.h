@@ -69,6 +69,8 @@ class HeadlessHost : public Host {
     int frame_width() const { return frame_w_; }
     int frame_height() const { return frame_h_; }
     int frames_presented() const { return frames_; }
+    // The rows the last presented frame changed.
+    RowBand last_changed_rows() const { return changed_; }
     int video_mode() const { return video_mode_; }
     // Every beep since the host started, in order: its pitch and length.
     struct Beep {
@@ -139,6 +141,7 @@ class HeadlessHost : public Host {
     std::vector<Beep> beeps_;
     std::vector<std::uint32_t> frame_;
     int frame_w_ = 0, frame_h_ = 0, frames_ = 0;
+    RowBand changed_;
 };
 
 // The headless machine for a command-line run: a screenshot at the end when

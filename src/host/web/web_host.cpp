@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "host/keymap.h"
@@ -110,7 +111,10 @@ class WebHost : public Host {
     void push_key(std::uint16_t code);
 
     std::vector<std::uint32_t> frame_;
-    std::vector<std::uint8_t> rgba_;
+    // The canvas's bytes of the rows drawn next; made without being cleared,
+    // since every byte is written before it is used.
+    std::unique_ptr<std::uint8_t[]> rgba_;
+    std::size_t rgba_size_ = 0;
     int frame_w_ = 0, frame_h_ = 0, aspect_h_ = 480;
     RowBand stale_;  // rows of frame_ the canvas does not show yet
     bool dirty_ = false;
@@ -146,7 +150,10 @@ void WebHost::render() {
     const std::size_t w = static_cast<std::size_t>(frame_w_);
     const std::size_t first = w * static_cast<std::size_t>(stale_.top);
     const std::size_t count = w * static_cast<std::size_t>(stale_.bottom - stale_.top);
-    rgba_.resize(count * 4);
+    if (rgba_size_ < count * 4) {
+        rgba_.reset(new std::uint8_t[count * 4]);
+        rgba_size_ = count * 4;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t p = frame_[first + i];
         rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
@@ -154,7 +161,7 @@ void WebHost::render() {
         rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
         rgba_[4 * i + 3] = 255;
     }
-    bh_web_show(rgba_.data(), frame_w_, frame_h_, aspect_h_, stale_.top, stale_.bottom);
+    bh_web_show(rgba_.get(), frame_w_, frame_h_, aspect_h_, stale_.top, stale_.bottom);
     stale_ = RowBand{};
     last_render_ = emscripten_get_now();
 }
