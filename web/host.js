@@ -44,7 +44,8 @@ Module.bh = (function () {
     if (!ctx) ctx = c.getContext('2d', { alpha: false });
     const rows = bottom - top;
     if (rows > 0) {
-      const bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(ptr, ptr + w * rows * 4));
+      // A view of the program's memory, drawn at once: no copy is made.
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * rows * 4);
       ctx.putImageData(new ImageData(bytes, w, rows), 0, top);
     }
     if (asp !== aspect || w !== frameW || h !== frameH) { aspect = asp; frameW = w; frameH = h; layout(); }
