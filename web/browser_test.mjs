@@ -191,13 +191,37 @@ try {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const t0 = await busy(), c0 = cpuSeconds(), w0 = Date.now();
+  const drawn = () => page.evaluate(() => Module.bh.state.frames);
+  const f0 = await drawn(), t0 = await busy(), c0 = cpuSeconds(), w0 = Date.now();
   await page.waitForTimeout(10000);
   const wall = (Date.now() - w0) / 1000;
   const idleShare = (await busy() - t0) / wall, cpuShare = (cpuSeconds() - c0) / wall;
+  const wasm = fs.statSync(path.join(webDir, 'barrelhaven.wasm')).size;
+  const data = fs.statSync(path.join(webDir, 'barrelhaven.data')).size;
   console.log(`figure: page load to the title drawn ${startMs.toFixed(0)} ms; while idle on the title ` +
               `the page's main thread is busy ${(100 * idleShare).toFixed(2)} % of the time and the ` +
-              `browser's processes use ${(100 * cpuShare).toFixed(1)} % of one core`);
+              `browser's processes use ${(100 * cpuShare).toFixed(1)} % of one core; ` +
+              `the wasm is ${(wasm / 1024).toFixed(0)} KB, the data ${(data / 1024).toFixed(0)} KB`);
+  const f1 = await drawn();
+  check('the title waiting draws nothing', f1 === f0, `${f1 - f0} pictures drawn in 10 s`);
+
+  // The picture fills the page and keeps its shape: whole steps when two fit,
+  // otherwise the largest picture that fits.
+  for (const [w, h] of [[1280, 900], [1340, 1000], [700, 400]]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.waitForTimeout(300);
+    const got = await page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { w: r.width, h: r.height, bar: document.getElementById('bar').offsetHeight };
+    });
+    let k = Math.min(w / 640, (h - got.bar) / 480);
+    if (k >= 2) k = Math.floor(k);
+    const want = [Math.floor(640 * k), Math.floor(480 * k)];
+    check(`a ${w} x ${h} page shows the picture at ${want[0]} x ${want[1]}`,
+          Math.abs(got.w - want[0]) <= 1 && Math.abs(got.h - want[1]) <= 1, `${got.w} x ${got.h}`);
+  }
+  await page.setViewportSize({ width: 1340, height: 1000 });
+  await page.waitForTimeout(300);
 
   // A click leaves the title for the plant views.
   const box = await page.locator('#screen').boundingBox();
@@ -208,6 +232,18 @@ try {
   const dv = difference(views, viewsRef);
   check('a click on the title shows the plant views', dv < 0.03 && difference(views, title) > 0.5,
         `${(100 * dv).toFixed(2)} % of pixels differ from the native game's views`);
+
+  // The page has sound: the Options menu's Sound entry is enabled, as in the
+  // native game (whose headless machine has a sound output too).
+  await page.keyboard.press('Alt+o');
+  await page.waitForTimeout(500);
+  const options = await canvas('options');
+  await page.keyboard.press('Escape');
+  fs.writeFileSync(path.join(work, 'options.rec'), Buffer.concat([words(0x110, 0x8003), key(0x1800, 5)]));
+  const optionsRef = native(work, ['-P', 'options.rec', '--ticks', '30'], ref('options_ref'));
+  const dopt = difference(options, optionsRef, [56, 16, 200, 112]);
+  check('the Options menu enables Sound in the page', dopt < 0.03,
+        `${(100 * dopt).toFixed(2)} % of the menu's pixels differ from the native game's`);
 
   // A recording given in the address plays: the crude unit's window ends up open.
   fs.copyFileSync(path.join(ROOT, 'tests/replays/views.rec'), path.join(work, 'views.rec'));

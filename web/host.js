@@ -19,28 +19,71 @@ Module.bh = (function () {
   }
 
   // --- Picture ---
-  // The picture is scaled by whole steps of device pixels, crisp.
+  // The picture fills as much of the page as it can and keeps its shape:
+  // whole steps of device pixels (crisp) when at least two fit, otherwise
+  // the largest picture that fits, also below one step on a small page.
+  function scaleFor(width, height) {
+    const k = Math.min(width / 640, height / aspect);
+    return k >= 2 ? Math.floor(k) : k;
+  }
   function layout() {
     const c = canvas();
     if (!c) return;
     const dpr = window.devicePixelRatio || 1;
     const bar = document.getElementById('bar');
     const barH = bar ? bar.offsetHeight : 0;
-    const k = Math.max(1, Math.floor(Math.min(window.innerWidth * dpr / 640,
-                                              (window.innerHeight - barH) * dpr / 480)));
-    c.style.width = (640 * k / dpr) + 'px';
-    c.style.height = (aspect * k / dpr) + 'px';
+    const k = scaleFor(window.innerWidth * dpr, Math.max(0, window.innerHeight - barH) * dpr);
+    c.style.width = (Math.floor(640 * k) / dpr) + 'px';
+    c.style.height = (Math.floor(aspect * k) / dpr) + 'px';
   }
-  function show(ptr, w, h, asp) {
+  // Rows top to bottom - 1 of the picture, which ptr holds and nothing else.
+  function show(ptr, w, h, asp, top, bottom) {
     const c = canvas();
     if (!c) return;
     if (c.width !== w || c.height !== h) { c.width = w; c.height = h; ctx = null; }
     if (!ctx) ctx = c.getContext('2d', { alpha: false });
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(ptr, ptr + w * h * 4));
-    ctx.putImageData(new ImageData(bytes, w, h), 0, 0);
+    const rows = bottom - top;
+    if (rows > 0) {
+      // A view of the program's memory, drawn at once: no copy is made.
+      const bytes = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * rows * 4);
+      ctx.putImageData(new ImageData(bytes, w, rows), 0, top);
+    }
     if (asp !== aspect || w !== frameW || h !== frameH) { aspect = asp; frameW = w; frameH = h; layout(); }
     state.frames++;
     if (!state.firstFrameAt) { state.firstFrameAt = performance.now(); status(''); }
+  }
+
+  // --- Sound ---
+  // Beeps are oscillator tones, one after another with a short pause. The
+  // browser lets a page sound only after the player has pressed something,
+  // so the sound starts (or resumes) at the first key or click.
+  const BEEP_GAP = 0.05, MAX_QUEUED = 2, VOLUME = 0.12;
+  let audio = null, soundFrom = 0;
+  function audioClass() { return window.AudioContext || window.webkitAudioContext; }
+  function soundOpen() { return audioClass() ? 1 : 0; }
+  function wakeSound() {
+    const A = audioClass();
+    if (!A) return;
+    if (!audio) { try { audio = new A(); } catch (e) { audio = null; return; } }
+    if (audio.state === 'suspended') audio.resume().catch(function () {});
+  }
+  function beep(hz, ms) {
+    if (!audio || audio.state !== 'running' || hz <= 0 || ms <= 0) return;
+    const now = audio.currentTime;
+    const at = Math.max(now, soundFrom);
+    if (at - now > MAX_QUEUED) return;  // a flood of beeps does not ring on
+    const end = at + ms / 1000;
+    const osc = audio.createOscillator(), gain = audio.createGain();
+    osc.type = 'square';
+    osc.frequency.value = hz;
+    gain.gain.setValueAtTime(0, at);
+    gain.gain.linearRampToValueAtTime(VOLUME, at + 0.005);
+    gain.gain.setValueAtTime(VOLUME, end - 0.005);
+    gain.gain.linearRampToValueAtTime(0, end);
+    osc.connect(gain).connect(audio.destination);
+    osc.start(at);
+    osc.stop(end);
+    soundFrom = end + BEEP_GAP;
   }
 
   // --- Input ---
@@ -57,6 +100,14 @@ Module.bh = (function () {
     for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i];
     return 1;
   }
+  // Resolves once the browser has painted what the canvas shows now, or
+  // after a tenth of a second in a tab that is not shown (which paints nothing).
+  function painted() {
+    return new Promise(function (resolve) {
+      const t = setTimeout(resolve, 100);
+      requestAnimationFrame(function () { setTimeout(function () { clearTimeout(t); resolve(); }, 0); });
+    });
+  }
   function wait(ms) {
     if (events.length) return Promise.resolve();
     return new Promise(function (resolve) {
@@ -72,6 +123,7 @@ Module.bh = (function () {
     Delete: 14, F1: 15, F2: 16, F3: 17, F4: 18, F5: 19, F6: 20, F7: 21, F8: 22, F9: 23, F10: 24 };
   function onKey(e) {
     if (state.ended || e.metaKey) return;
+    wakeSound();
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     if (e.altKey && e.key === 'Enter') {
       e.preventDefault();
@@ -111,7 +163,7 @@ Module.bh = (function () {
     if (state.ended) return;
     const p = position(e);
     let cond = 1;
-    if (e.type === 'mousedown') cond = DOWN[e.button] || 0;
+    if (e.type === 'mousedown') { cond = DOWN[e.button] || 0; wakeSound(); }
     else if (e.type === 'mouseup') cond = UP[e.button] || 0;
     if (!cond) return;
     if (e.type !== 'mousemove') e.preventDefault();
@@ -253,5 +305,6 @@ Module.bh = (function () {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 
-  return { show: show, takeEvent: takeEvent, wait: wait, ended: ended, state: state, sync: sync };
+  return { show: show, takeEvent: takeEvent, wait: wait, ended: ended, state: state, sync: sync,
+           soundOpen: soundOpen, beep: beep, painted: painted };
 })();

@@ -13,7 +13,8 @@ list(FILTER BH_WEB_SOURCES EXCLUDE REGEX "/src/host/sdl/")
 add_executable(barrelhaven ${BH_WEB_SOURCES})
 target_include_directories(barrelhaven PRIVATE ${CMAKE_SOURCE_DIR}/src
                                                ${CMAKE_SOURCE_DIR}/src/host/web/zlib)
-target_compile_options(barrelhaven PRIVATE ${BH_WARNINGS})
+# Optimised for size: the page downloads and compiles every byte of it.
+target_compile_options(barrelhaven PRIVATE ${BH_WARNINGS} -Os)
 target_compile_definitions(barrelhaven PRIVATE BARRELHAVEN_VERSION="${PROJECT_VERSION}"
   BARRELHAVEN_DATADIR="/data")
 set_target_properties(barrelhaven PROPERTIES SUFFIX ".html"
@@ -27,7 +28,10 @@ foreach(f ${BH_WEB_DATA_FILES})
   configure_file(${BH_WEB_DATA}/${f} ${BH_WEB_STAGE}/${f} COPYONLY)
 endforeach()
 
+# The data files are packed compressed (LZ4, read-only, unpacked as they are
+# read): the title picture and the tiles shrink to a fraction.
 target_link_options(barrelhaven PRIVATE
+  -Oz -sLZ4
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sFORCE_FILESYSTEM -lidbfs.js

@@ -8,6 +8,7 @@
 #include "animation/animation.h"
 #include "record/recorder.h"
 #include "base/random.h"
+#include "system/sound.h"
 #include "ui/controls.h"
 #include "ui/window.h"
 #include "views/views.h"
@@ -204,6 +205,8 @@ void event_step() {
                                            (i + st.flame_phase) % plant::FLAME_FRAMES));
     }
     if (st.steps_left == ACCIDENT_STEPS) {
+        // Heard even when a report is already open and no new one comes.
+        sound_alarm();
         switch (st.event) {
             case 0:
                 report_crude_fire();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,15 @@ namespace {
 
 bool g_dirty = true;
 std::uint32_t g_argb[16];
-std::vector<std::uint32_t> g_frame;
+// The frame handed to the host, and the visible rows of the four planes as
+// they were last presented, plane by plane: presenting compares against them
+// to find the rows that changed. Both are wholly written at the first
+// presentation of a display, so they are made without being cleared.
+std::unique_ptr<std::uint32_t[]> g_frame;
+std::unique_ptr<std::uint8_t[]> g_shown;
+int g_shown_rows = 0;
+// Every row must be shown again (a new palette, a new display).
+bool g_all_changed = true;
 
 struct TypeInfo {
     const char* name;
@@ -271,6 +280,7 @@ void init_screen() {
     painter.save = &cursor_save;
     painter.draw = &cursor_draw;
     g_dirty = true;
+    g_all_changed = true;
 }
 
 void set_palette(const std::uint8_t* rgb48) {
@@ -279,6 +289,7 @@ void set_palette(const std::uint8_t* rgb48) {
     for (int i = 0; i < 48; ++i) palette[i] = static_cast<std::uint8_t>(rgb48[i] & 63);
     build_argb();
     g_dirty = true;
+    g_all_changed = true;
 }
 
 // --- Lines and fills ---
@@ -511,7 +522,7 @@ void scr_get_image(std::uint8_t* image, int x, int y, int width, int height) {
 
 // --- Presentation ---
 
-void display_to_argb(std::uint32_t* out) {
+void display_rows_to_argb(std::uint32_t* out, int first, int last) {
     // spread[v] puts bit 7 - i of v into byte i, so four planes combine into
     // eight colour indices at once.
     static const auto spread = [] {
@@ -524,18 +535,21 @@ void display_to_argb(std::uint32_t* out) {
         }
         return t;
     }();
-    const int bytes = screen_height * ROW_BYTES;
+    first = std::max(first, 0);
+    last = std::min(last, screen_height);
     const std::uint8_t* p0 = plane(0);
     const std::uint8_t* p1 = plane(1);
     const std::uint8_t* p2 = plane(2);
     const std::uint8_t* p3 = plane(3);
-    for (int i = 0; i < bytes; ++i) {
+    for (int i = first * ROW_BYTES; i < last * ROW_BYTES; ++i) {
         const std::uint64_t idx = spread[p0[i]] | (spread[p1[i]] << 1) | (spread[p2[i]] << 2) |
                                   (spread[p3[i]] << 3);
         std::uint32_t* o = out + 8 * i;
         for (int k = 0; k < 8; ++k) o[k] = g_argb[(idx >> (8 * k)) & 0xF];
     }
 }
+
+void display_to_argb(std::uint32_t* out) { display_rows_to_argb(out, 0, screen_height); }
 
 namespace {
 // Taken while the program starts, before main: the start-up time is measured
@@ -546,10 +560,38 @@ bool g_first_frame_shown = false;
 
 void present_display() {
     if (!g_dirty || !has_host() || !host().frames_wanted()) return;
-    g_frame.resize(static_cast<std::size_t>(640) * screen_height);
-    display_to_argb(g_frame.data());
-    host().present(Frame{g_frame.data(), 640, screen_height, 480});
     g_dirty = false;
+    // Only the rows that differ from the frame shown last are converted and
+    // handed over: most frames change a clock, a pointer or a few vehicles.
+    const std::size_t plane_bytes = static_cast<std::size_t>(screen_height) * ROW_BYTES;
+    int top = 0, bottom = screen_height;
+    if (g_all_changed || g_shown_rows != screen_height) {
+        g_all_changed = false;
+        if (g_shown_rows != screen_height) {
+            g_shown.reset(new std::uint8_t[4 * plane_bytes]);
+            g_frame.reset(new std::uint32_t[static_cast<std::size_t>(640) * screen_height]);
+            g_shown_rows = screen_height;
+        }
+    } else {
+        auto row_changed = [&](int y) {
+            for (int p = 0; p < 4; ++p)
+                if (std::memcmp(plane(p) + static_cast<std::size_t>(y) * ROW_BYTES,
+                                g_shown.get() + p * plane_bytes + static_cast<std::size_t>(y) * ROW_BYTES,
+                                ROW_BYTES) != 0)
+                    return true;
+            return false;
+        };
+        while (top < bottom && !row_changed(top)) ++top;
+        while (bottom > top && !row_changed(bottom - 1)) --bottom;
+        // Drawing that left every visible pixel as it was shows nothing new.
+        if (top == bottom) return;
+    }
+    for (int p = 0; p < 4; ++p)
+        std::memcpy(g_shown.get() + p * plane_bytes + static_cast<std::size_t>(top) * ROW_BYTES,
+                    plane(p) + static_cast<std::size_t>(top) * ROW_BYTES,
+                    static_cast<std::size_t>(bottom - top) * ROW_BYTES);
+    display_rows_to_argb(g_frame.get(), top, bottom);
+    host().present(Frame{g_frame.get(), 640, screen_height, 480, top, bottom});
     if (!g_first_frame_shown) {
         g_first_frame_shown = true;
         if (std::getenv("BARRELHAVEN_STARTUP_TIME")) {

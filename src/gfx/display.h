@@ -115,8 +115,11 @@ void clear_screen();
 // Converts the visible rows through the palette into `out` (640 × screen_height
 // pixels of 0xAARRGGBB).
 void display_to_argb(std::uint32_t* out);
+// The same for rows `first` to `last` − 1 only, into their places in `out`.
+void display_rows_to_argb(std::uint32_t* out, int first, int last);
 // Shows the display through the host when display memory or the palette changed
-// since the last call.
+// since the last call: only the band of rows that differ from the frame shown
+// last is converted and handed over, and nothing when no visible row differs.
 void present_display();
 bool display_dirty();
 void mark_display_dirty();

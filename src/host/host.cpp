@@ -2,6 +2,7 @@
 
 #include "base/png_write.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,25 @@ Host& host() {
 void set_host(Host* h) { g_host = h; }
 
 bool has_host() { return g_host != nullptr; }
+
+RowBand keep_frame(const Frame& frame, std::vector<std::uint32_t>& kept, int& width, int& height) {
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return {};
+    const std::size_t w = static_cast<std::size_t>(frame.width);
+    RowBand band{std::clamp(frame.changed_top, 0, frame.height),
+                 std::clamp(frame.changed_bottom, 0, frame.height)};
+    if (width != frame.width || height != frame.height ||
+        kept.size() != w * static_cast<std::size_t>(frame.height)) {
+        kept.assign(frame.pixels, frame.pixels + w * static_cast<std::size_t>(frame.height));
+        width = frame.width;
+        height = frame.height;
+        return {0, frame.height};
+    }
+    if (band.empty()) return {};
+    std::copy(frame.pixels + w * static_cast<std::size_t>(band.top),
+              frame.pixels + w * static_cast<std::size_t>(band.bottom),
+              kept.begin() + static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(band.top)));
+    return band;
+}
 
 bool write_frame_png(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
                      int height, std::string* reason) {

@@ -35,11 +35,16 @@ using WheelHandler = void (*)(int x, int y, int dx, int dy);
 // A frame ready to be shown: 32-bit 0xAARRGGBB pixels, `width` × `height`.
 // `aspect` is the height the picture should have on a 4:3 screen (480 for both
 // 640 × 480 and 640 × 350 displays), used to stretch the EGA picture.
+// Only rows `changed_top` to `changed_bottom` − 1 differ from the frame shown
+// before (of the same size); a host may take just those. A frame of a new
+// size, or the first one, says that all its rows changed.
 struct Frame {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     int aspect_height = 0;
+    int changed_top = 0;
+    int changed_bottom = 0;
 };
 
 class Host {
@@ -78,12 +83,29 @@ class Host {
     virtual void set_video_mode(int mode) = 0;
     // Shows a frame; the host keeps a copy (for the screenshot key).
     virtual void present(const Frame& frame) = 0;
+    // Shows the last presented frame at once, without waiting for the next
+    // idle: the title picture, while the start-up goes on loading.
+    virtual void show_now() {}
     // Writes the last presented frame as PNG; false when nothing was shown or
     // the file could not be written.
     virtual bool write_screenshot(const std::string& path) = 0;
     // Whether anyone looks at the frames: a headless soak run without a
     // screenshot does not, and is spared turning every frame into pixels.
     virtual bool frames_wanted() { return true; }
+
+    // --- Sound ---
+    // Opens the machine's sound output (at start-up); answers whether it has
+    // one. Without one, beeps are silence.
+    virtual bool sound_open() { return false; }
+    // Sounds a tone of `hz` for `ms` milliseconds after those still sounding,
+    // with a short pause after it so that beeps in a row stay apart. Returns
+    // at once: the program never waits for a sound.
+    virtual void beep(int hz, int ms) {
+        (void)hz;
+        (void)ms;
+    }
+    // Silences and closes the sound output (every way out).
+    virtual void sound_close() {}
 
     // --- Memory ---
     // Bytes of "far memory" free for the program's allocations.
@@ -94,10 +116,26 @@ class Host {
     // a tick is due, and deliver it through the installed handlers and the key
     // buffer. Never spins.
     virtual void idle() = 0;
+    // Whether the program's present wait needs its ticks on time. A wait that
+    // takes no ticks (the title, a dialog) only counts them: a host may then
+    // sleep until input comes, or about a second, and deliver the ticks that
+    // fell due meanwhile all at once. An idle game costs almost nothing so.
+    virtual void ticks_needed(bool needed) { (void)needed; }
 
     // --- Exit ---
     [[noreturn]] virtual void exit(int status) = 0;
 };
+
+// Rows [top, bottom) of a picture.
+struct RowBand {
+    int top = 0;
+    int bottom = 0;
+    bool empty() const { return bottom <= top; }
+};
+// Keeps a presented frame in `kept` (`width` × `height`): only its changed
+// rows when `kept` already holds a frame of that size, else the whole frame.
+// Answers the rows it took.
+RowBand keep_frame(const Frame& frame, std::vector<std::uint32_t>& kept, int& width, int& height);
 
 // Writes a kept frame as PNG for a host's screenshot; before anything was
 // shown the screen is black, so that is what an empty frame writes.

@@ -32,8 +32,20 @@ enum : std::uint16_t {
     REC_NOTE_FIXED = 0x10,  // x, y, 0, 0, 0, delay, 0, 520 bytes of text, 12 skipped
     REC_RAW_MOUSE = 1,      // words 1 to 7 of a mouse entry, the delay in word 6
     REC_RAW_KEY = 4,        // words 1 to 7 of a key entry, the delay in word 6
-    REC_RULES = 0xC001,     // the input rules from here on: 0 the first ones, 1 today's
+    REC_RULES = 0xC001,     // what the game offered from here on: RULES_* bits
     REC_WHEEL = 0xC002,     // x, y, notches right, notches down, delay bits 0-13, 14-15
+};
+
+// A rules record's bits. A recording without one was made under the first
+// rules on a machine without sound; it plays back with the menus and lists it
+// was made with, so that its clicks and keys pick what they picked.
+enum : int {
+    // Today's input rules: lists open with a click, number fields select their
+    // value, the questions before work is thrown away; Options lists Autosave
+    // and the speed list Max.
+    RULES_TODAY = 1,
+    // The machine had sound: the Options menu's Sound entry was enabled.
+    RULES_SOUND = 2,
 };
 
 // The family of later records: tags under REC_LATER_MASK equal to it, words

@@ -18,6 +18,7 @@
 #include "system/fatal.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
+#include "ui/menu_hooks.h"
 #include "ui/window.h"
 
 namespace bh {
@@ -44,10 +45,22 @@ struct Recording {
     bool on = false;     // records what is consumed (off while a note is typed)
     bool first = false;  // the next record is the first: its delay is 0
     long bytes = 0;      // written so far
-    // The input rules the file's records are played under so far: a file
-    // that does not say is played under the first ones.
-    InputRules rules = InputRules::Original;
+    // What the file's records are played under so far (RULES_* bits): a file
+    // that does not say is played under the first rules, without sound.
+    int rules = 0;
 };
+
+// What the game offers now, as a rules record says it.
+int rules_now() {
+    return (current_rules() ? RULES_TODAY : 0) | (menu_settings().sound_available ? RULES_SOUND : 0);
+}
+
+// Playback shows the game as the recording was made: its input rules and
+// its menus (the Sound entry enabled or not).
+void play_under(int rules) {
+    set_input_rules((rules & RULES_TODAY) != 0 ? InputRules::Current : InputRules::Original);
+    menu_settings().sound_available = (rules & RULES_SOUND) != 0 ? 1 : 0;
+}
 
 struct Playback {
     std::unique_ptr<ReadFile> file;
@@ -62,6 +75,7 @@ struct Playback {
     int releases = 0;
     Window* note_window = nullptr;
     int countdown = 0;  // ticks until a shown note closes
+    int sound_available = 0;  // the Sound entry's state before playback began
 };
 
 // More entries than any player makes in one tick; past this many, the rest
@@ -109,12 +123,12 @@ void write_record(std::vector<std::uint8_t> bytes) {
     if (g_rec.fd < 0 || bytes.empty()) return;
     // The rules the record was made under go in front of it when they are
     // not those the file has played under so far.
-    if (input_rules() != g_rec.rules) {
+    if (const int now = rules_now(); now != g_rec.rules) {
         std::vector<std::uint8_t> rules;
         put_word(rules, REC_RULES);
-        put_word(rules, later_word(static_cast<int>(input_rules())));
+        put_word(rules, later_word(now));
         bytes.insert(bytes.begin(), rules.begin(), rules.end());
-        g_rec.rules = input_rules();
+        g_rec.rules = now;
     }
     std::string reason;
     if (write_all(g_rec.fd, bytes.data(), bytes.size(), &reason)) {
@@ -419,6 +433,7 @@ bool start_playback(const char* name) {
         return false;
     }
     g_play = Playback{};
+    g_play.sound_available = menu_settings().sound_available;
     ReadFile* source = file.get();
     g_play.file = std::move(file);
     g_play.reader = std::make_unique<RecordReader>(
@@ -427,13 +442,14 @@ bool start_playback(const char* name) {
     g_play.on = true;
     g_play.mark = ticks_seen();
     // Until the file says otherwise, it was made under the first rules.
-    set_input_rules(InputRules::Original);
+    play_under(0);
     invalidate_menu_bar();
     return true;
 }
 
 void stop_playback() {
     if (!g_play.file) return;
+    menu_settings().sound_available = g_play.sound_available;
     g_play.reader.reset();
     g_play.file.reset();
     g_play.on = false;
@@ -458,9 +474,7 @@ int playback_feed() {
     bool more = g_play.reader->next(g_play.record);
     // A rules record takes effect where it stands, before the record after it.
     while (more && g_play.record.rules >= 0) {
-        set_input_rules(g_play.record.rules == static_cast<int>(InputRules::Current)
-                            ? InputRules::Current
-                            : InputRules::Original);
+        play_under(g_play.record.rules);
         more = g_play.reader->next(g_play.record);
     }
     if (!more) {

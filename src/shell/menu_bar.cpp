@@ -81,10 +81,19 @@ constexpr const char* PLAY_RECORDING = "Play Recording    Ctrl-P";
 
 // Options.
 constexpr int OPTIONS_X = 56, OPTIONS_Y = 16;
-enum : int { OPT_BULLDOZE, OPT_SOUND, OPT_SPEED, OPT_COMPLEXITY, OPT_ANIMATION, OPT_ENTRIES };
+enum : int {
+    OPT_BULLDOZE,
+    OPT_SOUND,
+    OPT_SPEED,
+    OPT_COMPLEXITY,
+    OPT_ANIMATION,
+    OPT_AUTOSAVE,
+    OPT_ENTRIES
+};
 constexpr int SOUND_X = 192, SOUND_Y = 32;
 constexpr int SPEED_X = 192, SPEED_Y = 48;
 constexpr int ANIMATION_X = 192, ANIMATION_Y = 80;
+constexpr int AUTOSAVE_X = 192, AUTOSAVE_Y = 96;
 
 struct SpeedRow {
     const char* text;
@@ -254,10 +263,13 @@ void options_menu() {
     const PopupItem items[OPT_ENTRIES] = {
         {"Auto-Bulldoze", 1}, {"Sound", static_cast<std::int16_t>(s.sound_available ? 0 : 1)},
         {"Speed", 0},         {"Game Complexity", 1},
-        {"Animation", 0},
+        {"Animation", 0},     {"Autosave", 0},
     };
+    // A recording made before there was autosave plays back with the menu
+    // it was made with.
+    const int entries = current_rules() ? OPT_ENTRIES : OPT_AUTOSAVE;
     bool animation_off = false;
-    switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, OPT_ENTRIES, PAD, PAD)) {
+    switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, entries, PAD, PAD)) {
         case OPT_SOUND:
             switch (checked_list(SOUND_X, SOUND_Y, 1, ON_OFF, 2, s.sound ? 0 : -1)) {
                 case 0:
@@ -282,6 +294,18 @@ void options_menu() {
                     break;
                 case 1:
                     animation_off = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case OPT_AUTOSAVE:
+            switch (checked_list(AUTOSAVE_X, AUTOSAVE_Y, 1, ON_OFF, 2, s.autosave ? 0 : 1)) {
+                case 0:
+                    s.autosave = 1;
+                    break;
+                case 1:
+                    s.autosave = 0;
                     break;
                 default:
                     break;
@@ -502,8 +526,10 @@ void menu_defaults() {
     s.external_events = 0;
     s.animation = 1;
     s.sound = 1;
+    sound_on();
     s.speed_choice = SPEED_CHOICE_NORMAL;
     s.paused = 0;
+    s.autosave = 1;
 }
 
 void menu_bar_clock_changed() {

@@ -12,7 +12,7 @@ namespace bh {
 int menu_bar_handler(Window* w, int message, int a, int b);
 
 // Start-up: external events off, animation on, sound on, speed Normal, not
-// paused.
+// paused, autosave on.
 void menu_defaults();
 
 // The clock moved on: the date and time on the bar are redrawn.

@@ -10,6 +10,7 @@
 #include "base/safe_file.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "shell/autosave.h"
 #include "sim/model.h"
 #include "sim/scenario_changes.h"
 #include "unit_windows/unit_window.h"
@@ -48,6 +49,7 @@ constexpr int SAVE_AS_WIDTH = 464;
 constexpr int SAVE_AS_HEIGHT = 352;
 constexpr int SAVE_AS_FIELDS = 2 + SCENARIO_LINES;
 constexpr const char* BAD_NAME = "A scenario name may hold only letters, digits, - and _.";
+constexpr const char* AUTOSAVE_NAME = "The name autosave is the game's own: choose another.";
 
 struct SaveAs {
     char name[NAME_BYTES] = {};
@@ -293,9 +295,16 @@ bool scenario_name_ok(const char* name, std::string* trimmed, std::string* probl
     s = first == std::string::npos ? std::string()
                                    : s.substr(first, s.find_last_not_of(' ') - first + 1);
     if (trimmed) *trimmed = s;
-    if (plain_name_ok(s)) return true;
-    if (problem) *problem = BAD_NAME;
-    return false;
+    if (!plain_name_ok(s)) {
+        if (problem) *problem = BAD_NAME;
+        return false;
+    }
+    // The next autosave would write over it.
+    if (same_ignoring_case(s + ".dat", AUTOSAVE_FILE)) {
+        if (problem) *problem = AUTOSAVE_NAME;
+        return false;
+    }
+    return true;
 }
 
 void save_as_dialog() {
@@ -332,6 +341,11 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
+    // The autosave comes after the player's own scenarios, so that their
+    // places in the list are what they were before there was one.
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) {
+        return !same_ignoring_case(n, AUTOSAVE_FILE);
+    });
 
     std::vector<ScenarioFileEntry> out;
     for (const std::string& name : names) {

@@ -32,7 +32,8 @@ bool may_discard_scenario(const std::string& what_next, const char* go);
 
 // Checks a Save As name: outer spaces trimmed into `trimmed`; false (and a
 // message for the player in `problem`) when it holds anything but letters,
-// digits, "-" and "_". An empty name is valid here (it means: do not save).
+// digits, "-" and "_", or is "autosave" in any case (the autosave's own file).
+// An empty name is valid here (it means: do not save).
 bool scenario_name_ok(const char* name, std::string* trimmed, std::string* problem);
 
 // The file Save As writes for a scenario name: "NAME.dat", or the file of
@@ -48,7 +49,7 @@ struct ScenarioFileEntry {
 };
 // The scenario files of the current directory as Load Old lists them: names
 // ending in ".dat" (any case) except "barhav.dat", regular files that begin
-// with "OBJDAT", in name order, at most 23.
+// with "OBJDAT", in name order with "autosave.dat" last, at most 23.
 std::vector<ScenarioFileEntry> scenario_file_list();
 
 

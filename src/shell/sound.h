@@ -1,11 +1,13 @@
-// Sound hooks. The program calls them at fixed points; there is no sound
-// output, so they do nothing. They stay so that the points are kept if sound
-// is ever added.
+// The sound hooks the program calls at fixed points: start-up opens the
+// machine's sound output and tells the Options menu whether there is one (its
+// Sound entry is enabled only then), the Sound list's On and Off switch the
+// game's beeps and alarms, and every way out closes the output.
 #pragma once
 
 namespace bh {
 
 void sound_startup();
+// There is no title music.
 void title_music();
 void sound_shutdown();
 void sound_off();

@@ -15,6 +15,7 @@
 #include "record/recorder.h"
 #include "system/fatal.h"
 #include "system/trace.h"
+#include "shell/autosave.h"
 #include "shell/first_start.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
@@ -29,6 +30,7 @@
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "unit_windows/blender_windows.h"
+#include "ui/fields.h"
 #include "unit_windows/crude_unit_window.h"
 #include "units/unit_routines.h"
 #include "ui/controls.h"
@@ -93,6 +95,7 @@ void main_loop_turn() {
             break;
         case EV_TICK:
             clock_tick();
+            autosave_after_tick();
             anim_tick();
             if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
             break;
@@ -126,8 +129,14 @@ void run_program(const StartOptions& options) {
     init_screen();
     control_hooks().before_idle = &present_display;
     // Ctrl-R, Ctrl-P, Ctrl-C, Ctrl-N and Ctrl-L, and the recording kept whole
-    // on every way out.
+    // on every way out. A failed write of a recording, an autosave or a
+    // history is told once, when the program next waits.
     recorder_install();
+    control_hooks().notice = [] {
+        recorder_notice();
+        autosave_notice();
+        if (const std::string failed = history_take_save_failure(); !failed.empty()) message_box(failed);
+    };
 
     // 6-8. Timer, mouse, sound.
     shutdown_hooks().sound_shutdown = &sound_shutdown;
@@ -138,7 +147,13 @@ void run_program(const StartOptions& options) {
 
     // 9-11. Palette, title picture, title music.
     load_palette();
-    if (options.show_title) show_title_picture();
+    if (options.show_title) {
+        // On the screen at once, as on the machine the game was made for:
+        // the rest of the start-up loads while the player looks at it.
+        show_title_picture();
+        present_display();
+        host().show_now();
+    }
     title_music();
 
     // 12-14. Window tiles and font; the plant tiles (which the picture table
@@ -172,6 +187,10 @@ void run_program(const StartOptions& options) {
         trace_notice("cannot load %s: %s. %s\r\n", DEFAULT_SCENARIO_FILE,
                      scenario_problem.reason.c_str(), kept.c_str());
     }
+
+    // From here on every way out saves the scenario to its autosave file.
+    autosave_reset();
+    shutdown_hooks().autosave = &autosave_at_exit;
 
     // 16. Title wait, then the screen background.
     if (options.show_title) title_wait(playback);

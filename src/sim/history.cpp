@@ -37,6 +37,10 @@ const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
 namespace {
 
 History g_history;
+// A failed history write waiting to be told, and whether one was told since
+// the last write that succeeded.
+std::string g_save_failure;
+bool g_save_failure_told = false;
 bool g_sampling = true;
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
@@ -353,10 +357,22 @@ bool history_save_beside(const std::string& scenario_file, std::string* reason) 
     const std::string name = history_file_name(scenario_file);
     const std::vector<std::uint8_t> bytes = g_history.to_bytes(sim_clock().sim_seconds);
     std::string why;
-    if (write_file_replacing(name, bytes.data(), bytes.size(), &why)) return true;
+    if (write_file_replacing(name, bytes.data(), bytes.size(), &why)) {
+        g_save_failure.clear();
+        g_save_failure_told = false;
+        return true;
+    }
     trace_notice("history %s not saved: %s\r\n", name.c_str(), why.c_str());
+    if (!g_save_failure_told) g_save_failure = "The history " + name + " was not saved: " + why;
     if (reason) *reason = why;
     return false;
+}
+
+std::string history_take_save_failure() {
+    std::string text;
+    text.swap(g_save_failure);
+    if (!text.empty()) g_save_failure_told = true;
+    return text;
 }
 
 bool history_load_beside(const std::string& scenario_file) {

@@ -134,6 +134,11 @@ inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0
 // writes a scenario file (autosave). False with a reason when it could not.
 bool history_save_beside(const std::string& scenario_file, std::string* reason = nullptr);
 
+// What the last failed history write said, once: empty after it was taken,
+// and empty for later failures until a write succeeds again, so a full disk
+// is told once and not at every save. The screens show it.
+std::string history_take_save_failure();
+
 // Reads the history beside `scenario_file`. When it is there and sound the
 // history takes its samples and the clock its date; otherwise the history is
 // empty, the clock stays where it is, a missing file is no problem and a

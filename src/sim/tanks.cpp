@@ -38,6 +38,10 @@ void window_update() {
     if (sim_hooks().tank_status_update) sim_hooks().tank_status_update();
 }
 
+void emergency(int status) {
+    if (status == TANK_OVERFLOW && sim_hooks().tank_emergency) sim_hooks().tank_emergency();
+}
+
 }  // namespace
 
 void tank_buy(Ref<Unit> tank) {
@@ -72,6 +76,7 @@ void tank_status_set(Ref<Unit> tank, int status) {
         } else {
             e.status = static_cast<std::int16_t>(status);
             window_show();
+            emergency(status);
         }
         return;
     }
@@ -80,6 +85,7 @@ void tank_status_set(Ref<Unit> tank, int status) {
     if (g_list.count >= TANK_STATUS_PLACES) return;
     g_list.entries[g_list.count++] = TankStatusEntry{static_cast<std::int16_t>(status), tank};
     window_show();
+    emergency(status);
 }
 
 }  // namespace bh

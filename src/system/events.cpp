@@ -125,6 +125,10 @@ void wait_for_entry(const int& read, int mask) {
             if (read != g_write) return;
         }
         if (control_hooks().before_idle) control_hooks().before_idle();
+        // Ticks that reach no one need not come on time: only counted, they
+        // may come in a bunch when the host next wakes. A tick limit and a
+        // playback need them on time.
+        host().ticks_needed(ticks_on || g_tick_limit != 0 || playing());
         host().idle();
         check_tick_limit();
     }
@@ -302,6 +306,8 @@ void idle_once() {
     // already waiting do not count, or an unread key would stop time for good.
     if (ring_count() != before) return;
     if (control_hooks().before_idle) control_hooks().before_idle();
+    // A polling loop lets time pass between its looks.
+    host().ticks_needed(true);
     host().idle();
     check_tick_limit();
 }

@@ -21,6 +21,12 @@ void fatal_error_args(const char* format, std::span<const FmtArg> args) {
         h.recorder_close = nullptr;
         close_recording();
     }
+    if (h.autosave) {
+        // Once only: a fault while saving ends here the second time round.
+        void (*save)() = h.autosave;
+        h.autosave = nullptr;
+        save();
+    }
     if (h.sound_shutdown) h.sound_shutdown();
     if (h.timer_remove) h.timer_remove();
     if (h.mouse_shutdown) h.mouse_shutdown();

@@ -25,6 +25,8 @@ struct ShutdownHooks {
     // Runs first: closes a recording with everything written so far, so that
     // every way out (Ctrl-X, Quit, a tick limit, an error) keeps it whole.
     void (*recorder_close)() = nullptr;
+    // Writes the running scenario to its autosave file, when it is sound.
+    void (*autosave)() = nullptr;
     void (*sound_shutdown)() = nullptr;
     void (*timer_remove)() = nullptr;
     void (*mouse_shutdown)() = nullptr;

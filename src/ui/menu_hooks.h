@@ -47,7 +47,12 @@ struct MenuSettings {
     int animation = 1;
     int external_events = 0;
     int sound = 1;
-    int sound_available = 0;  // nothing sets it: the Sound entry stays disabled
+    // The machine has a sound output: the Sound entry is enabled (during
+    // playback: the recording was made with it enabled).
+    int sound_available = 0;
+    // The running scenario is written to "autosave.dat" at every simulated
+    // midnight and on the way out.
+    int autosave = 1;
 };
 MenuSettings& menu_settings();
 

@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gfx/draw.h"
 #include "system/message_format.h"
+#include "system/sound.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 
@@ -77,9 +77,10 @@ Material* crude_of_editor() {
     return get(editor.crude);
 }
 
+// A refused value sounds two beeps.
 void beep() {
-    std::printf("%s", "\a\a");
-    std::fflush(stdout);
+    sound_beep();
+    sound_beep();
 }
 
 // The room of the crude's name object in characters (its terminating zero

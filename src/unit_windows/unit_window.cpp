@@ -18,6 +18,7 @@
 #include "gfx/draw.h"
 #include "system/fatal.h"
 #include "system/trace.h"
+#include "system/sound.h"
 #include "sim/sim_hooks.h"
 #include "store/store.h"
 #include "ui/controls.h"
@@ -654,6 +655,8 @@ void register_unit_windows() {
     sim_hooks().refresh_unit_windows = &refresh_hook;
     sim_hooks().tank_status_show = &tank_status_show;
     sim_hooks().tank_status_update = &tank_status_update;
+    // A tank listed under "Emergency" is heard as well as seen.
+    sim_hooks().tank_emergency = &sound_alarm;
     const std::span<UnitType, UNIT_TYPE_COUNT> rows = unit_types();
     for (int row = UT_REFORMER; row < UNIT_TYPE_COUNT; ++row) {
         UnitType& t = rows[static_cast<std::size_t>(row)];

@@ -71,8 +71,10 @@ TEST_F(MenuReplay, SaveAsTheStartupNameInAnyCaseWritesTheStartupFile) {
         "--headless --no-title -P caps.rec --quit-after-playback --screenshot shot.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+    // One scenario of the player's: the autosave beside it is the game's own.
     int dat_files = 0;
-    for (const auto& e : fs::directory_iterator(dir)) dat_files += e.path().extension() == ".dat";
+    for (const auto& e : fs::directory_iterator(dir))
+        dat_files += e.path().extension() == ".dat" && e.path().filename() != "autosave.dat";
     EXPECT_EQ(dat_files, 1);
     const std::string saved = bh::test::read_file(dir / "barhav.dat");
     ASSERT_GT(saved.size(), kRoot + kSummary + 80);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/recording_writer.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ TEST_F(Replay, ARecordingMadeDuringPlaybackPlaysTheSameEntryAgain) {
 
     // The recording holds Ctrl-L, the typed keys and Esc, with the spacing of
     // the playback (2 ticks a key is written as 1), not delay 0 everywhere.
+    // during_play.rec says nothing of its rules, and neither need the
+    // records made while it plays: they were made under the same first rules.
     const std::string again = bh::test::read_file(dir / "again.rec");
     ASSERT_EQ(again.size(), 8u * (1 + 31 + 1));
     auto word = [&](std::size_t record, int i) {
@@ -117,6 +120,7 @@ TEST_F(Replay, ARecordingNameOutsideThisFolderIsRefusedAndThePlayerCanTryAgain) 
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x"));
     EXPECT_FALSE(fs::exists(dir / "x.rec"));
     // kept.rec starts with Ctrl-L: the log entry, not the refused attempt.
+    // (Made while rec_refused.rec plays, under its first rules: no rules record.)
     const std::string kept = bh::test::read_file(dir / "kept.rec");
     ASSERT_GE(kept.size(), 8u);
     EXPECT_EQ(static_cast<unsigned char>(kept[2]), 12);

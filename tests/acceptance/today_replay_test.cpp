@@ -186,8 +186,10 @@ TEST_F(TodayReplay, SaveAsCanBeLeftAndAsksBeforeReplacing) {
         const RunResult r = play(c.recording);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+        // Beside the autosave the way out writes.
         int dat_files = 0;
-        for (const auto& e : fs::directory_iterator(dir)) dat_files += e.path().extension() == ".dat";
+        for (const auto& e : fs::directory_iterator(dir))
+            dat_files += e.path().extension() == ".dat" && e.path().filename() != "autosave.dat";
         EXPECT_EQ(dat_files, 1) << "only KEEP.dat";
         EXPECT_EQ(auto_refine(dir / "KEEP.dat"), c.auto_refine);
     }

@@ -7,6 +7,7 @@
 
 #include "anim_fixture.h"
 #include "record/recorder.h"
+#include "system/sound.h"
 #include "support/recording_writer.h"
 
 namespace bh::test {
@@ -65,6 +66,37 @@ TEST_F(Accidents, FirstAccidentIsTheCrudeUnitFireAfter540TimerEvents) {
     EXPECT_TRUE(flame(cell(912, 560)));
     win_update();
     EXPECT_STREQ(top_title(), "Accident Report");
+}
+
+// The alarm sounds at an accident's first step, also when the report of an
+// earlier one is still open; Options > Sound > Off silences it.
+TEST_F(Accidents, AnAccidentSoundsTheAlarmOnceAtItsStart) {
+    auto alarm_tones = [&] {
+        int n = 0;
+        for (const HeadlessHost::Beep& b : machine.beeps())
+            n += (b.hz == ALARM_HIGH_HZ || b.hz == ALARM_LOW_HZ) && b.ms == ALARM_TONE_MS;
+        return n;
+    };
+    events_on();
+    event_state().countdown = 1;
+    event_step();
+    EXPECT_EQ(event_state().report_open, 1);
+    EXPECT_EQ(alarm_tones(), 2 * ALARM_PAIRS);
+    EXPECT_EQ(machine.beeps().size(), 6u) << "three falling pairs, nothing else";
+    EXPECT_EQ(machine.beeps()[0].hz, ALARM_HIGH_HZ);
+    EXPECT_EQ(machine.beeps()[1].hz, ALARM_LOW_HZ);
+    for (int i = 0; i < ACCIDENT_STEPS - 1; ++i) event_step();
+    EXPECT_EQ(alarm_tones(), 2 * ALARM_PAIRS) << "once for the whole accident";
+
+    event_state().countdown = 1;  // the next one, its report still open
+    event_step();
+    EXPECT_EQ(alarm_tones(), 4 * ALARM_PAIRS);
+    for (int i = 0; i < ACCIDENT_STEPS - 1; ++i) event_step();
+
+    sound_set_on(false);
+    event_state().countdown = 1;
+    event_step();
+    EXPECT_EQ(alarm_tones(), 4 * ALARM_PAIRS) << "sound off is silence";
 }
 
 TEST_F(Accidents, DuringPlaybackTheyComeInAFixedOrder180StepsApart) {

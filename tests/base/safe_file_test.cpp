@@ -138,12 +138,14 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
     fs::create_symlink("victim", "link.dat.tmp-" + dead + "-00000000");  // no plain file
     fs::create_directory("dir.dat.tmp-" + dead + "-00000000");
     EXPECT_EQ(remove_stale_temporaries("."), 2);
-    EXPECT_EQ(names(), (std::vector<std::string>{
-                           "barhav.dat.tmp", "barhav.dat.tmp-" + alive + "-0123abcd",
-                           "barhav.dat.tmp-" + dead + "-0123ABCD",
-                           "barhav.dat.tmp-" + dead + "-0123abc",
-                           "dir.dat.tmp-" + dead + "-00000000",
-                           "link.dat.tmp-" + dead + "-00000000", "victim"}));
+    // In name order, whichever of the two process ids sorts first.
+    std::vector<std::string> kept{"barhav.dat.tmp", "barhav.dat.tmp-" + alive + "-0123abcd",
+                                  "barhav.dat.tmp-" + dead + "-0123ABCD",
+                                  "barhav.dat.tmp-" + dead + "-0123abc",
+                                  "dir.dat.tmp-" + dead + "-00000000",
+                                  "link.dat.tmp-" + dead + "-00000000", "victim"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names(), kept);
     EXPECT_EQ(read_file("victim"), "keep me");
 }
 

@@ -1,6 +1,8 @@
 // Display set-up, palette and presentation.
 #include <zlib.h>
 
+#include <functional>
+
 #include "gfx_fixture.h"
 #include "system/fatal.h"
 #include "system/trace.h"
@@ -126,6 +128,48 @@ TEST_F(GfxTest, PresentsOnlyWhenSomethingChanged) {
     scr_fill(3, 100, 100, 8, 8);
     present_display();
     EXPECT_EQ(machine.frames_presented(), 3);
+}
+
+// Only the band of rows that changed is converted and handed over; the
+// host's picture is still the whole display. Drawing that leaves every pixel
+// as it was shows nothing; a new palette changes every row.
+TEST_F(GfxTest, OnlyTheRowsThatChangedAreHandedOver) {
+    struct Step {
+        const char* what;
+        std::function<void()> draw;
+        int top, bottom;  // the band handed over; top == bottom: no frame
+    };
+    std::vector<std::uint8_t> pal = ramp_palette();
+    const Step steps[] = {
+        {"the first frame", [] {}, 0, 480},
+        {"a line", [] { scr_hline(10, 200, 300, 7); }, 300, 301},
+        {"the same line again", [] { scr_hline(10, 200, 300, 7); }, 0, 0},
+        {"two rows far apart", [] {
+             set_pixel(5, 40, 9);
+             set_pixel(600, 420, 9);
+         },
+         40, 421},
+        {"a line put back", [] { scr_hline(10, 200, 300, 0); }, 300, 301},
+        {"the last row", [] { set_pixel(0, 479, 2); }, 479, 480},
+        {"a new palette", [&] { set_palette(pal.data()); }, 0, 480},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int frames = machine.frames_presented();
+        step.draw();
+        mark_display_dirty();
+        present_display();
+        if (step.top == step.bottom) {
+            EXPECT_EQ(machine.frames_presented(), frames);
+        } else {
+            EXPECT_EQ(machine.frames_presented(), frames + 1);
+            EXPECT_EQ(machine.last_changed_rows().top, step.top);
+            EXPECT_EQ(machine.last_changed_rows().bottom, step.bottom);
+        }
+        std::vector<std::uint32_t> whole(640 * 480);
+        display_to_argb(whole.data());
+        EXPECT_TRUE(machine.last_frame() == whole) << "the host holds the whole picture";
+    }
 }
 
 TEST_F(GfxTest, FrameIsDisplayMemoryThroughThePalette) {

@@ -47,6 +47,48 @@ TEST_F(Playback, EntriesComeWithTheirRecordedSpacing) {
     EXPECT_EQ(playback_note_window(), nullptr);
 }
 
+// While a recording plays, the game is as it was when the recording was
+// made: one that says nothing of its rules plays under the first ones and
+// sees no Sound entry, as then. Its timing is untouched; afterwards the rules
+// and menus are this machine's again.
+TEST_F(Playback, TheRulesAndMenusAreThoseTheRecordingWasMadeWith) {
+    struct Case {
+        const char* what;
+        int bits;  // -1: no rules record
+        int sound_available;
+        bool today;
+    };
+    const Case cases[] = {
+        {"made before rules records", -1, 0, false},
+        {"today's, with sound", RULES_TODAY | RULES_SOUND, 1, true},
+        {"today's, without sound", RULES_TODAY, 0, true},
+        {"the first rules", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu_settings().sound_available = 1;
+        RecordingBytes rec;
+        if (c.bits >= 0) rec.rules(c.bits);
+        write_file("p.rec", rec.key('x', 4).bytes());
+        const std::uint64_t start = ticks_seen();
+        ASSERT_TRUE(start_playback("p.rec"));
+        int sound = -1;
+        bool today = !c.today;
+        std::uint64_t at = 0;
+        while (is_playing())
+            if (wait_event(EV_KEY | EV_TICK) == EV_KEY) {
+                sound = menu_settings().sound_available;
+                today = current_rules();
+                at = ticks_seen() - start;
+            }
+        EXPECT_EQ(sound, c.sound_available);
+        EXPECT_EQ(today, c.today);
+        EXPECT_EQ(at, 4u);
+        EXPECT_EQ(menu_settings().sound_available, 1);
+        EXPECT_TRUE(current_rules());
+    }
+}
+
 TEST_F(Playback, AFileThatCannotBeOpenedStartsNothing) {
     EXPECT_FALSE(start_playback("missing.rec"));
     EXPECT_FALSE(is_playing());
@@ -93,6 +135,8 @@ TEST_F(Playback, ARecordingMadeDuringPlaybackKeepsTheSpacing) {
     ASSERT_TRUE(start_playback("p.rec"));
     EXPECT_EQ(play_to_end(), "ab");
     EXPECT_FALSE(is_recording());
+    // p.rec says nothing of its rules: r.rec was made under the first ones,
+    // without sound, as p.rec was, and needs no rules record to say so.
     EXPECT_EQ(file("r.rec"), RecordingBytes().key('a', 0).key('b', 19).move(50, 60, 7).bytes());
 }
 
@@ -114,8 +158,7 @@ TEST_F(Playback, CtrlPWhileRecordingLeavesBothFilesWhole) {
     // starts as the Enter is taken, so 'x' comes 3 ticks after it. p.rec
     // says nothing of its rules: from there the input follows the first
     // ones, and the recording says so before the first record made under them.
-    EXPECT_EQ(file("r.rec"), RecordingBytes()
-                                 .rules(1)
+    EXPECT_EQ(file("r.rec"), recorded()
                                  .key('a', 0)
                                  .keys("p.rec", 0)
                                  .key(KEY_ENTER, 0)

@@ -12,6 +12,7 @@
 #include "sim/clock.h"
 #include "support/recording_writer.h"
 #include "ui/fields.h"
+#include "ui/menu_hooks.h"
 #include "ui/ui_fixture.h"
 
 namespace bh::test {
@@ -33,6 +34,7 @@ class RecordTest : public UiTest {
         oplog_reset();
         fields_reset();
         clock_reset();
+        menu_settings() = MenuSettings{};
         recorder_install();
         watcher() = nullptr;
         control_hooks().before_idle = &before_idle;
@@ -97,6 +99,10 @@ class RecordTest : public UiTest {
         if (wait_event(EV_MOUSE | EV_KEY | EV_TICK) == EV_KEY) keys += static_cast<char>(key_code);
     }
 };
+
+// A recording as the recorder begins it here: today's rules, and no Sound
+// entry (the fixture's machine has none).
+inline RecordingBytes recorded() { return RecordingBytes().rules(RULES_TODAY); }
 
 inline std::string words(std::initializer_list<int> ws) {
     RecordingBytes b;

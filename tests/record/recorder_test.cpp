@@ -21,14 +21,42 @@ TEST_F(Recording, FirstRecordHasDelayZeroAndKeysCountOneTickLess) {
     key(KEY_CTRL_R);
     run_script();
     EXPECT_FALSE(is_recording());
-    // A recording made today says so first: it plays back under today's rules.
-    const std::string expected = RecordingBytes()
-                                     .rules(1)
+    const std::string expected = recorded()
                                      .move(100, 120, 0)         // 8 bytes, first: delay 0
                                      .key('a', 4)               // 5 ticks on: 4
                                      .mouse(2, 1, 100, 120, 2)  // 12 bytes
                                      .bytes();
     EXPECT_EQ(file("t.rec"), expected);
+}
+
+// A recording begins with the rules and menus it is made under, so that its
+// playback shows the same on any machine; under the first rules without
+// sound there is nothing to say.
+TEST_F(Recording, TheFirstRecordSaysWhatTheGameOffers) {
+    struct Case {
+        int sound_available;
+        InputRules rules;
+        int bits;  // -1: no rules record
+    };
+    const Case cases[] = {{0, InputRules::Current, RULES_TODAY},
+                          {1, InputRules::Current, RULES_TODAY | RULES_SOUND},
+                          {1, InputRules::Original, RULES_SOUND},
+                          {0, InputRules::Original, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        menu_settings().sound_available = c.sound_available;
+        set_input_rules(c.rules);
+        std::filesystem::remove("t.rec");
+        start_recording_as("t.rec");
+        type("a");
+        key(KEY_CTRL_R);
+        run_script();
+        RecordingBytes expected;
+        if (c.bits >= 0) expected.rules(c.bits);
+        EXPECT_EQ(file("t.rec"), expected.key('a', 0).bytes());
+    }
+    set_input_rules(InputRules::Current);
+    menu_settings().sound_available = 0;
 }
 
 TEST_F(Recording, ControlKeysOfTheRecorderAreNeverWrittenButLogAndQuitAre) {
@@ -46,8 +74,7 @@ TEST_F(Recording, ControlKeysOfTheRecorderAreNeverWrittenButLogAndQuitAre) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nEnd Barrelhaven\n");
     // Ctrl-X ended the program in the middle of a recording; the file holds
     // every record, the Ctrl-X itself included.
-    const std::string expected = RecordingBytes()
-                                     .rules(1)
+    const std::string expected = recorded()
                                      .key(KEY_ESCAPE, 0)
                                      .key(KEY_CTRL_L, 0)
                                      .key(KEY_ESCAPE, 0)
@@ -73,21 +100,20 @@ TEST_F(Recording, AThreeLineNoteIsAHeaderAndThreeWholeLines) {
     type("k");
     key(KEY_CTRL_R);
     run_script();
-    std::string data = file("t.rec");
-    ASSERT_EQ(data.substr(0, 4), RecordingBytes().rules(1).bytes());
-    data.erase(0, 4);
-    ASSERT_EQ(data.size(), 8u + 16u + 156u + 8u);
+    const std::string data = file("t.rec");
+    ASSERT_EQ(data.size(), 4u + 8u + 16u + 156u + 8u);
+    EXPECT_EQ(data.substr(0, 4), recorded().bytes());
     // The box is ((5 + 1) / 2 + 4) × 16 = 112 by (2 + 4) × 16 = 96 pixels,
     // centred on the press and placed on the 16-pixel grid; the delay is the
     // time up to Ctrl-N.
-    EXPECT_EQ(data.substr(8, 16), words({0x20, 240, 160, 156, 0, 0, 7, 0}));
+    EXPECT_EQ(data.substr(12, 16), words({0x20, 240, 160, 156, 0, 0, 7, 0}));
     std::string text(156, '\0');
     text.replace(0, 3, "one");
     text.replace(52, 3, "two");
     text.replace(104, 5, "three");
-    EXPECT_EQ(data.substr(24, 156), text);
+    EXPECT_EQ(data.substr(28, 156), text);
     // The key after the note counts from the note, the typing not included.
-    EXPECT_EQ(data.substr(180), RecordingBytes().key('k', 0).bytes());
+    EXPECT_EQ(data.substr(184), RecordingBytes().key('k', 0).bytes());
 }
 
 TEST_F(Recording, ANoteLeftEmptyWritesNothingAndKeepsTheTimeBeforeIt) {
@@ -100,7 +126,7 @@ TEST_F(Recording, ANoteLeftEmptyWritesNothingAndKeepsTheTimeBeforeIt) {
     type("b");
     key(KEY_CTRL_R);
     run_script();
-    EXPECT_EQ(file("t.rec"), RecordingBytes().rules(1).key('a', 0).key('b', 8).bytes());
+    EXPECT_EQ(file("t.rec"), recorded().key('a', 0).key('b', 8).bytes());
 }
 
 TEST_F(Recording, NothingCapturedLeavesNoFile) {
@@ -153,7 +179,7 @@ TEST_F(Recording, CtrlRInsideItsOwnPromptDoesNotOpenAnother) {
     key(KEY_CTRL_R);
     run_script();
     EXPECT_FALSE(is_recording());
-    EXPECT_EQ(file("abc.rec"), RecordingBytes().rules(1).key('z', 0).bytes());
+    EXPECT_EQ(file("abc.rec"), recorded().key('z', 0).bytes());
 }
 
 TEST_F(Recording, DelaysStopAt65535) {
@@ -166,7 +192,7 @@ TEST_F(Recording, DelaysStopAt65535) {
     key(KEY_CTRL_R);
     run_script();
     EXPECT_EQ(file("t.rec"),
-              RecordingBytes().rules(1).key('a', 0).key('b', 65535).move(10, 20, 65535).bytes());
+              recorded().key('a', 0).key('b', 65535).move(10, 20, 65535).bytes());
 }
 
 TEST_F(Recording, QuitClosesTheRecordingWithItsRecords) {
@@ -177,7 +203,7 @@ TEST_F(Recording, QuitClosesTheRecordingWithItsRecords) {
     EXPECT_THROW(fatal_error("\nEnd Barrelhaven\n"), HostExit);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(is_recording());
-    EXPECT_EQ(file("t.rec"), RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes());
+    EXPECT_EQ(file("t.rec"), recorded().key('a', 0).key('b', 0).bytes());
 }
 
 TEST_F(Recording, QuitWithNothingRecordedLeavesNoFile) {

@@ -101,7 +101,7 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
         key(KEY_CTRL_R);
         run_script();
         EXPECT_EQ(names(), std::vector<std::string>{"take.rec"});
-        EXPECT_EQ(file("take.rec"), RecordingBytes().rules(1).move(10, 20, 0).bytes());
+        EXPECT_EQ(file("take.rec"), recorded().move(10, 20, 0).bytes());
     }
 }
 

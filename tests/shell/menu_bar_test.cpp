@@ -10,6 +10,7 @@
 #include "sim/date_text.h"
 #include "support/recording_writer.h"
 #include "sim/sim_hooks.h"
+#include "system/sound.h"
 
 namespace bh {
 namespace {
@@ -286,6 +287,37 @@ TEST_F(MenuBar, AnimationOnSetsTheFlagAndOffReachesItsCommand) {
     keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});  // Animation > On
     run();
     EXPECT_EQ(menu_settings().animation, 1);
+    EXPECT_EQ(saved_area_levels(), 0);
+}
+
+// With a sound output the Sound entry is enabled, and the first entry that
+// can be chosen; its list switches the beeps and alarms: Off is silence.
+TEST_F(MenuBar, WithSoundTheSoundListSwitchesItOnAndOff) {
+    menu_settings().sound_available = 1;
+    auto beeps_now = [&] {
+        const std::size_t before = machine.beeps().size();
+        sound_beep();
+        sound_alarm();
+        return machine.beeps().size() - before;
+    };
+    bool looked = false;
+    look_once([] { return saved_area_levels() == 2; },
+              [&] {
+                  EXPECT_TRUE(row_shows(56, 16, 1, "Sound", 15)) << "enabled and current";
+                  EXPECT_TRUE(row_shows(192, 32, 0, "\x7fOn", 15));
+                  EXPECT_TRUE(row_shows(192, 32, 1, " Off", 0));
+                  shoot("menu_options_sound.png");
+                  looked = true;
+              });
+    keys({0x1800, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Sound > Off
+    run();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(menu_settings().sound, 0);
+    EXPECT_EQ(beeps_now(), 0u);
+    keys({0x1800, KEY_ENTER_, KEY_ENTER_});  // Sound > On
+    run();
+    EXPECT_EQ(menu_settings().sound, 1);
+    EXPECT_EQ(beeps_now(), 1u + 2 * ALARM_PAIRS);
     EXPECT_EQ(saved_area_levels(), 0);
 }
 
@@ -638,6 +670,11 @@ TEST_F(MenuBar, EachMenuAndItsListsStandWhereTheyBelong) {
          {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
          200,
          84,
+         "\x7fOn"},
+        {"menu_options_autosave.png",
+         {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
+         200,
+         100,
          "\x7fOn"},
         {"menu_refinery.png",
          {0x1300},

@@ -56,6 +56,7 @@ class MenuTest : public UiTest {
         sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
         clock_reset();
+        menu_settings() = MenuSettings{};
         menu_defaults();
         views_load_tiles();  // before the scenario, as at start-up: units find their pictures
         new_scenario();

@@ -85,6 +85,7 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
     struct Case {
         const char* typed;
         const char* file;  // null: refused; "": no name, nothing written
+        const char* why = "only letters, digits, - and _";  // the refusal says
     };
     const Case cases[] = {
         {"REFINE", "REFINE.dat"},
@@ -96,6 +97,8 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
         {"a.b", nullptr},
         {"", ""},
         {"   ", ""},
+        // The next autosave would write over it.
+        {"AutoSave", nullptr, "The name autosave is the game's own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -116,7 +119,7 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
         for (const std::string& f : files_here())
             if (!before.count(f)) added.insert(f);
         if (!c.file) {
-            EXPECT_NE(told.find("only letters, digits, - and _"), std::string::npos) << told;
+            EXPECT_NE(told.find(c.why), std::string::npos) << told;
             EXPECT_TRUE(added.empty());
         } else if (!*c.file) {
             EXPECT_NE(told.find("Type a name for the scenario first."), std::string::npos) << told;
@@ -316,6 +319,13 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
              write_scenario("z.dat");
          },
          {"z.dat"}},
+        {"the autosave after the player's own scenarios",
+         [] {
+             write_scenario("autosave.dat");
+             write_scenario("b.dat");
+             write_scenario("Zed.dat");
+         },
+         {"Zed.dat", "b.dat", "autosave.dat"}},
         {"other extensions are not listed",
          [] {
              write_scenario("x.data");

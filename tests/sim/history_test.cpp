@@ -191,6 +191,29 @@ TEST_F(HistoryTest, SavedWithTheScenarioAndLoadedWithIt) {
     EXPECT_EQ(history().hourly().back().hour, 25);
 }
 
+// A history that cannot be written costs only the history; the failure is
+// told once (a directory stands where the file would go), not at every save,
+// until a write succeeds again.
+TEST_F(HistoryTest, AFailedWriteIsToldOnceUntilAWriteSucceeds) {
+    std::filesystem::create_directory("plant.hst");
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    const std::string told = history_take_save_failure();
+    EXPECT_NE(told.find("The history plant.hst was not saved"), std::string::npos) << told;
+    EXPECT_EQ(history_take_save_failure(), "");
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    EXPECT_EQ(history_take_save_failure(), "") << "the same failure again is not told twice";
+
+    std::filesystem::remove("plant.hst");
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    EXPECT_TRUE(std::filesystem::is_regular_file("plant.hst"));
+    EXPECT_EQ(history_take_save_failure(), "");
+    std::filesystem::remove("plant.hst");
+    std::filesystem::create_directory("plant.hst");
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    EXPECT_NE(history_take_save_failure(), "") << "a new failure after a success is told";
+    std::filesystem::remove("plant.hst");
+}
+
 TEST_F(HistoryTest, AScenarioWithoutHistoryKeepsTheRunningClock) {
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
     std::filesystem::remove("plant.hst");

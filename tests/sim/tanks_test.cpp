@@ -15,6 +15,7 @@ class TanksTest : public RefineryTest {
         calls.clear();
         sim_hooks().tank_status_show = [] { calls += "S"; };
         sim_hooks().tank_status_update = [] { calls += "U"; };
+        sim_hooks().tank_emergency = [] { calls += "E"; };
     }
     static inline std::string calls;
 };
@@ -48,16 +49,21 @@ TEST_F(TanksTest, ListedOnceAndRemovedWhenNormal) {
     tank_status_set(a, TANK_EMPTY);
     tank_status_set(a, TANK_EMPTY);
     tank_status_set(b, TANK_OVERFLOW);
+    tank_status_set(b, TANK_OVERFLOW);
     EXPECT_EQ(tank_status_list().count, 2);
-    EXPECT_EQ(calls, "SS");  // shown at each new report, not at a repeat
+    // Shown at each new report, not at a repeat; the tank that runs over
+    // turns to Emergency and sounds the alarm once.
+    EXPECT_EQ(calls, "SSE");
     tank_status_set(a, TANK_NORMAL);
     ASSERT_EQ(tank_status_list().count, 1);
     EXPECT_TRUE(tank_status_list().entries[0].tank == b);
     tank_status_set(b, TANK_NORMAL);
     EXPECT_EQ(tank_status_list().count, 0);
-    EXPECT_EQ(calls, "SSUU");
+    EXPECT_EQ(calls, "SSEUU");
     tank_status_set(b, TANK_NORMAL);  // not listed: nothing happens
-    EXPECT_EQ(calls, "SSUU");
+    EXPECT_EQ(calls, "SSEUU");
+    tank_status_set(b, TANK_OVERFLOW);  // over again: Emergency again
+    EXPECT_EQ(calls, "SSEUUSE");
 }
 
 TEST_F(TanksTest, EmptyToOverflowChangesTheEntry) {
@@ -68,7 +74,9 @@ TEST_F(TanksTest, EmptyToOverflowChangesTheEntry) {
     ASSERT_EQ(tank_status_list().count, 2);
     EXPECT_TRUE(tank_status_list().entries[1].tank == a);
     EXPECT_EQ(tank_status_list().entries[1].status, TANK_OVERFLOW);
-    EXPECT_EQ(calls, "SSS");
+    EXPECT_EQ(calls, "SSSE");
+    tank_status_set(a, TANK_EMPTY);  // back to Urgent: no alarm
+    EXPECT_EQ(calls, "SSSES");
 }
 
 TEST_F(TanksTest, ListNeverGrowsPastTwentyPlaces) {

@@ -48,8 +48,9 @@ class RecordingBytes {
         word(0).word(0).word(delay).word(0);
         return raw(text);
     }
-    // The input rules the records after it are played under (0 the first
-    // ones, 1 today's): what a recording made by a player today begins with.
+    // What the records after it are played under (bits: 1 today's input
+    // rules, 2 the Sound entry enabled): what a recording made by a player
+    // today begins with.
     RecordingBytes& rules(int r) { return word(0xC001).word(0x8000 | r); }
     // A wheel record: every word after the tag holds 14 bits under 0x8000.
     RecordingBytes& wheel(int x, int y, int dx, int dy, int delay) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "system/events.h"
+#include "system/sound.h"
 
 namespace bh::test {
 
@@ -24,6 +25,7 @@ void HostTest::SetUp() {
     machine.set_stall_limit(1'000'000);
     set_host(&machine);
     events_reset();
+    sound_reset();
 }
 
 void HostTest::TearDown() {

@@ -223,6 +223,34 @@ TEST_F(ControlKeys, AWheelTurnIsRecordedWhereverItIsConsumed) {
     EXPECT_EQ(g_calls.recorded, (std::vector<int>{2000, 'a', -1000}));
 }
 
+// A wait that takes no ticks lets the host sleep until input (the title, a
+// dialog); a wait for ticks, a tick limit and a playback need them on time.
+TEST_F(ControlKeys, OnlyWaitsThatUseTicksNeedThemOnTime) {
+    struct Case {
+        const char* what;
+        int mask;
+        bool limit, playing;
+        bool needed;
+    };
+    const Case cases[] = {
+        {"keys and mouse", EV_MOUSE | EV_KEY, false, false, false},
+        {"ticks too", EV_MOUSE | EV_KEY | EV_TICK, false, false, true},
+        {"a tick limit", EV_MOUSE | EV_KEY, true, false, true},
+        {"a playback", EV_MOUSE | EV_KEY, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_tick_limit(c.limit ? 1000 : 0);
+        g_calls.playing = c.playing;
+        machine.push_ticks(3);
+        machine.push_key('a');
+        while (wait_event(c.mask) != EV_KEY) {
+        }
+        EXPECT_EQ(machine.ticks_were_needed(), c.needed);
+    }
+    set_tick_limit(0);
+}
+
 TEST_F(ControlKeys, CtrlXQuitsFromANestedWait) {
     machine.push_key(0x1E61);
     machine.push_key(0x2D18);  // Ctrl-X

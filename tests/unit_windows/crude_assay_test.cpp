@@ -2,6 +2,7 @@
 // what it refuses, and what Esc and the close box keep.
 #include <cmath>
 
+#include "system/sound.h"
 #include "unit_windows/crude_fixture.h"
 
 namespace bh::test {
@@ -15,6 +16,18 @@ class AssayTest : public CrudeTest {
     // The fields in order: 0 name, 1 specific gravity, 2 sulfur, 3.. the cuts.
     void to_field(int from, int to) {
         for (int i = from; i < to; ++i) keys({TAB});
+    }
+    // Runs the editor on the light crude with what the test queued; answers
+    // the beeps the machine sounded meanwhile (a refusal's tones). Nothing
+    // is written to the console.
+    int beeps_while_editing() {
+        const std::size_t before = machine.beeps().size();
+        const std::string out = stdout_of([&] { open_crude_assay(light()); });
+        EXPECT_EQ(out, "");
+        int n = 0;
+        for (std::size_t i = before; i < machine.beeps().size(); ++i)
+            n += machine.beeps()[i].hz == BEEP_HZ && machine.beeps()[i].ms == BEEP_MS;
+        return n;
     }
 };
 
@@ -139,8 +152,7 @@ TEST_F(AssayTest, TheCutsCannotTotalMoreThan100) {
     bool full = false;
     at_look([&] { full = shows(ex(232), ey(19 * 16 + 2), "100.00", 0); });
     click_close_box();
-    const std::string out = stdout_of([&] { open_crude_assay(light()); });
-    EXPECT_EQ(out, "\a\a");
+    EXPECT_EQ(beeps_while_editing(), 2) << "the refusal";
     EXPECT_TRUE(looked);
     EXPECT_TRUE(full);
     EXPECT_NEAR(fraction(light(), 0), 0.01, 1e-12);
@@ -159,8 +171,7 @@ TEST_F(AssayTest, CutsThatShow100AreAFullCrude) {
     set_field("1.23", SHIFT_TAB);  // the last cut again
     set_field("8.68");
     click_close_box();
-    const std::string out = stdout_of([&] { open_crude_assay(light()); });
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(beeps_while_editing(), 0);
     double sum = 0;
     for (int i = 0; i < 8; ++i) sum += fraction(light(), i) * 100;
     EXPECT_NEAR(sum, 100, 1e-9);
@@ -189,8 +200,7 @@ TEST_F(AssayTest, NegativeAndOutOfRangeValuesAreRefused) {
         int stayed = -1;
         at_look([&] { stayed = field_index; });
         click_close_box();
-        const std::string out = stdout_of([&] { open_crude_assay(light()); });
-        EXPECT_EQ(out, "\a\a");
+        EXPECT_EQ(beeps_while_editing(), 2);
         EXPECT_EQ(stayed, c.field) << "the field is edited again";
         EXPECT_NEAR(m(light()).specific_gravity, sg, 1e-12);
         EXPECT_NEAR(m(light()).sulfur, sulfur, 1e-12);

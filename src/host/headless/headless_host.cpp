@@ -65,10 +65,7 @@ std::uint16_t HeadlessHost::read_key() {
 
 void HeadlessHost::present(const Frame& frame) {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
-    frame_.assign(frame.pixels,
-                  frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
-    frame_w_ = frame.width;
-    frame_h_ = frame.height;
+    changed_ = keep_frame(frame, frame_, frame_w_, frame_h_);
     ++frames_;
 }
 
@@ -126,6 +123,13 @@ void HeadlessHost::idle() {
 }
 
 void HeadlessHost::exit(int status) {
+    // What a player would have heard, for scripts that ask.
+    if (std::getenv("BARRELHAVEN_BEEP_COUNT")) {
+        std::fprintf(stderr, "barrelhaven: %zu beeps", beeps_.size());
+        for (std::size_t i = 0; i < beeps_.size(); ++i)
+            std::fprintf(stderr, "%s%d Hz %d ms", i ? ", " : ": ", beeps_[i].hz, beeps_[i].ms);
+        std::fprintf(stderr, "\n");
+    }
     if (monkey_)
         std::printf("monkey: fed %llu events\n", static_cast<unsigned long long>(monkey_->fed()));
     // A run that stopped before anything was shown (a data file missing at

@@ -62,12 +62,28 @@ class HeadlessHost : public Host {
     // HeadlessStall instead of ticking on forever (0 = tick forever).
     void set_stall_limit(std::uint64_t ticks) { stall_limit_ = ticks; }
 
+    // The machine has a sound output unless told otherwise; its beeps are
+    // counted, not heard.
+    void set_sound_available(bool on) { sound_available_ = on; }
+
     // --- Inspection ---
     const std::vector<std::uint32_t>& last_frame() const { return frame_; }
     int frame_width() const { return frame_w_; }
     int frame_height() const { return frame_h_; }
     int frames_presented() const { return frames_; }
+    // The rows the last presented frame changed.
+    RowBand last_changed_rows() const { return changed_; }
     int video_mode() const { return video_mode_; }
+    // Every beep since the host started, in order: its pitch and length.
+    struct Beep {
+        int hz = 0;
+        int ms = 0;
+    };
+    const std::vector<Beep>& beeps() const { return beeps_; }
+    bool sound_is_open() const { return sound_open_; }
+    // What the program said at its last idle: whether its wait needed ticks
+    // on time (this host delivers them one an idle whatever it says).
+    bool ticks_were_needed() const { return ticks_needed_; }
     bool mouse_handler_installed() const { return mouse_.handler_installed(); }
     void mouse_range(int& x_min, int& x_max, int& y_min, int& y_max) const {
         mouse_.range(x_min, x_max, y_min, y_max);
@@ -89,8 +105,15 @@ class HeadlessHost : public Host {
     void present(const Frame& frame) override;
     bool write_screenshot(const std::string& path) override;
     bool frames_wanted() override { return frames_wanted_ || !screenshot_path_.empty(); }
+    bool sound_open() override {
+        sound_open_ = sound_available_;
+        return sound_open_;
+    }
+    void beep(int hz, int ms) override { beeps_.push_back({hz, ms}); }
+    void sound_close() override { sound_open_ = false; }
     std::size_t free_memory() override { return free_memory_; }
     void idle() override;
+    void ticks_needed(bool needed) override { ticks_needed_ = needed; }
     [[noreturn]] void exit(int status) override;
 
    private:
@@ -115,8 +138,13 @@ class HeadlessHost : public Host {
     std::string screenshot_error_;  // why the last screenshot was not written
     Monkey* monkey_ = nullptr;
     bool frames_wanted_ = true;
+    bool ticks_needed_ = true;
+    bool sound_available_ = true;
+    bool sound_open_ = false;
+    std::vector<Beep> beeps_;
     std::vector<std::uint32_t> frame_;
     int frame_w_ = 0, frame_h_ = 0, frames_ = 0;
+    RowBand changed_;
 };
 
 // The headless machine for a command-line run: a screenshot at the end when

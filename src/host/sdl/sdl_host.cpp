@@ -1,6 +1,8 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +28,8 @@ constexpr int LOGICAL_W = 640;
 constexpr int LOGICAL_H = 480;
 constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
 constexpr auto MIN_FRAME_GAP = std::chrono::microseconds(16667);
+// The longest sleep while the program's wait takes no ticks.
+constexpr auto UNTIMED_WAIT = std::chrono::milliseconds(1000);
 
 std::optional<HostKey> special_key(SDL_Keycode k) {
     switch (k) {
@@ -92,9 +96,16 @@ class SdlHost : public Host {
     int get_video_mode() override { return video_mode_; }
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
+    void show_now() override {
+        if (dirty_) render();
+    }
     bool write_screenshot(const std::string& path) override;
+    bool sound_open() override;
+    void beep(int hz, int ms) override;
+    void sound_close() override;
     std::size_t free_memory() override { return 16u << 20; }
     void idle() override;
+    void ticks_needed(bool needed) override { ticks_needed_ = needed; }
     [[noreturn]] void exit(int status) override;
 
    private:
@@ -104,6 +115,7 @@ class SdlHost : public Host {
     void render();
     void toggle_fullscreen();
     void screenshot_key();
+    void pause_silent_audio();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -111,12 +123,18 @@ class SdlHost : public Host {
     int tex_w_ = 0, tex_h_ = 0;
     std::vector<std::uint32_t> frame_;
     int frame_w_ = 0, frame_h_ = 0, aspect_h_ = LOGICAL_H;
+    // Rows of frame_ not yet in the texture (empty: the texture is current).
+    RowBand stale_;
     bool dirty_ = false;
+    SDL_AudioDeviceID audio_ = 0;
+    int audio_rate_ = 0;
+    bool audio_playing_ = false;
     Clock::time_point last_render_{};
 
     Clock::time_point start_ = Clock::now();
     std::uint64_t ticks_ = 0;
     TimerHandler timer_ = nullptr;
+    bool ticks_needed_ = true;
 
     MouseDriver mouse_;
 
@@ -167,6 +185,7 @@ bool SdlHost::open(const CommandLine& options) {
 }
 
 SdlHost::~SdlHost() {
+    sound_close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -188,11 +207,11 @@ void SdlHost::mouse_set_pos(int x, int y) {
 }
 
 void SdlHost::present(const Frame& frame) {
-    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
-    frame_.assign(frame.pixels,
-                  frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
-    frame_w_ = frame.width;
-    frame_h_ = frame.height;
+    const RowBand band = keep_frame(frame, frame_, frame_w_, frame_h_);
+    if (band.empty()) return;
+    // Frames presented between two renders add up to one band to upload.
+    stale_ = stale_.empty() ? band
+                            : RowBand{std::min(stale_.top, band.top), std::max(stale_.bottom, band.bottom)};
     aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
     mouse_.set_screen_height(frame.height);
     dirty_ = true;
@@ -208,10 +227,17 @@ void SdlHost::render() {
                                          SDL_TEXTUREACCESS_STREAMING, frame_w_, frame_h_);
             tex_w_ = frame_w_;
             tex_h_ = frame_h_;
+            stale_ = RowBand{0, frame_h_};
         }
         if (texture_) {
-            SDL_UpdateTexture(texture_, nullptr, frame_.data(),
-                              frame_w_ * static_cast<int>(sizeof(std::uint32_t)));
+            // Only the rows that changed since the last upload go to the texture.
+            if (!stale_.empty()) {
+                const SDL_Rect rows{0, stale_.top, frame_w_, stale_.bottom - stale_.top};
+                SDL_UpdateTexture(texture_, &rows,
+                                  frame_.data() + static_cast<std::size_t>(stale_.top) * frame_w_,
+                                  frame_w_ * static_cast<int>(sizeof(std::uint32_t)));
+                stale_ = RowBand{};
+            }
             // A 350-row display is stretched to the 4:3 screen it was drawn for.
             const SDL_Rect dest{0, 0, LOGICAL_W, aspect_h_ * LOGICAL_W / frame_w_};
             SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
@@ -275,6 +301,12 @@ void SdlHost::handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 dirty_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture's contents are gone: upload the whole picture again.
+            stale_ = RowBand{0, frame_h_};
+            dirty_ = true;
             break;
         case SDL_MOUSEMOTION:
             mouse_event(1, e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel);
@@ -349,10 +381,11 @@ void SdlHost::idle() {
     auto now = Clock::now();
     if (dirty_ && now - last_render_ >= MIN_FRAME_GAP) render();
 
-    // Sleep until the next tick is due, a frame may be drawn, or input comes.
+    // Sleep until the next tick is due, a frame may be drawn, or input comes;
+    // when no one waits for the ticks, until input comes or a second passes.
     const auto next_tick = start_ + std::chrono::duration_cast<Clock::duration>(
                                         std::chrono::duration<double>(static_cast<double>(ticks_ + 1) * tick_seconds));
-    auto wake = next_tick;
+    auto wake = ticks_needed_ ? next_tick : now + UNTIMED_WAIT;
     if (dirty_) wake = std::min(wake, last_render_ + MIN_FRAME_GAP);
     const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
     SDL_Event e;
@@ -363,6 +396,7 @@ void SdlHost::idle() {
 
     now = Clock::now();
     if (dirty_ && now - last_render_ >= MIN_FRAME_GAP) render();
+    pause_silent_audio();
     const auto due = static_cast<std::uint64_t>(
         std::chrono::duration<double>(now - start_).count() * TICKS_PER_SECOND);
     // After a long stall (a suspended machine) do not replay hours of ticks.
@@ -373,8 +407,103 @@ void SdlHost::idle() {
     }
 }
 
+// ---- Sound -------------------------------------------------------------------
+
+// Beeps are generated here, a soft-edged square wave, and queued to the audio
+// device; nothing waits for them to be heard.
+constexpr int AUDIO_RATE = 22050;
+constexpr int BEEP_GAP_MS = 50;       // silence after every beep
+constexpr int RAMP_SAMPLES = 110;     // 5 ms fade in and out: no clicks
+constexpr double BEEP_VOLUME = 0.18;  // of full scale
+// Beeps queued beyond this much sound are dropped: a flood of refusals must
+// not ring on for minutes.
+constexpr Uint32 MAX_QUEUED_MS = 2000;
+
+// The sound libraries below SDL complain on standard error when the machine
+// has no sound card at all; the game then simply runs silent, so while the
+// device is looked for their complaints go nowhere.
+class QuietStderr {
+   public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
+bool SdlHost::sound_open() {
+    if (audio_) return true;
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = AUDIO_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    SDL_AudioSpec have{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audio_rate_ = have.freq;
+    // Paused while nothing sounds: the device's thread then sleeps.
+    audio_playing_ = false;
+    return true;
+}
+
+void SdlHost::beep(int hz, int ms) {
+    if (!audio_ || hz <= 0 || ms <= 0) return;
+    const Uint32 bytes_per_ms = static_cast<Uint32>(audio_rate_) * 2 / 1000;
+    if (SDL_GetQueuedAudioSize(audio_) > MAX_QUEUED_MS * bytes_per_ms) return;
+    const int tone = audio_rate_ * ms / 1000;
+    const int gap = audio_rate_ * BEEP_GAP_MS / 1000;
+    std::vector<Sint16> samples(static_cast<std::size_t>(tone + gap), 0);
+    const double period = static_cast<double>(audio_rate_) / hz;
+    for (int i = 0; i < tone; ++i) {
+        const double phase = std::fmod(i, period) / period;
+        const double edge = std::min({1.0, static_cast<double>(i) / RAMP_SAMPLES,
+                                      static_cast<double>(tone - i) / RAMP_SAMPLES});
+        const double v = (phase < 0.5 ? 1.0 : -1.0) * edge * BEEP_VOLUME;
+        samples[static_cast<std::size_t>(i)] = static_cast<Sint16>(v * 32767);
+    }
+    SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+    if (!audio_playing_) {
+        SDL_PauseAudioDevice(audio_, 0);
+        audio_playing_ = true;
+    }
+}
+
+void SdlHost::pause_silent_audio() {
+    if (audio_ && audio_playing_ && SDL_GetQueuedAudioSize(audio_) == 0) {
+        SDL_PauseAudioDevice(audio_, 1);
+        audio_playing_ = false;
+    }
+}
+
+void SdlHost::sound_close() {
+    if (!audio_) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 void SdlHost::exit(int status) {
     std::fflush(nullptr);
+    sound_close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "host/keymap.h"
@@ -15,10 +16,18 @@
 // The page's side of the host lives in web/host.js (Module.bh); these are the
 // few calls into it.
 
-// Shows an RGBA picture of w × h pixels, stretched to the 4:3 height `aspect`.
-EM_JS(void, bh_web_show, (const std::uint8_t* rgba, int w, int h, int aspect), {
-    Module.bh.show(rgba, w, h, aspect);
+// Shows rows top to bottom − 1 of an RGBA picture of w × h pixels (`rgba`
+// holds just those rows), stretched to the 4:3 height `aspect`.
+EM_JS(void, bh_web_show, (const std::uint8_t* rgba, int w, int h, int aspect, int top, int bottom), {
+    Module.bh.show(rgba, w, h, aspect, top, bottom);
 });
+
+// Hands control to the browser until it has painted what was shown.
+EM_ASYNC_JS(void, bh_web_paint, (), { await Module.bh.painted(); });
+
+// The page's sound (Web Audio): whether it has any, and a beep.
+EM_JS(int, bh_web_sound_open, (), { return Module.bh.soundOpen(); });
+EM_JS(void, bh_web_beep, (int hz, int ms), { Module.bh.beep(hz, ms); });
 
 // Takes the next queued input into out[0..4]; answers 0 when none waits.
 EM_JS(int, bh_web_take_event, (int* out), { return Module.bh.takeEvent(out); });
@@ -43,6 +52,8 @@ constexpr std::size_t KEY_BUFFER = 15;  // the BIOS buffer's size
 constexpr double MIN_FRAME_GAP_MS = 1000.0 / 60.0;
 // A busy program still gives the page a turn this often, so it stays alive.
 constexpr double MAX_BUSY_MS = 50.0;
+// The longest sleep while the program's wait takes no ticks.
+constexpr double UNTIMED_WAIT_MS = 1000.0;
 // Kinds of queued input, as web/host.js writes them.
 enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2, WEB_WHEEL = 3 };
 
@@ -79,11 +90,20 @@ class WebHost : public Host {
     int get_video_mode() override { return video_mode_; }
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
+    void show_now() override {
+        if (!dirty_) return;
+        render();
+        bh_web_paint();
+        last_yield_ = emscripten_get_now();
+    }
     bool write_screenshot(const std::string& path) override {
         return write_frame_png(path, frame_, frame_w_, frame_h_);
     }
+    bool sound_open() override { return bh_web_sound_open() != 0; }
+    void beep(int hz, int ms) override { bh_web_beep(hz, ms); }
     std::size_t free_memory() override { return 16u << 20; }
     void idle() override;
+    void ticks_needed(bool needed) override { ticks_needed_ = needed; }
     [[noreturn]] void exit(int status) override;
 
    private:
@@ -92,8 +112,12 @@ class WebHost : public Host {
     void push_key(std::uint16_t code);
 
     std::vector<std::uint32_t> frame_;
-    std::vector<std::uint8_t> rgba_;
+    // The canvas's bytes of the rows drawn next; made without being cleared,
+    // since every byte is written before it is used.
+    std::unique_ptr<std::uint8_t[]> rgba_;
+    std::size_t rgba_size_ = 0;
     int frame_w_ = 0, frame_h_ = 0, aspect_h_ = 480;
+    RowBand stale_;  // rows of frame_ the canvas does not show yet
     bool dirty_ = false;
     double last_render_ = -1e9;
     double last_yield_ = emscripten_get_now();
@@ -101,6 +125,7 @@ class WebHost : public Host {
     double start_ = emscripten_get_now();
     std::uint64_t ticks_ = 0;
     TimerHandler timer_ = nullptr;
+    bool ticks_needed_ = true;
 
     MouseDriver mouse_;
 
@@ -109,27 +134,36 @@ class WebHost : public Host {
 };
 
 void WebHost::present(const Frame& frame) {
-    if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return;
-    frame_.assign(frame.pixels,
-                  frame.pixels + static_cast<std::size_t>(frame.width) * frame.height);
-    frame_w_ = frame.width;
-    frame_h_ = frame.height;
+    const RowBand band = keep_frame(frame, frame_, frame_w_, frame_h_);
+    if (band.empty()) return;
+    // Frames presented between two renders add up to one band to draw.
+    stale_ = stale_.empty() ? band
+                            : RowBand{std::min(stale_.top, band.top), std::max(stale_.bottom, band.bottom)};
     aspect_h_ = frame.aspect_height > 0 ? frame.aspect_height : frame.height;
     mouse_.set_screen_height(frame.height);
     dirty_ = true;
 }
 
+// Draws only the rows that changed since the canvas was last drawn.
 void WebHost::render() {
-    rgba_.resize(frame_.size() * 4);
-    for (std::size_t i = 0; i < frame_.size(); ++i) {
-        const std::uint32_t p = frame_[i];
+    dirty_ = false;
+    if (stale_.empty()) return;
+    const std::size_t w = static_cast<std::size_t>(frame_w_);
+    const std::size_t first = w * static_cast<std::size_t>(stale_.top);
+    const std::size_t count = w * static_cast<std::size_t>(stale_.bottom - stale_.top);
+    if (rgba_size_ < count * 4) {
+        rgba_.reset(new std::uint8_t[count * 4]);
+        rgba_size_ = count * 4;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = frame_[first + i];
         rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
         rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
         rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
         rgba_[4 * i + 3] = 255;
     }
-    bh_web_show(rgba_.data(), frame_w_, frame_h_, aspect_h_);
-    dirty_ = false;
+    bh_web_show(rgba_.get(), frame_w_, frame_h_, aspect_h_, stale_.top, stale_.bottom);
+    stale_ = RowBand{};
     last_render_ = emscripten_get_now();
 }
 
@@ -180,8 +214,10 @@ void WebHost::idle() {
     if (dirty_ && now - last_render_ >= MIN_FRAME_GAP_MS) render();
 
     if (!take_events()) {
-        // Wait for the next tick, a frame that may be drawn, or input.
-        double wake = start_ + static_cast<double>(ticks_ + 1) * tick_ms;
+        // Wait for the next tick, a frame that may be drawn, or input; when
+        // no one waits for the ticks, for input or a second.
+        double wake = ticks_needed_ ? start_ + static_cast<double>(ticks_ + 1) * tick_ms
+                                    : emscripten_get_now() + UNTIMED_WAIT_MS;
         if (dirty_) wake = std::min(wake, last_render_ + MIN_FRAME_GAP_MS);
         const double wait_ms = wake - emscripten_get_now();
         if (wait_ms > 0 || emscripten_get_now() - last_yield_ > MAX_BUSY_MS) {

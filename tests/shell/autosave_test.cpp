@@ -1,0 +1,227 @@
+// Autosave: the running scenario in its own file at every simulated midnight
+// and on every way out, told once when it fails, and off when the player
+// says so.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menu_fixture.h"
+#include "shell/autosave.h"
+#include "sim/history.h"
+
+namespace bh {
+namespace {
+
+namespace fs = std::filesystem;
+using test::KEY_DOWN_;
+using test::KEY_ENTER_;
+using test::KEY_ESC_;
+
+class Autosave : public test::MenuTest {
+   protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        autosave_reset();
+        saved_hooks_ = shutdown_hooks();
+        shutdown_hooks().autosave = &autosave_at_exit;
+        control_hooks().notice = &autosave_notice;
+        // Counts the message boxes shown: an untitled window on top, each
+        // time a new one comes up.
+        messages_.clear();
+        watcher() = [this] {
+            const Window* t = win_top();
+            if (t && t->title && t->title[0] == '\0' && t != seen_)
+                messages_.push_back(content_text(t, 0, 32, (t->x2 - t->x1) / 8));
+            seen_ = t;
+        };
+    }
+    void TearDown() override {
+        control_hooks().notice = nullptr;
+        shutdown_hooks() = saved_hooks_;
+        autosave_reset();
+        MenuTest::TearDown();
+    }
+    // Runs the clock step by step, as the main loop does, until the simulated
+    // time reaches `seconds` (at the default 180 seconds a step).
+    static void play_until(std::int64_t seconds) {
+        while (sim_clock().sim_seconds < seconds) {
+            clock_step();
+            autosave_after_tick();
+        }
+    }
+    // What the file lists show of a scenario file: the text after the magic.
+    static std::string header_of(const std::string& file) {
+        const std::string bytes = test::read_file(file);
+        if (bytes.size() < SCENARIO_IMAGE_OFFSET) return "";
+        return std::string(bytes.c_str() + SCENARIO_MAGIC_SIZE);
+    }
+    // A shutdown as Quit does it; answers what was printed on standard error.
+    std::string quit() {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(fatal_error("\nEnd Barrelhaven\n"), HostExit);
+        testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    std::vector<std::string> messages_;
+    const Window* seen_ = nullptr;
+
+   private:
+    ShutdownHooks saved_hooks_;
+};
+
+constexpr std::int64_t DAY = 86400;
+
+// Nothing before midnight; at midnight the scenario as it stands, under its
+// own name, with a short description that says so and when; barhav.dat and
+// the scenario's own description are not touched.
+TEST_F(Autosave, AtMidnightTheScenarioGoesToItsOwnFile) {
+    const std::string summary(the_refinery()->scenario_summary, SCENARIO_SUMMARY_SIZE);
+    play_until(DAY - 180);
+    EXPECT_FALSE(fs::exists(AUTOSAVE_FILE)) << "11:57pm: not yet";
+    play_until(DAY);
+    ASSERT_TRUE(fs::exists(AUTOSAVE_FILE));
+    EXPECT_EQ(header_of(AUTOSAVE_FILE), "Autosave, Jan  2, 1992  12:00am");
+    const std::string bytes = test::read_file(AUTOSAVE_FILE);
+    EXPECT_EQ(bytes.substr(SCENARIO_IMAGE_OFFSET), scenario_bytes().substr(SCENARIO_IMAGE_OFFSET));
+    EXPECT_FALSE(fs::exists(DEFAULT_SCENARIO_FILE));
+    EXPECT_EQ(std::string(the_refinery()->scenario_summary, SCENARIO_SUMMARY_SIZE), summary);
+    // Its history beside it, as with any save.
+    EXPECT_TRUE(fs::is_regular_file(history_file_name(AUTOSAVE_FILE)));
+    std::string why;
+    EXPECT_EQ(obj_load_checked(AUTOSAVE_FILE, &why), 1) << why;
+
+    // The next midnight writes it again, and names the scenario it holds.
+    std::strcpy(the_refinery()->scenario_name, "REFINE");
+    play_until(2 * DAY - 180);
+    EXPECT_EQ(header_of(AUTOSAVE_FILE), "Autosave, Jan  2, 1992  12:00am");
+    play_until(2 * DAY);
+    EXPECT_EQ(header_of(AUTOSAVE_FILE), "Autosave of REFINE, Jan  3, 1992  12:00am");
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Quit, Ctrl-X and a tick limit all end through the fatal-error routine,
+// which saves on the way out; with Autosave off nothing is written, at
+// midnight or at the end.
+TEST_F(Autosave, EveryWayOutSavesUnlessItIsOff) {
+    struct Case {
+        const char* way;
+        int autosave;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"Quit", 1, [] { fatal_error("\nEnd Barrelhaven\n"); }},
+        {"Ctrl-X", 1,
+         [this] {
+             machine.push_key(24);
+             for (;;) wait_event(EV_KEY);
+         }},
+        {"a tick limit", 1,
+         [] {
+             timer_install();  // the ticks are counted from here
+             set_tick_limit(3);
+             for (;;) wait_event(EV_TICK);
+         }},
+        {"Quit with Autosave off", 0, [] { fatal_error("\nEnd Barrelhaven\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        fs::remove(AUTOSAVE_FILE);
+        shutdown_hooks().autosave = &autosave_at_exit;
+        menu_settings().autosave = c.autosave;
+        play_until(sim_clock().sim_seconds + DAY);
+        EXPECT_EQ(fs::exists(AUTOSAVE_FILE), c.autosave == 1) << "the midnight";
+        fs::remove(AUTOSAVE_FILE);
+        play_until(sim_clock().sim_seconds + 3600);
+        testing::internal::CaptureStdout();
+        EXPECT_THROW(c.end(), HostExit);
+        testing::internal::GetCapturedStdout();
+        timer_remove();
+        EXPECT_EQ(fs::exists(AUTOSAVE_FILE), c.autosave == 1) << "the way out";
+        if (c.autosave) {
+            EXPECT_EQ(header_of(AUTOSAVE_FILE), autosave_summary()) << "now";
+        }
+    }
+}
+
+// A fatal error that leaves the store damaged writes nothing: the autosave
+// of the night before stays, and standard error says why.
+TEST_F(Autosave, ADamagedStoreKeepsTheAutosaveBefore) {
+    play_until(DAY);
+    const std::string before = test::read_file(AUTOSAVE_FILE);
+    ASSERT_FALSE(before.empty());
+    // The root's header claims a type no object has.
+    std::uint8_t* type = store().base() + 4;
+    const std::uint8_t kept = *type;
+    *type = 99;
+    const std::string said = quit();
+    *type = kept;
+    EXPECT_EQ(test::read_file(AUTOSAVE_FILE), before);
+    EXPECT_NE(said.find("cannot autosave to autosave.dat: the scenario is damaged"),
+              std::string::npos)
+        << said;
+}
+
+// A failed autosave is told once, not every night; once one succeeds again,
+// a new failure is told again.
+TEST_F(Autosave, AFailedAutosaveIsToldOnce) {
+    fs::create_directory(AUTOSAVE_FILE);  // nothing can be written there
+    for (int night = 1; night <= 3; ++night) {
+        play_until(night * DAY);
+        // The message's OK, the first night only: a message on a later night
+        // would wait for it for ever, and the test would stall.
+        if (night == 1) key(KEY_ESC_);
+        machine.push_ticks(2);
+        run();
+    }
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Autosave to autosave.dat failed: not a regular file"),
+              std::string::npos)
+        << messages_[0];
+    // The game ran on: the clock passed three midnights.
+    EXPECT_GE(sim_clock().sim_seconds, 3 * DAY);
+
+    fs::remove(AUTOSAVE_FILE);
+    play_until(4 * DAY);
+    EXPECT_TRUE(fs::is_regular_file(AUTOSAVE_FILE));
+    fs::remove(AUTOSAVE_FILE);
+    fs::create_directory(AUTOSAVE_FILE);
+    play_until(5 * DAY);
+    key(KEY_ESC_);
+    machine.push_ticks(2);
+    run();
+    EXPECT_EQ(messages_.size(), 2u);
+}
+
+// Options > Autosave lists On and Off, marked by the setting.
+TEST_F(Autosave, TheOptionsMenuTurnsItOffAndOn) {
+    bool looked = false;
+    look_once([] { return saved_area_levels() == 2; },
+              [&] {
+                  EXPECT_TRUE(shows(64, 16 + 16 * 5 + 4, "Autosave", 15));
+                  EXPECT_TRUE(shows(200, 100, "\x7fOn", 15));
+                  shoot("menu_options_autosave.png");
+                  looked = true;
+              });
+    // From Speed, the first entry that can be chosen: three down.
+    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});
+    run();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(menu_settings().autosave, 0);
+    play_until(DAY);
+    EXPECT_FALSE(fs::exists(AUTOSAVE_FILE));
+    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});
+    run();
+    EXPECT_EQ(menu_settings().autosave, 1);
+    play_until(2 * DAY);
+    EXPECT_TRUE(fs::exists(AUTOSAVE_FILE));
+    EXPECT_EQ(saved_area_levels(), 0);
+}
+
+}  // namespace
+}  // namespace bh
