@@ -9,6 +9,7 @@
 #include "unit_windows/crude_assay.h"
 #include "unit_windows/recipe_editor.h"
 #include "animation/animation.h"
+#include "gfx/assets.h"
 #include "gfx/screen.h"
 #include "host/host.h"
 #include "plan/planning.h"
@@ -42,14 +43,17 @@
 
 namespace bh {
 
-void title_wait(bool playback) {
+bool title_wait(bool playback) {
     const int mask = playback ? (EV_MOUSE | EV_KEY | EV_TICK) : (EV_MOUSE | EV_KEY);
     int ticks = 0;
     for (;;) {
         const int kind = wait_event(mask);
-        if ((kind == EV_MOUSE || kind == EV_DOUBLE) && (mouse_events & MC_LEFT_PRESSED)) break;
-        if (kind == EV_KEY && key_count == 1) break;
-        if (kind == EV_TICK && ++ticks >= TITLE_PLAYBACK_TICKS) break;
+        if ((kind == EV_MOUSE || kind == EV_DOUBLE) && (mouse_events & MC_LEFT_PRESSED)) return false;
+        if (kind == EV_KEY && key_count == 1) {
+            const int c = key_code & 0xFF;
+            return !playback && (c == 't' || c == 'T');
+        }
+        if (kind == EV_TICK && ++ticks >= TITLE_PLAYBACK_TICKS) return false;
     }
 }
 
@@ -121,7 +125,8 @@ void run_program(const StartOptions& options) {
         fatal_error("Not enough memory to run Barrelhaven.\n");
 
     // 3. The command line was read by the caller (options.play_file_name).
-    const bool playback = !options.play_file_name.empty();
+    bool playback = !options.play_file_name.empty();
+    std::string play_file = options.play_file_name;
 
     // 4-5. Configuration file and display mode. Whenever the program waits,
     // the screen is shown if it changed.
@@ -193,7 +198,10 @@ void run_program(const StartOptions& options) {
     shutdown_hooks().autosave = &autosave_at_exit;
 
     // 16. Title wait, then the screen background.
-    if (options.show_title) title_wait(playback);
+    if (options.show_title && title_wait(playback)) {
+        play_file = TOUR_FILE;
+        playback = true;
+    }
     clear_screen();
 
     // 17-18. The menu bar's window and the background window. 19: the edit
@@ -240,11 +248,15 @@ void run_program(const StartOptions& options) {
     if (options.first_start_note && first_start && !playback && options.open_unit.empty())
         first_start_note_open();
 
-    // 22. Playback of the recording. A file that cannot be read is no reason
-    // to stop: the game runs on without it.
-    if (playback && !start_playback(options.play_file_name.c_str()))
-        std::fprintf(stderr, "barrelhaven: cannot open the recording \"%s\"; playing without it\n",
-                     options.play_file_name.c_str());
+    // 22. Playback of the recording: from the current folder, or else from
+    // the game's data folders, where the tour ships. A file that cannot be
+    // read is no reason to stop: the game runs on without it.
+    if (playback) {
+        const std::string found = find_data_file(play_file.c_str());
+        if (!start_playback(found.empty() ? play_file.c_str() : found.c_str()))
+            std::fprintf(stderr, "barrelhaven: cannot open the recording \"%s\"; playing without it\n",
+                         play_file.c_str());
+    }
 
     for (;;) {
         if (options.quit_after_playback && !is_playing()) fatal_error("\nEnd Barrelhaven\n");

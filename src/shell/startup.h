@@ -29,8 +29,12 @@ struct StartOptions {
 [[noreturn]] void run_program(const StartOptions& options);
 
 // The title wait: until a left-button press, a key, or (with playback) the
-// 92nd tick.
-void title_wait(bool playback);
+// 92nd tick. Answers whether the key was T, which asks for the tour (only
+// when nothing plays already).
+bool title_wait(bool playback);
+
+// The tour a new player can watch: a recording shipped with the data files.
+inline constexpr const char* TOUR_FILE = "tour.rec";
 
 // One turn of the main loop (repaint, then one event).
 void main_loop_turn();

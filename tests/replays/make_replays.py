@@ -369,6 +369,65 @@ FILES.update({
     + key(DOWN, 20) + key(DOWN, 2) + key(ESC, 20),
 })
 
+# ---- The tour -------------------------------------------------------------------
+# Shipped with the data and started by T on the title picture or -P tour.rec:
+# a new player's first hour, with notes that say what happens. It starts from
+# the default refinery (File > Load New, which asks nothing at the start) and
+# writes no file: a tour never replaces a player's save.
+ALT_W, UP = 0x1100, 0x4800
+
+
+def tour_note(lines, delay):
+    return note(320, 160, lines, delay)
+
+
+ALT_O = 0x1800
+TOUR = (TODAY
+        + tour_note(["Welcome to Barrelhaven: a refinery of your own.",
+                     "This tour plays itself; Ctrl-C stops it and hands",
+                     "you the refinery. A click closes a note.",
+                     "",
+                     "It starts from the default refinery: File >",
+                     "Load New, without saving what runs now."], 10)
+        + key(ALT_F, 10) + key(DOWN, 4) * 3 + key(ENTER, 8) + quick(240, 248, 20)
+        # Windows > Unit > the first unit, the Crude Unit.
+        + key(ALT_W, 20) + key(DOWN, 4) * 2 + key(ENTER, 8) + key(ENTER, 8)
+        + move(320, 300, 10)
+        + note(320, 440, ["The Crude Unit. Nothing runs until crude flows:",
+                          "drag the marker of its crude feed to the right.",
+                          "Crude is bought, and each cut flows on to the",
+                          "unit or tank named at the right."], 20)
+        + mouse(2, 1, 191, 152, 20) + move(205, 152, 4) + move(225, 152, 4)
+        + move(250, 152, 4) + mouse(4, 0, 250, 152, 10)
+        + note(320, 440, ["Options > Speed > Ultra runs the clock fast:",
+                          "eight simulated hours in ten seconds. Watch",
+                          "the cuts flow and the tanks fill."], 30)
+        + key(ALT_O, 10) + key(ENTER, 8) + key(DOWN, 4) + key(ENTER, 8)
+        + move(330, 300, 300) + key(ESC, 10)
+        + tour_note(["The Refinery menu holds the plans and reports.",
+                     "Evaluation > Operating Margin Report: what the",
+                     "crude costs and the products earn, a barrel."], 20)
+        + key(ALT_R, 10) + key(DOWN, 4) * 5 + key(ENTER, 8) + key(DOWN, 4) + key(ENTER, 8)
+        + move(600, 460, 150) + key(ESC, 10)
+        + tour_note(["Evaluation > Trends plots the refinery's history",
+                     "hour by hour: margin, crude run, each product.",
+                     "A click on a name in its legend shows or hides",
+                     "that line; the buttons choose the span."], 20)
+        + key(ALT_R, 10) + key(DOWN, 4) * 5 + key(ENTER, 8) + key(DOWN, 4) * 5 + key(ENTER, 8)
+        # The window's content at (16, 96): "Margin" in the legend, then "Day".
+        + click(470, 126, 40) + click(40, 108, 30) + move(600, 460, 200)
+        + tour_note(["File > Save keeps the refinery in barhav.dat,",
+                     "loaded at every start; Save As names another.",
+                     "Autosave writes autosave.dat every midnight."], 20)
+        + key(ALT_F, 10) + key(DOWN, 4) * 4 + move(600, 460, 40) + key(ESC, 10)
+        + tour_note(["That is the tour: the refinery is yours now.",
+                     "F1 shows the help of the top window, Ctrl-R",
+                     "records what you do and Ctrl-P plays it back."], 20)
+        + move(600, 460, 10))
+
+FILES["tour.rec"] = TOUR
+
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:

@@ -64,6 +64,26 @@ TEST_F(StartUp, TitleWaitEndsAtAKey) {
     EXPECT_FALSE(machine.script_empty()) << "the second key is still to come";
 }
 
+// T on the title asks for the tour; any other key, a click, or a T while a
+// recording plays already does not.
+TEST_F(StartUp, TOnTheTitleAsksForTheTour) {
+    struct Case {
+        std::uint16_t key;  // 0: a left click
+        bool playback;
+        bool tour;
+    };
+    const Case cases[] = {{0x1474, false, true}, {0x1454, false, true}, {0x1474, true, false},
+                          {0x011B, false, false}, {'x', false, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (c.key)
+            machine.push_key(c.key);
+        else
+            machine.push_mouse(MC_LEFT_PRESSED, 1, 100, 100);
+        EXPECT_EQ(title_wait(c.playback), c.tour);
+    }
+}
+
 TEST_F(StartUp, WithPlaybackTheTitleGoesAwayAtThe92ndTick) {
     const auto before = machine.ticks_elapsed();
     title_wait(true);
