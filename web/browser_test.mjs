@@ -22,6 +22,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { cpuSeconds } from './proc_cpu.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const opts = { web: 'build-web', native: 'build', shots: '' };
@@ -106,26 +107,6 @@ const words = (...ws) => { const b = Buffer.alloc(2 * ws.length); ws.forEach((w,
 const key = (code, delay) => words(0x102, code, 1, delay);
 const ALT_F = 0x2100, DOWN = 0x5000, ENTER = 13;
 const LOAD_OLD = [key(ALT_F, 5), key(DOWN, 2), key(DOWN, 2), key(ENTER, 2)];
-
-// CPU seconds used so far by every process this test started (the browser's
-// processes among them), from /proc; the clock runs at 100 ticks a second.
-function cpuSeconds() {
-  const parent = new Map(), used = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(+d, +f[1]);
-      used.set(+d, (+f[11] + +f[12]) / 100);
-    } catch { /* the process has gone */ }
-  }
-  let total = 0;
-  for (const [pid, secs] of used) {
-    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) { total += secs; break; }
-  }
-  return total;
-}
 
 // --- The native game, for reference pictures ---
 function native(dir, args, shot) {

@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { cpuSeconds } from './proc_cpu.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const opts = { web: 'build-web', loads: '7', idle: '10' };
@@ -18,23 +19,6 @@ const webDir = path.resolve(ROOT, opts.web);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'bh-web-load-'));
 for (const f of ['barrelhaven.html', 'barrelhaven.js', 'barrelhaven.wasm', 'barrelhaven.data'])
   fs.copyFileSync(path.join(webDir, f), path.join(work, f));
-
-function cpuSeconds() {
-  const parent = new Map(), used = new Map();
-  for (const d of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(+d, +f[1]);
-      used.set(+d, (+f[11] + +f[12]) / 100);
-    } catch { /* gone */ }
-  }
-  let total = 0;
-  for (const [pid, secs] of used)
-    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) { total += secs; break; }
-  return total;
-}
 
 const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0', '-d', work],
                      { stdio: ['ignore', 'pipe', 'ignore'] });
