@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/model.h"
+
 namespace bh {
 
 // A flow or a level divided by 1000 and truncated, as the reports print it
@@ -98,6 +100,25 @@ struct OperatingMargin {
     double net_operating_margin = 0;
 };
 OperatingMargin operating_margin();
+
+// The flows the operating margin is made of, per day: the crude run, what
+// enters each product tank (report order), the three purchases and the
+// throughput of each of the eleven fixed units (UREF_* order). The report
+// reads them from the refinery; the planning advisor fills them from a plan
+// and gets its forecast, and its objective, from the same routine.
+struct MarginFlows {
+    Ref<Material> crude = Ref<Material>::null();  // priced as the crude run
+    double crude_feed = 0;
+    std::array<double, REPORT_PRODUCTS> products{};
+    double natural_gas = 0, mtbe = 0, ic4 = 0;
+    std::array<double, 11> throughputs{};
+};
+MarginFlows margin_flows();
+// The report from given flows, with the prices and cost rates of the
+// refinery now loaded.
+OperatingMargin operating_margin_of(const MarginFlows& f);
+// The net operating margin per day of given flows (per barrel × crude run).
+double net_margin_per_day(const MarginFlows& f);
 
 // ---- Budgets ----------------------------------------------------------------------------
 
