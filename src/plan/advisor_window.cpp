@@ -32,7 +32,7 @@ constexpr int RULE_COLOUR = 13;
 constexpr int WIDTH = 592, HEIGHT = 272;
 constexpr int ROW = 12;
 constexpr int LEFT = 8;
-constexpr int RIGHT_BLOCK = 344;
+constexpr int RIGHT_BLOCK = 320;
 constexpr int APPLY_X = 480, APPLY_Y = 184, APPLY_CELLS = 5;
 constexpr int TEXT_COLUMNS = (WIDTH - 2 * LEFT) / 8;
 
@@ -89,6 +89,11 @@ void text_at(Window* w, int x, int y, const std::string& s, int colour) {
 void draw_advisor(Window* w) {
     const Advice& a = g_state.advice;
     char line[96];
+    // Every figure is drawn anew on a clean page (after APPLY they change).
+    if (paint_mode == PAINT_DRAW) {
+        const WinSize c = win_content_size(w);
+        draw_fill(w, 0, 0, c.width, c.height, FILL_COLOUR);
+    }
     if (a.status != Advice::ADVISED) {
         int y = 16;
         for (const std::string& l : wrap(a.message, TEXT_COLUMNS)) {
@@ -100,8 +105,13 @@ void draw_advisor(Window* w) {
     }
 
     // The crude, advised and running.
-    std::snprintf(line, sizeof line, "Crude  advised: %-23s running: %s", a.crude_name.c_str(),
-                  a.today.crude_name.c_str());
+    // A crude chosen comes with the next purchase of crude.
+    std::string running = a.today.crude_name;
+    if (const RefineryRecord* r = the_refinery();
+        r && !(r->next_crude == r->crude) && get(r->next_crude))
+        running += std::string(", next ") + text(get(r->next_crude)->name);
+    std::snprintf(line, sizeof line, "Crude  advised: %-21s running: %s", a.crude_name.c_str(),
+                  running.c_str());
     text_at(w, LEFT, 4, line, TEXT_COLOUR);
 
     // Unit rates in thousand barrels a day (hydrogen plant: MSCFD of gas).
@@ -120,26 +130,26 @@ void draw_advisor(Window* w) {
     const Ref<Unit> blender = root ? root->unit_refs[UREF_GASOLINE_BLENDER] : Ref<Unit>::null();
     const Ref<Unit> reformer = root ? root->unit_refs[UREF_REFORMER] : Ref<Unit>::null();
     const bool running_premium = blender && gasoline_active_output(blender) == 9;
-    text_at(w, RIGHT_BLOCK, 20, "Gasoline        Advised Running", TEXT_COLOUR);
+    text_at(w, RIGHT_BLOCK, 20, "Gasoline       Advised Running", TEXT_COLOUR);
     text_at(w, RIGHT_BLOCK, 32, "Grade", TEXT_COLOUR);
-    text_at(w, RIGHT_BLOCK + 16 * 8, 32, a.best.premium ? "   prem" : "    reg", ADVISED_COLOUR);
-    text_at(w, RIGHT_BLOCK + 24 * 8, 32, running_premium ? "   prem" : "    reg", TEXT_COLOUR);
+    text_at(w, RIGHT_BLOCK + 15 * 8, 32, a.best.premium ? "   prem" : "    reg", ADVISED_COLOUR);
+    text_at(w, RIGHT_BLOCK + 23 * 8, 32, running_premium ? "   prem" : "    reg", TEXT_COLOUR);
     text_at(w, RIGHT_BLOCK, 44, "Severity", TEXT_COLOUR);
     std::snprintf(line, sizeof line, "%7.1f", a.best.severity);
-    text_at(w, RIGHT_BLOCK + 16 * 8, 44, line, ADVISED_COLOUR);
+    text_at(w, RIGHT_BLOCK + 15 * 8, 44, line, ADVISED_COLOUR);
     std::snprintf(line, sizeof line, "%7.1f", reformer ? param_value(reformer, 0) : 0.0);
-    text_at(w, RIGHT_BLOCK + 24 * 8, 44, line, TEXT_COLOUR);
+    text_at(w, RIGHT_BLOCK + 23 * 8, 44, line, TEXT_COLOUR);
     y = 56;
     for (std::size_t i = 0; i < 8; ++i) {
-        std::snprintf(line, sizeof line, "%-12s %%", RECIPE_COMPONENT_NAMES[i]);
+        std::snprintf(line, sizeof line, "%-12s %%", RECIPE_COMPONENT_NAMES[i]);  // 14 columns
         text_at(w, RIGHT_BLOCK, y, line, TEXT_COLOUR);
         std::snprintf(line, sizeof line, "%7.1f", 100 * a.recipe[i]);
-        text_at(w, RIGHT_BLOCK + 16 * 8, y, line, ADVISED_COLOUR);
+        text_at(w, RIGHT_BLOCK + 15 * 8, y, line, ADVISED_COLOUR);
         std::snprintf(line, sizeof line, "%7.1f", 100 * working_recipe_fraction(static_cast<int>(i)));
-        text_at(w, RIGHT_BLOCK + 24 * 8, y, line, TEXT_COLOUR);
+        text_at(w, RIGHT_BLOCK + 23 * 8, y, line, TEXT_COLOUR);
         y += ROW;
     }
-    std::snprintf(line, sizeof line, "Gasoline MBPD   %s", thousand_bpod(a.gasoline_rate).c_str());
+    std::snprintf(line, sizeof line, "Gasoline MBPD%s", thousand_bpod(a.gasoline_rate).c_str());
     text_at(w, RIGHT_BLOCK, y, line, TEXT_COLOUR);
 
     draw_hline(w, LEFT, WIDTH - LEFT, 172, RULE_COLOUR);
@@ -173,9 +183,9 @@ void draw_advisor(Window* w) {
     // The three constraints that bind hardest.
     text_at(w, LEFT, 220, "What binds, and what easing it would earn:", TEXT_COLOUR);
     y = 232;
-    if (a.binding.empty()) text_at(w, LEFT + 16, y, "nothing binds", DIM_COLOUR);
+    if (a.binding.empty()) text_at(w, LEFT + 8, y, "nothing binds", DIM_COLOUR);
     for (const BindingConstraint& b : a.binding) {
-        text_at(w, LEFT + 16, y, b.text, TEXT_COLOUR);
+        text_at(w, LEFT + 8, y, b.text, TEXT_COLOUR);
         y += ROW;
     }
 }

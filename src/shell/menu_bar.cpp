@@ -302,6 +302,7 @@ void operating_plan() {
             if (h.blender_recipes) h.blender_recipes();
             break;
         case PLAN_ADVISOR:
+            restore_all_areas();  // the menus come down before the window opens
             if (h.advisor) h.advisor();
             break;
         default:

@@ -21,8 +21,12 @@ LpSolution solve_lp(const LinearProgram& lp) {
     const int n = lp.variables();
     const int m = lp.constraints();
     for (int j = 0; j < n; ++j) {
-        if (std::isnan(lp.low[j]) || std::isnan(lp.high[j]) || !std::isfinite(lp.cost[j]) ||
-            lp.low[j] > lp.high[j]) {
+        if (!std::isfinite(lp.cost[j])) {
+            out.status = LP_FAILED;
+            out.message = "The worth of " + lp.names[j] + " is not a number: check the prices.";
+            return out;
+        }
+        if (std::isnan(lp.low[j]) || std::isnan(lp.high[j]) || lp.low[j] > lp.high[j]) {
             out.status = LP_INFEASIBLE;
             out.message = "The bounds of " + lp.names[j] + " leave it no value.";
             return out;
@@ -42,6 +46,11 @@ LpSolution solve_lp(const LinearProgram& lp) {
             rows_of.push_back(i);
             cols_of.push_back(t.var);
             values.push_back(t.coef);
+        }
+        if (std::isnan(r.low) || std::isnan(r.high)) {
+            out.status = LP_FAILED;
+            out.message = "The limit of " + r.name + " is not a number.";
+            return out;
         }
         row_low[i] = std::isinf(r.low) ? -COIN_DBL_MAX : r.low;
         row_high[i] = std::isinf(r.high) ? COIN_DBL_MAX : r.high;

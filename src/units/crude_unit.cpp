@@ -12,12 +12,13 @@ namespace bh {
 // of cut k, and cut k leaves on port k.
 constexpr double kNominalCutpoint[9] = {0, 55, 175, 300, 550, 750, 850, 1000, 1200};
 
-std::array<double, 8> crude_cut_shares(const Material* crude, std::span<const double> offsets) {
+std::array<double, 8> crude_cut_flows(const Material* crude, std::span<const double> offsets,
+                                      double feed) {
     std::array<double, 8> cut{};
     if (crude == nullptr) return cut;
     const std::span<Fraction> assay = fractions_of(crude->assay);
     // A short assay leaves the missing cuts empty.
-    for (std::size_t i = 0; i < 8; ++i) cut[i] = i < assay.size() ? assay[i].fraction : 0.0;
+    for (std::size_t i = 0; i < 8; ++i) cut[i] = (i < assay.size() ? assay[i].fraction : 0.0) * feed;
     // Boundary k lies between cut k - 1 and cut k. Both neighbours' shifts
     // are taken from the unshifted cuts, then applied in boundary order, so a
     // middle cut can lose to both sides.
@@ -27,8 +28,8 @@ std::array<double, 8> crude_cut_shares(const Material* crude, std::span<const do
         shift[k] = s < 0 ? s * cut[k - 1] : s * cut[k];
     }
     for (std::size_t k = 2; k <= 7; ++k) {
-        cut[k - 1] += shift[k];
-        cut[k] -= shift[k];
+        cut[k - 1] = cut[k - 1] + shift[k];
+        cut[k] = cut[k] - shift[k];
     }
     return cut;
 }
@@ -50,8 +51,8 @@ void crude_unit_process(Ref<Unit> u) {
         set_param_high(u, k, s < 0 ? t + s * (t - param_low(u, k - 1))
                                    : t + s * (param_low(u, k + 1) - t));
     }
-    const std::array<double, 8> cut = crude_cut_shares(crude, offsets);
-    for (std::size_t i = 0; i < 8; ++i) set_port_flow(u, static_cast<int>(i) + 1, cut[i] * f);
+    const std::array<double, 8> cut = crude_cut_flows(crude, offsets, f);
+    for (std::size_t i = 0; i < 8; ++i) set_port_flow(u, static_cast<int>(i) + 1, cut[i]);
 }
 
 }  // namespace bh

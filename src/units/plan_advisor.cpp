@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "sim/sim_hooks.h"
@@ -163,9 +162,10 @@ class Builder {
     int var(const std::string& name, double hi = LP_INFINITY) {
         return p.lp.add_var(name, 0, hi);
     }
-    void row(PlanRowKind kind, const std::string& label, const Expr& e, double lo, double hi) {
+    void row(PlanRowKind kind, const std::string& label, const Expr& e, double lo, double hi,
+             const char* unit_word = "BPOD") {
         p.lp.add_row(label, e.terms(), lo, hi);
-        p.rows.push_back(PlanRowInfo{kind, label});
+        p.rows.push_back(PlanRowInfo{kind, label, unit_word});
     }
     // flow <= the capacity of the stream on the unit's port.
     void cap(const Expr& flow, Ref<Unit> u, int port) {
@@ -176,8 +176,10 @@ class Builder {
         }
         const Material* m = port_material(u, port);
         const std::string what = m && m->name ? text(m->name) : "stream";
-        row(ROW_STREAM, what + " from " + unit_name(s->source) + " to " + unit_name(s->dest), flow,
-            -LP_INFINITY, s->capacity);
+        static constexpr const char* UOM_WORDS[] = {"BPOD", "BPOD", "MSCFD", "GAL", "TON"};
+        const int uom = m && m->uom >= 1 && m->uom <= 4 ? m->uom : 1;
+        row(ROW_STREAM, what + " to " + unit_name(s->dest), flow, -LP_INFINITY, s->capacity,
+            UOM_WORDS[uom]);
     }
     // What a tank passes on is at most what it is sent.
     void tank(const Expr& out, const Expr& in, Ref<Unit> t) {
@@ -209,7 +211,7 @@ RefineryProgram refinery_program(const PlanCase& c) {
     // Crude unit: the cuts at the current cut point offsets.
     double offsets[9] = {};
     for (int k = 0; k <= 8; ++k) offsets[k] = param_value(n.crude_unit, k);
-    const std::array<double, 8> y = crude_cut_shares(crude, offsets);
+    const std::array<double, 8> y = crude_cut_flows(crude, offsets, 1.0);
     const int vc = b.var("crude run");
     const Expr C = Expr::var(vc);
     std::array<Expr, 8> cut;
@@ -490,13 +492,13 @@ BindingConstraint explain(const PlanRowInfo& info, double dual, double gasoline_
             // The row is the sum of (octane - minimum) × rate: one number
             // lower a minimum moves its bound by the gasoline rate.
             b.gain = -dual * gasoline_rate;
-            step = "one octane number lower";
+            step = "1 octane lower";
             break;
         case ROW_RVP: {
             // Through the vapour-pressure index: one psi more allowed.
             const double s = std::max(rvp_spec, 0.0);
             b.gain = dual * gasoline_rate * (std::pow(s + 1, 1.156) - std::pow(s, 1.156));
-            step = "one psi higher";
+            step = "1 psi higher";
             break;
         }
         case ROW_TANK:
@@ -506,7 +508,7 @@ BindingConstraint explain(const PlanRowInfo& info, double dual, double gasoline_
             break;
         default:
             b.gain = std::fabs(dual) * 1000;
-            step = "+1,000 a day";
+            step = "+1,000 " + info.unit_word;
             break;
     }
     b.text = info.label + ": " + step + " would earn $" + thousands(b.gain) + " a day";
@@ -633,9 +635,6 @@ Advice advise() {
     for (std::size_t i = 0; i < p.rows.size(); ++i) {
         const double dual = best_solution.dual[i];
         if (std::fabs(dual) < 1e-9) continue;
-        if (std::getenv("BH_ADVISE_DEBUG"))
-            std::fprintf(stderr, "row %s dual %g activity %g\n", p.rows[i].label.c_str(), dual,
-                         best_solution.activity[i]);
         // Balances are how the plant is built, not limits a player can ease.
         if (p.rows[i].kind == ROW_TANK || p.rows[i].kind == ROW_BALANCE) continue;
         BindingConstraint b = explain(p.rows[i], dual, a.gasoline_rate, rvp_spec);

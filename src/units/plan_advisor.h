@@ -50,6 +50,7 @@ enum PlanRowKind : int {
 struct PlanRowInfo {
     PlanRowKind kind = ROW_BALANCE;
     std::string label;  // e.g. "premium demand", "LSR gaso to LSR Gaso Tank"
+    std::string unit_word = "BPOD";  // what the row's flow is counted in
 };
 
 // The refinery program for one case, with what each row is and the columns

@@ -16,9 +16,11 @@ void register_unit_routines();
 
 // --- Crude unit ---
 void crude_unit_process(Ref<Unit> u);
-// The crude unit's eight cuts per barrel of `crude`, with the cut point
-// offsets (the crude unit's parameter values, boundaries 2 to 7) applied.
-std::array<double, 8> crude_cut_shares(const Material* crude, std::span<const double> offsets);
+// The crude unit's eight cuts of `feed` barrels a day of `crude`, with the
+// cut point offsets (the crude unit's parameter values, boundaries 2 to 7)
+// applied; with a feed of 1, the cuts per barrel.
+std::array<double, 8> crude_cut_flows(const Material* crude, std::span<const double> offsets,
+                                      double feed);
 
 // --- Conversion units ---
 void fcc_unit_process(Ref<Unit> u);

@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         SuiteCase{"crude_assay", "crude_save.rec", "", "barhav.dat"},
         // The operating expense budget from the edit view's tool, a request
         // typed; File > Save.
-        SuiteCase{"budget", "budget_save.rec", "", "barhav.dat"}),
+        SuiteCase{"budget", "budget_save.rec", "", "barhav.dat"},
+        // Refinery > Operating Plan > Advisor, APPLY, Esc; File > Save: the
+        // saved scenario holds the advised plan.
+        SuiteCase{"advisor", "s_advisor.rec", "", "barhav.dat"}),
     [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
