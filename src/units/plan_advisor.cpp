@@ -539,8 +539,13 @@ Advice advise() {
         if (get(m) && get(m)->assay) crudes.push_back(m);
     if (crudes.empty()) return refuse(Advice::REFUSED, "No crude is on offer.");
     std::vector<double> severities = {90, 92, 94, 96, 98, 100};
+    // The severity the reformer runs at now is a case too, when its bar could
+    // show it (a file may hold any number).
     const double now = param_value(net.reformer, 0);
-    if (std::isfinite(now) && std::find(severities.begin(), severities.end(), now) == severities.end())
+    const UnitParameter* bar = unit_param(net.reformer, 0);
+    const double low = bar ? bar->low : 90, high = bar ? bar->high : 100;
+    if (std::isfinite(now) && now >= low && now <= high &&
+        std::find(severities.begin(), severities.end(), now) == severities.end())
         severities.push_back(now);
 
     const auto start = std::chrono::steady_clock::now();

@@ -34,6 +34,24 @@ class Advisor : public RefineryTest {
     }
 };
 
+// Whether the refinery now sells no product beyond its demand and blends
+// gasoline on its grade's specification: the limits the advisor plans within.
+::testing::AssertionResult within_demand_and_on_spec() {
+    const RefineryRecord* r = the_refinery();
+    const MarginFlows f = margin_flows();
+    const int mrefs[REPORT_PRODUCTS] = {MREF_C3,     MREF_PREM_GASO, MREF_REG_GASO, MREF_JET_A,
+                                        MREF_DIESEL, MREF_FUEL_OIL,  MREF_ASPHALT};
+    for (std::size_t i = 0; i < REPORT_PRODUCTS; ++i)
+        if (f.products[i] > 1000.0 * get(r->material_refs[mrefs[i]])->rate + 1e-6)
+            return ::testing::AssertionFailure() << PRODUCT_NAMES[i] << " beyond its demand";
+    const Ref<Unit> gb = r->unit_refs[UREF_GASOLINE_BLENDER];
+    const bool premium = gasoline_active_output(gb) == 9;
+    if (param_value(gb, 0) < (premium ? r->premium_octane_spec : r->regular_octane_spec) - 1e-9 ||
+        param_value(gb, 1) > (premium ? r->premium_rvp_spec : r->regular_rvp_spec) + 1e-9)
+        return ::testing::AssertionFailure() << "gasoline off spec";
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(Advisor, TheDefaultRefinerysPlanReachesItsForecastIn30Days) {
     const Advice a = advise();
     ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
@@ -52,6 +70,35 @@ TEST_F(Advisor, TheDefaultRefinerysPlanReachesItsForecastIn30Days) {
     const double reached = margin_after_30_days();
     EXPECT_NEAR(reached, a.forecast_per_day, 0.05 * a.forecast_per_day);
     EXPECT_EQ(get(the_refinery()->crude), get(a.best.crude));
+}
+
+TEST_F(Advisor, OtherPricesDemandsAndCutPointsReachTheirForecastsToo) {
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"light crude at $14", [] { get(crude_named("light"))->price = 14; }},
+        {"regular gasoline at $40",
+         [] { get(the_refinery()->material_refs[MREF_REG_GASO])->price = 40; }},
+        {"jet and diesel demand doubled",
+         [] {
+             get(the_refinery()->material_refs[MREF_JET_A])->rate = 60;
+             get(the_refinery()->material_refs[MREF_DIESEL])->rate = 40;
+             get(the_refinery()->material_refs[MREF_FUEL_OIL])->rate = 30;
+         }},
+        {"a cut point moved",
+         [] { set_param_value(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 4, -3); }},
+    };
+    for (const Case& c : cases) {
+        new_scenario();
+        c.change();
+        const Advice a = advise();
+        ASSERT_EQ(a.status, Advice::ADVISED) << c.what << ": " << a.message;
+        ASSERT_TRUE(apply_advice(a)) << c.what;
+        EXPECT_NEAR(margin_after_30_days(), a.forecast_per_day, 0.05 * a.forecast_per_day) << c.what;
+        EXPECT_TRUE(within_demand_and_on_spec()) << c.what;
+    }
 }
 
 TEST_F(Advisor, ApplySetsThePlanThroughThePlayersControls) {
@@ -73,24 +120,6 @@ TEST_F(Advisor, ApplySetsThePlanThroughThePlayersControls) {
     EXPECT_NEAR(port_demand(blender, gasoline_active_output(blender)), a.gasoline_rate, 1e-6);
     EXPECT_DOUBLE_EQ(port_demand(unit("HSR Gaso Tank"), 1), a.hsr_feed);
     EXPECT_FALSE(unit_flags(unit("HSR Gaso Tank")) & UF_AUTOFLOW);
-}
-
-// Whether the refinery now sells no product beyond its demand and blends
-// gasoline on its grade's specification: the limits the advisor plans within.
-::testing::AssertionResult within_demand_and_on_spec() {
-    const RefineryRecord* r = the_refinery();
-    const MarginFlows f = margin_flows();
-    const int mrefs[REPORT_PRODUCTS] = {MREF_C3,     MREF_PREM_GASO, MREF_REG_GASO, MREF_JET_A,
-                                        MREF_DIESEL, MREF_FUEL_OIL,  MREF_ASPHALT};
-    for (std::size_t i = 0; i < REPORT_PRODUCTS; ++i)
-        if (f.products[i] > 1000.0 * get(r->material_refs[mrefs[i]])->rate + 1e-6)
-            return ::testing::AssertionFailure() << PRODUCT_NAMES[i] << " beyond its demand";
-    const Ref<Unit> gb = r->unit_refs[UREF_GASOLINE_BLENDER];
-    const bool premium = gasoline_active_output(gb) == 9;
-    if (param_value(gb, 0) < (premium ? r->premium_octane_spec : r->regular_octane_spec) - 1e-9 ||
-        param_value(gb, 1) > (premium ? r->premium_rvp_spec : r->regular_rvp_spec) + 1e-9)
-        return ::testing::AssertionFailure() << "gasoline off spec";
-    return ::testing::AssertionSuccess();
 }
 
 TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
