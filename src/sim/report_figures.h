@@ -6,7 +6,8 @@
 // fields). The report windows draw the pages, the batch run prints them and
 // writes the figures as JSON, and nothing is worked out twice.
 //
-// The records never point into the store: a missing crude, unit, tank,
+// The records never point into the store (MarginFlows names its crude by its
+// reference, to price it, and reads nothing through it): a missing crude, unit, tank,
 // material, parameter or stream reads as an empty name or 0, so a damaged or
 // half-built scenario still gives a report.
 #pragma once

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "sim/sim_hooks.h"
-#include "units/blend_quality.h"
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
 
