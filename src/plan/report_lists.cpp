@@ -6,6 +6,7 @@
 #include "gfx/display.h"
 #include "plan/reports.h"
 #include "sim/sim_hooks.h"
+#include "system/events.h"
 #include "unit_windows/unit_window.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
@@ -16,16 +17,18 @@ namespace {
 
 constexpr const char* TRENDS_ENTRY = "Trends";
 
+// The first `count` of `names` (all of them by default) as a list.
 template <std::size_t N>
-int choose(Window* w, int x, int y, int levels, const std::array<const char*, N>& names) {
+int choose(Window* w, int x, int y, int levels, const std::array<const char*, N>& names,
+           std::size_t count = N) {
     PopupItem items[N];
     int longest = 0;
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         items[i].text = names[i];
         longest = std::max(longest, static_cast<int>(std::strlen(names[i])));
     }
-    const WinPoint at = fit_on_screen(w, x, y, 8 * longest, 16 * static_cast<int>(N));
-    return popup_list(w, at.x, at.y, levels, items, static_cast<int>(N), 0, 0);
+    const WinPoint at = fit_on_screen(w, x, y, 8 * longest, 16 * static_cast<int>(count));
+    return popup_list(w, at.x, at.y, levels, items, static_cast<int>(count), 0, 0);
 }
 
 }  // namespace
@@ -50,7 +53,9 @@ void report_list(Window* w, int x, int y, int levels) {
     std::array<const char*, REPORT_COUNT + 1> names{};
     std::copy(REPORT_NAMES.begin(), REPORT_NAMES.end(), names.begin());
     names[REPORT_COUNT] = TRENDS_ENTRY;
-    const int choice = choose(w, x, y, levels, names);
+    // A recording made before Trends existed played this list without it: Up
+    // from the first entry still reaches the last report.
+    const int choice = choose(w, x, y, levels, names, current_rules() ? names.size() : std::size_t{REPORT_COUNT});
     if (choice == REPORT_COUNT) trends_open();
     else if (choice >= 0) open_report(choice);
     win_invalidate(w);
@@ -64,6 +69,7 @@ void budget_list(Window* w, int x, int y, int levels) {
 
 void register_plan_windows() {
     menu_hooks().evaluation = &report_list;
+    menu_hooks().advisor = &advisor_open;
     menu_hooks().budget = &budget_list;
     unit_window_hooks().refreshed = &product_balance_changed;
     sim_hooks().history_changed = &trends_changed;

@@ -50,6 +50,10 @@ void trends_choose_span(int span);
 // drawn that sample yet.
 void trends_changed();
 
+// The "Advisor" of Refinery > Operating Plan: the operating plan solved as a
+// linear program, beside the running one, with APPLY (modal).
+void advisor_open();
+
 // Draws (or hit-tests) a page in w's current coordinates: its boxes, texts
 // and rules. Value fields are left to the window that edits them.
 void draw_page(Window* w, const ReportPage& page);

@@ -20,6 +20,7 @@
 #include "sim/history.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
+#include "units/plan_advisor.h"
 #include "units/unit_routines.h"
 
 namespace bh {
@@ -30,7 +31,10 @@ const char* const USAGE =
     "usage: barrelhaven --batch [--scenario FILE] [--days D | --steps N]\n"
     "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n"
     "                           [--history FILE.csv]\n"
-    "prints the text report, or with --json one JSON document that holds the reports\n";
+    "       barrelhaven --advise [--scenario FILE] [--save FILE] [--json]\n"
+    "prints the text report, or with --json one JSON document that holds the reports;\n"
+    "--advise solves the operating plan instead and prints it (--save writes the\n"
+    "scenario with the plan applied)\n";
 
 // No run is longer than this many steps (about 570 simulated years at
 // Normal speed); a larger count is a typing error, not a plan.
@@ -388,6 +392,73 @@ void print_json(std::int64_t steps) {
     std::fputs(out.c_str(), stdout);
 }
 
+std::string advice_json(const Advice& a) {
+    JsonObject o;
+    o.str("solver", lp_solver_name());
+    o.str("status", a.status == Advice::ADVISED    ? "advised"
+                    : a.status == Advice::NO_SOLVER ? "no_solver"
+                                                    : "refused");
+    auto today = JsonObject()
+                     .str("crude", a.today.crude_name)
+                     .num("crude_run_bpd", a.today.crude_feed)
+                     .num("net_margin_per_bbl", a.today.net_operating_margin)
+                     .num("net_margin_per_day", a.today_per_day);
+    if (a.status != Advice::ADVISED) {
+        o.str("message", a.message);
+        o.raw("today", today.text());
+        return o.text();
+    }
+    o.raw("forecast", JsonObject()
+                          .str("crude", a.crude_name)
+                          .num("crude_run_bpd", a.crude_run)
+                          .num("net_margin_per_bbl", a.forecast.net_operating_margin)
+                          .num("net_margin_per_day", a.forecast_per_day)
+                          .num("gross_margin_per_bbl", a.forecast.gross_margin)
+                          .num("operating_costs_per_bbl", a.forecast.operating_costs)
+                          .text());
+    o.raw("today", today.text());
+    JsonObject plan;
+    plan.str("crude", a.crude_name)
+        .num("crude_run_bpd", a.crude_run)
+        .str("gasoline_grade", a.best.premium ? "premium" : "regular")
+        .num("reformer_severity", a.best.severity)
+        .str("isobutane", a.best.ic4_bought ? "bought" : "surplus in the feed")
+        .num("hsr_to_reformer", a.hsr_feed)
+        .num("lgo_to_hydrocracker", a.lgo_feed)
+        .num("vgo_to_fcc_feed_hydrofiner", a.vgo_feed);
+    plan.raw("lco_manifold", "[" + json_number(a.lco_split[0]) + ", " + json_number(a.lco_split[1]) +
+                                 ", " + json_number(a.lco_split[2]) + "]");
+    plan.raw("residuum_manifold",
+             "[" + json_number(a.residuum_split[0]) + ", " + json_number(a.residuum_split[1]) + "]");
+    plan.num("gasoline_rate", a.gasoline_rate);
+    std::vector<std::string> recipe;
+    for (std::size_t i = 0; i < 8; ++i)
+        recipe.push_back(
+            JsonObject().str("component", RECIPE_COMPONENT_NAMES[i]).num("share", a.recipe[i]).text());
+    plan.raw("recipe", json_list(recipe, "        "));
+    plan.raw("jet_blender", "[" + json_number(a.jet[0]) + ", " + json_number(a.jet[1]) + "]");
+    plan.raw("diesel_blender", "[" + json_number(a.diesel[0]) + ", " + json_number(a.diesel[1]) + "]");
+    plan.raw("fuel_oil_blender", "[" + json_number(a.fuel_oil[0]) + ", " + json_number(a.fuel_oil[1]) +
+                                     ", " + json_number(a.fuel_oil[2]) + "]");
+    std::vector<std::string> rates;
+    for (const PlanRate& r : a.rates)
+        rates.push_back(
+            JsonObject().str("unit", r.name).num("advised", r.advised).num("running", r.running).text());
+    plan.raw("unit_rates", json_list(rates, "        "));
+    o.raw("plan", plan.text());
+    std::vector<std::string> binding;
+    for (const BindingConstraint& b : a.binding)
+        binding.push_back(JsonObject().str("text", b.text).num("gain_per_day", b.gain).text());
+    o.raw("binding_constraints", json_list(binding, "    "));
+    o.raw("program", JsonObject()
+                         .whole("variables", a.variables)
+                         .whole("constraints", a.constraints)
+                         .whole("cases", a.cases)
+                         .num("solve_ms", a.solve_ms)
+                         .text());
+    return o.text();
+}
+
 }  // namespace
 
 int run_batch(int argc, char** argv) {
@@ -398,6 +469,7 @@ int run_batch(int argc, char** argv) {
     const char* speed_arg = nullptr;
     const char* history_arg = nullptr;
     bool json = false;
+    bool advise_plan = false;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0) {
@@ -408,6 +480,10 @@ int run_batch(int argc, char** argv) {
         if (std::strcmp(a, "--report") == 0) continue;
         if (std::strcmp(a, "--json") == 0) {
             json = true;
+            continue;
+        }
+        if (std::strcmp(a, "--advise") == 0) {
+            advise_plan = true;
             continue;
         }
         const char** target = nullptr;
@@ -422,6 +498,8 @@ int run_batch(int argc, char** argv) {
         *target = argv[++i];
     }
     if (days_arg && steps_arg) return usage("--days and --steps exclude each other");
+    if (advise_plan && (days_arg || steps_arg || history_arg))
+        return usage("--advise plans without running: run the saved plan with --batch --scenario FILE --days D");
 
     std::int16_t seconds_per_step = SPEED_NORMAL;
     if (speed_arg && !parse_speed(speed_arg, seconds_per_step))
@@ -454,6 +532,23 @@ int run_batch(int argc, char** argv) {
         new_scenario();
     }
 
+    bool advised = true;
+    if (advise_plan) {
+        const Advice a = advise();
+        advised = a.status == Advice::ADVISED;
+        if (advised && save) apply_advice(a);
+        if (json) {
+            std::fputs((advice_json(a) + "\n").c_str(), stdout);
+        } else {
+            for (const std::string& line : advice_text(a)) std::printf("%s\n", line.c_str());
+        }
+        if (!advised) {
+            std::fprintf(stderr, "barrelhaven: %s\n", a.message.c_str());
+            std::fflush(stdout);
+            return 3;
+        }
+    }
+
     // The run's own samples: those after the hour it starts in.
     const std::int64_t start_hour = sim_clock().sim_seconds / 3600;
     batch_run_steps(steps);
@@ -483,7 +578,9 @@ int run_batch(int argc, char** argv) {
     // With --json standard output is one JSON document, which holds the
     // reports as well; otherwise the text report, asked for or not, so that
     // a run always says where it ended.
-    if (json) {
+    if (advise_plan) {
+        // The plan is printed already.
+    } else if (json) {
         print_json(steps);
     } else {
         print_report(steps);

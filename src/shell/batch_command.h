@@ -16,9 +16,13 @@ namespace bh {
 // (--report) and/or as one JSON document (--json, the reports' figures under
 // "reports"). --history writes the hourly samples the run took, as the
 // Trends window plots them, to a CSV file. A scenario saved with its history
-// carries on from the date it was saved at. Answers the exit status: 0 done, 2 a file could not
+// carries on from the date it was saved at. With --advise (first) it runs no
+// steps: it solves the operating plan of the loaded scenario, prints it (text,
+// or one JSON document with --json) and with --save writes the scenario with
+// the plan applied. Answers the exit status: 0 done, 2 a file could not
 // be loaded or saved (one line on stderr naming the file and the reason) or
-// the options were not understood.
+// the options were not understood, 3 the advisor has no plan (its reason on
+// stderr: no solver in this build, or a program it refuses).
 int run_batch(int argc, char** argv);
 
 }  // namespace bh

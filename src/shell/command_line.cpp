@@ -44,6 +44,7 @@ const char* usage_text() {
            "  --player-folder    keep scenarios, recordings, logs and screenshots in\n"
            "                     $XDG_DATA_HOME/barrelhaven (~/.local/share/barrelhaven)\n"
            "  --batch ...        run the refinery without a screen (--batch --help)\n"
+           "  --advise ...       solve the operating plan as a linear program (--batch --help)\n"
            "  --help, --version\n";
 }
 
@@ -69,6 +70,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             c.action = CommandLine::Action::Version;
         } else if (a == "--batch") {
             c.action = CommandLine::Action::Batch;
+            for (++i; i < argc; ++i) c.batch_args.emplace_back(argv[i]);
+            return c;
+        } else if (a == "--advise") {
+            // The planning advisor is a batch run that solves instead of stepping.
+            c.action = CommandLine::Action::Batch;
+            c.batch_args.emplace_back("--advise");
             for (++i; i < argc; ++i) c.batch_args.emplace_back(argv[i]);
             return c;
         } else if (a == "--headless") {

@@ -135,7 +135,7 @@ constexpr std::array<const char*, REF_ENTRIES> REFINERY_TEXTS = {
     " External Events",
 };
 constexpr int PLAN_X = 280, PLAN_Y = 80;
-enum : int { PLAN_CRUDE, PLAN_RECIPES, PLAN_RATES };
+enum : int { PLAN_CRUDE, PLAN_RECIPES, PLAN_RATES, PLAN_ADVISOR };
 constexpr int CRUDE_X = 400, CRUDE_Y = 80, CRUDE_OPENS_ASSAY = 2;
 constexpr int EVALUATION_X = 280, EVALUATION_Y = 96;
 constexpr int BUDGET_X = 280, BUDGET_Y = 112;
@@ -323,15 +323,23 @@ void operating_plan() {
         {"Crude Selection", 0},
         {"Blender Recipes", 0},
         {"Rates/Conditions", 1},
+        {"Advisor", 0},
     };
     const MenuHooks& h = menu_hooks();
-    switch (popup_list(screen_window, PLAN_X, PLAN_Y, 0, items, 3, PAD, PAD)) {
+    // A recording made before the advisor existed played the list without
+    // it (Up from the first entry still reaches the third).
+    const int entries = current_rules() ? PLAN_ADVISOR + 1 : PLAN_ADVISOR;
+    switch (popup_list(screen_window, PLAN_X, PLAN_Y, 0, items, entries, PAD, PAD)) {
         case PLAN_CRUDE:
             if (h.crude_selection)
                 h.crude_selection(screen_window, CRUDE_X, CRUDE_Y, CRUDE_OPENS_ASSAY);
             break;
         case PLAN_RECIPES:
             if (h.blender_recipes) h.blender_recipes();
+            break;
+        case PLAN_ADVISOR:
+            restore_all_areas();  // the menus come down before the window opens
+            if (h.advisor) h.advisor();
             break;
         default:
             break;

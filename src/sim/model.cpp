@@ -324,6 +324,17 @@ void set_auto_refine(int on) {
     network_evaluate();
 }
 
+void set_stream_demands(Ref<Unit> unit, std::span<const StreamSetting> settings) {
+    for (const StreamSetting& setting : settings) {
+        if (Stream* s = get(setting.stream)) {
+            s->dflow = setting.value;
+            s->flow = setting.value;
+        }
+    }
+    if (const UnitType* t = unit_type_of(unit); t && t->demand_changed) t->demand_changed(unit);
+    network_evaluate();
+}
+
 // --- Recipes ---
 
 namespace {

@@ -416,6 +416,16 @@ void unit_autoflow_off(Ref<Unit> unit);
 void unit_call_autoflow(Ref<Unit> unit, int on);
 void set_auto_refine(int on);
 
+// What a drag on a flow bar does: each stream's demanded and actual flow
+// take the new value, the unit hears of its changed demands (its type's
+// `demand_changed`), and the network is evaluated once. The unit windows'
+// drags and the planning advisor's APPLY both change flows through here.
+struct StreamSetting {
+    Ref<Stream> stream;
+    double value;
+};
+void set_stream_demands(Ref<Unit> unit, std::span<const StreamSetting> settings);
+
 // --- Recipes ---
 
 // Makes `recipe` the selected one and copies it into the working recipe, then

@@ -225,9 +225,23 @@ AmReport am_report() {
     return r;
 }
 
-OperatingMargin operating_margin() {
+MarginFlows margin_flows() {
+    MarginFlows f;
+    if (const RefineryRecord* root = the_refinery()) f.crude = root->crude;
+    f.crude_feed = port_flow(unit_ref(UREF_CRUDE_UNIT), 0);
+    for (int i = 0; i < REPORT_PRODUCTS; ++i)
+        f.products[static_cast<std::size_t>(i)] =
+            port_flow(tank_ref(PRODUCT_PAIRS[static_cast<std::size_t>(i)].tank), 0);
+    f.natural_gas = throughput(unit_ref(UREF_HYDROGEN_PLANT));
+    f.mtbe = port_flow(tank_ref(TREF_MTBE), 1);
+    f.ic4 = port_flow(tank_ref(TREF_IC4), 1);
+    for (int i = 0; i < 11; ++i) f.throughputs[static_cast<std::size_t>(i)] = throughput(unit_ref(i));
+    return f;
+}
+
+OperatingMargin operating_margin_of(const MarginFlows& f) {
     OperatingMargin m;
-    const double c = port_flow(unit_ref(UREF_CRUDE_UNIT), 0);
+    const double c = f.crude_feed;
     m.crude_feed = c;
     // Everything is per barrel of crude run; without a crude feed (none, a
     // negative one, or one that is not a number) every share is 0.
@@ -238,7 +252,7 @@ OperatingMargin operating_margin() {
     for (int i = 0; i < REPORT_PRODUCTS; ++i) {
         const ProductPair& p = PRODUCT_PAIRS[static_cast<std::size_t>(i)];
         const Material* mat = material(p.material);
-        const double share = per_barrel(port_flow(tank_ref(p.tank), 0));
+        const double share = per_barrel(f.products[static_cast<std::size_t>(i)]);
         outturn += share;
         value += share * price(mat);
         m.products[static_cast<std::size_t>(i)] = {share * 100.0, price(mat), colour(mat)};
@@ -246,15 +260,15 @@ OperatingMargin operating_margin() {
     m.total_outturn = outturn * 100.0;
     m.products_value = value;
 
-    const Material* crude = the_crude();
+    const Material* crude = get(f.crude);
     m.crude_name = name(crude);
     m.crude_price = price(crude);
     double cost = running ? m.crude_price : 0.0;
 
     const double gas_price = price(material(MREF_NATURAL_GAS));
-    m.natural_gas = {per_barrel(throughput(unit_ref(UREF_HYDROGEN_PLANT))), gas_price};
-    m.mtbe = {per_barrel(port_flow(tank_ref(TREF_MTBE), 1)), price(material(MREF_MTBE))};
-    m.ic4 = {per_barrel(port_flow(tank_ref(TREF_IC4), 1)), price(material(MREF_IC4))};
+    m.natural_gas = {per_barrel(f.natural_gas), gas_price};
+    m.mtbe = {per_barrel(f.mtbe), price(material(MREF_MTBE))};
+    m.ic4 = {per_barrel(f.ic4), price(material(MREF_IC4))};
     for (const OperatingMargin::Purchase* p : {&m.natural_gas, &m.mtbe, &m.ic4})
         cost += p->quantity * p->price;
     m.gross_margin = value - cost;
@@ -270,12 +284,19 @@ OperatingMargin operating_margin() {
             double per_unit = static_cast<double>(u->fuel_rate) * fuel_gas +
                               static_cast<double>(u->power_rate) * power;
             for (int k = 0; k < 6; ++k) per_unit += static_cast<double>(u->cost_rates[k]);
-            operating += static_cast<double>(u->throughput) / c * per_unit;
+            operating += f.throughputs[static_cast<std::size_t>(i)] / c * per_unit;
         }
     }
     m.operating_costs = operating;
     m.net_operating_margin = value - cost - operating;
     return m;
+}
+
+OperatingMargin operating_margin() { return operating_margin_of(margin_flows()); }
+
+double net_margin_per_day(const MarginFlows& f) {
+    const OperatingMargin m = operating_margin_of(f);
+    return m.net_operating_margin * m.crude_feed;
 }
 
 OperatingBudget operating_budget() {

@@ -6,7 +6,8 @@
 // fields). The report windows draw the pages, the batch run prints them and
 // writes the figures as JSON, and nothing is worked out twice.
 //
-// The records never point into the store: a missing crude, unit, tank,
+// The records never point into the store (MarginFlows names its crude by its
+// reference, to price it, and reads nothing through it): a missing crude, unit, tank,
 // material, parameter or stream reads as an empty name or 0, so a damaged or
 // half-built scenario still gives a report.
 #pragma once
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "sim/model.h"
 
 namespace bh {
 
@@ -98,6 +101,25 @@ struct OperatingMargin {
     double net_operating_margin = 0;
 };
 OperatingMargin operating_margin();
+
+// The flows the operating margin is made of, per day: the crude run, what
+// enters each product tank (report order), the three purchases and the
+// throughput of each of the eleven fixed units (UREF_* order). The report
+// reads them from the refinery; the planning advisor fills them from a plan
+// and gets its forecast, and its objective, from the same routine.
+struct MarginFlows {
+    Ref<Material> crude = Ref<Material>::null();  // priced as the crude run
+    double crude_feed = 0;
+    std::array<double, REPORT_PRODUCTS> products{};
+    double natural_gas = 0, mtbe = 0, ic4 = 0;
+    std::array<double, 11> throughputs{};
+};
+MarginFlows margin_flows();
+// The report from given flows, with the prices and cost rates of the
+// refinery now loaded.
+OperatingMargin operating_margin_of(const MarginFlows& f);
+// The net operating margin per day of given flows (per barrel × crude run).
+double net_margin_per_day(const MarginFlows& f);
 
 // ---- Budgets ----------------------------------------------------------------------------
 

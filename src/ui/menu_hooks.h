@@ -19,6 +19,8 @@ struct MenuHooks {
     // The crude choice at (x, y) in w; flags 2: choosing also opens the assay.
     void (*crude_selection)(Window* w, int x, int y, int flags) = nullptr;
     void (*blender_recipes)() = nullptr;
+    // Operating Plan > Advisor.
+    void (*advisor)() = nullptr;
     // The report list and the budget list at (x, y) in w, putting back
     // `levels` saved areas when they close (Refinery menu and edit view tools).
     void (*evaluation)(Window* w, int x, int y, int levels) = nullptr;

@@ -176,10 +176,8 @@ void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream
         double v = s->dflow;
         bar_control(w, bx, by, BAR_WIDTH, h, 0, s->capacity, &v, s->flow, BAR_DIVISIONS, colour,
                     nullptr, true, true, uom);
-        s->dflow = v;
-        s->flow = v;
-        if (const UnitType* t = unit_type_of(unit); t && t->demand_changed) t->demand_changed(unit);
-        network_evaluate();
+        const StreamSetting setting{stream, v};
+        set_stream_demands(unit, std::span<const StreamSetting>(&setting, 1));
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         unit_window_draw(w, unit, x, y, UW_BARS);

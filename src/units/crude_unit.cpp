@@ -1,6 +1,8 @@
 // Crude unit: splits the crude feed into eight straight-run cuts by the
 // assay of the crude now charged, then moves volume between neighbouring cuts
 // by the six adjustable cutpoints.
+#include <array>
+
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
 
@@ -10,38 +12,47 @@ namespace bh {
 // of cut k, and cut k leaves on port k.
 constexpr double kNominalCutpoint[9] = {0, 55, 175, 300, 550, 750, 850, 1000, 1200};
 
+std::array<double, 8> crude_cut_flows(const Material* crude, std::span<const double> offsets,
+                                      double feed) {
+    std::array<double, 8> cut{};
+    if (crude == nullptr) return cut;
+    const std::span<Fraction> assay = fractions_of(crude->assay);
+    // A short assay leaves the missing cuts empty.
+    for (std::size_t i = 0; i < 8; ++i) cut[i] = (i < assay.size() ? assay[i].fraction : 0.0) * feed;
+    // Boundary k lies between cut k - 1 and cut k. Both neighbours' shifts
+    // are taken from the unshifted cuts, then applied in boundary order, so a
+    // middle cut can lose to both sides.
+    double shift[9] = {};
+    for (std::size_t k = 2; k <= 7; ++k) {
+        const double s = (k < offsets.size() ? offsets[k] : 0.0) * 0.05;  // 5 % of a cut per pixel
+        shift[k] = s < 0 ? s * cut[k - 1] : s * cut[k];
+    }
+    for (std::size_t k = 2; k <= 7; ++k) {
+        cut[k - 1] = cut[k - 1] + shift[k];
+        cut[k] = cut[k] - shift[k];
+    }
+    return cut;
+}
+
 void crude_unit_process(Ref<Unit> u) {
     const Material* crude = refinery_crude();
     if (crude == nullptr) return;  // nothing charged: the outputs keep their flows
     const double f = port_flow(u, 0);
     set_throughput(u, f);
 
-    const std::span<Fraction> assay = fractions_of(crude->assay);
-    for (std::size_t i = 0; i < 8; ++i) {
-        // A short assay leaves the missing cuts empty.
-        const double share = i < assay.size() ? assay[i].fraction : 0.0;
-        set_port_flow(u, static_cast<int>(i) + 1, share * f);
+    double offsets[9] = {};
+    for (int k = 0; k <= 8; ++k) {
+        offsets[k] = param_value(u, k);
+        set_param_low(u, k, kNominalCutpoint[k]);
     }
-    for (int k = 0; k <= 8; ++k) set_param_low(u, k, kNominalCutpoint[k]);
-
-    // Both neighbours' shifts are taken from the unshifted cuts, then applied
-    // in boundary order, so a middle cut can lose to both sides.
-    double shift[9] = {};
     for (int k = 2; k <= 7; ++k) {
-        const double s = param_value(u, k) * 0.05;  // 5 % of a cut per pixel of offset
+        const double s = offsets[k] * 0.05;
         const double t = param_low(u, k);
-        if (s < 0) {
-            set_param_high(u, k, t + s * (t - param_low(u, k - 1)));
-            shift[k] = s * port_flow(u, k);
-        } else {
-            set_param_high(u, k, t + s * (param_low(u, k + 1) - t));
-            shift[k] = s * port_flow(u, k + 1);
-        }
+        set_param_high(u, k, s < 0 ? t + s * (t - param_low(u, k - 1))
+                                   : t + s * (param_low(u, k + 1) - t));
     }
-    for (int k = 2; k <= 7; ++k) {
-        set_port_flow(u, k, port_flow(u, k) + shift[k]);
-        set_port_flow(u, k + 1, port_flow(u, k + 1) - shift[k]);
-    }
+    const std::array<double, 8> cut = crude_cut_flows(crude, offsets, f);
+    for (std::size_t i = 0; i < 8; ++i) set_port_flow(u, static_cast<int>(i) + 1, cut[i]);
 }
 
 }  // namespace bh

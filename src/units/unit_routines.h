@@ -5,6 +5,9 @@
 // `UnitType` table with these routines.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "sim/model.h"
 
 namespace bh {
@@ -13,6 +16,11 @@ void register_unit_routines();
 
 // --- Crude unit ---
 void crude_unit_process(Ref<Unit> u);
+// The crude unit's eight cuts of `feed` barrels a day of `crude`, with the
+// cut point offsets (the crude unit's parameter values, boundaries 2 to 7)
+// applied; with a feed of 1, the cuts per barrel.
+std::array<double, 8> crude_cut_flows(const Material* crude, std::span<const double> offsets,
+                                      double feed);
 
 // --- Conversion units ---
 void fcc_unit_process(Ref<Unit> u);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/linear_program.h"
 #include "support/game_run.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct SuiteCase {
     const char* recording;  // in tests/replays
     const char* options;    // more options for the run
     const char* saved;      // the scenario file the recording saves
+    bool needs_solver = false;  // the planning advisor's: skipped in a build without it
 };
 
 std::ostream& operator<<(std::ostream& o, const SuiteCase& c) {
@@ -45,6 +47,7 @@ class ReplaySuite : public bh::test::GameRunTest, public testing::WithParamInter
 
 TEST_P(ReplaySuite, EndsWithTheStoredScenarioAndPicture) {
     const SuiteCase& c = GetParam();
+    if (c.needs_solver && !bh::lp_solver_available()) GTEST_SKIP() << "built without COIN-OR CLP";
     use(c.recording);
     const bh::test::RunResult r =
         bh::test::run_game(std::string("--headless --no-title --seed 1 --quit-after-playback -P ") +
@@ -102,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         SuiteCase{"crude_assay", "crude_save.rec", "", "barhav.dat"},
         // The operating expense budget from the edit view's tool, a request
         // typed; File > Save.
-        SuiteCase{"budget", "budget_save.rec", "", "barhav.dat"}),
+        SuiteCase{"budget", "budget_save.rec", "", "barhav.dat"},
+        // Refinery > Operating Plan > Advisor, APPLY, Esc; File > Save: the
+        // saved scenario holds the advised plan.
+        SuiteCase{"advisor", "s_advisor.rec", "", "barhav.dat", true}),
     [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -39,6 +39,20 @@ TEST_F(Trends, TheLastEntryOfTheReportListOpensItOnce) {
     EXPECT_EQ(trends_window(), w);
 }
 
+// A recording made before Trends existed went up from the first entry to
+// the last report: under the first rules it still does.
+TEST_F(Trends, UnderTheFirstRulesTheListEndsWithTheLastReport) {
+    set_input_rules(InputRules::Original);
+    keys({KEY_UP, KEY_ENTER});
+    report_list(screen_window, 280, 96, 0);
+    set_input_rules(InputRules::Current);
+    restore_all_areas();
+    win_update();
+    EXPECT_EQ(trends_window(), nullptr);
+    ASSERT_NE(win_top(), nullptr);
+    EXPECT_STREQ(win_top()->title, REPORT_NAMES[REPORT_COUNT - 1]);
+}
+
 TEST_F(Trends, ItRedrawsForANewSampleNotForEveryStep) {
     trends_open();
     win_update();

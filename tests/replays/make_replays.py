@@ -80,7 +80,8 @@ RULES, WHEEL = 0xC001, 0xC002
 TODAY = words(RULES, 0x8001)
 
 
-# Max speed is today's: under the first rules the speed list is the old one.
+# Max speed, the Trends window and the advisor are today's: under the first
+# rules their lists are the old ones.
 def trends(top):
     return (TODAY + key(0x1800, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
             + key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2) * 5
@@ -202,6 +203,16 @@ FILES = {
     # (16, 48) on the 640 x 350 one (trends_ega.rec).
     "trends.rec": trends(96),
     "trends_ega.rec": trends(48),
+    # Refinery > Operating Plan > Advisor (the fourth entry); the window
+    # stays open: play with --ticks. advisor_apply.rec and (on the small screen) advisor_ega.rec then press APPLY,
+    # whose button stands at (496, 296) on the 640 x 480 screen and at
+    # (496, 232) on the 640 x 350 one.
+    "advisor.rec": TODAY + key(ALT_R, 5) + key(DOWN, 2) * 4 + key(ENTER, 2) + key(DOWN, 2) * 3
+    + key(ENTER, 2) + move(600, 460, 5),
+    "advisor_apply.rec": TODAY + key(ALT_R, 5) + key(DOWN, 2) * 4 + key(ENTER, 2) + key(DOWN, 2) * 3
+    + key(ENTER, 2) + click(536, 304, 10) + move(600, 460, 5),
+    "advisor_ega.rec": TODAY + key(ALT_R, 5) + key(DOWN, 2) * 4 + key(ENTER, 2)
+    + key(DOWN, 2) * 3 + key(ENTER, 2) + click(536, 240, 10) + move(600, 340, 5),
 }
 
 # The replay suite (tests/acceptance/replay_suite_test.cpp): each ends with
@@ -234,6 +245,9 @@ FILES.update({
     + menu(ALT_R, 5) + key(ESC, 10)
     + menu(ALT_R, 6) + key(ESC, 10)
     + menu(ALT_W, 0) + menu(ALT_W, 1) + SAVE,
+    # Refinery > Operating Plan > Advisor, APPLY, Esc, then File > Save: the
+    # saved scenario holds the advised plan.
+    "s_advisor.rec": TODAY + menu(ALT_R, 4, 3) + click(536, 304, 10) + key(ESC, 10) + SAVE,
 })
 
 # Units opened from the map (raised by a click on its frame) as a player does,

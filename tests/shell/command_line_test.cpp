@@ -75,6 +75,10 @@ TEST(CommandLineTest, HelpVersionAndBatch) {
     const CommandLine b = parse({"--batch", "--save", "x.dat", "--help"});
     EXPECT_EQ(b.action, CommandLine::Action::Batch);
     EXPECT_EQ(b.batch_args, (std::vector<std::string>{"--save", "x.dat", "--help"}));
+    // --advise is a batch run that solves the plan: the batch sees it first.
+    const CommandLine a = parse({"--advise", "--json", "--save", "p.dat"});
+    EXPECT_EQ(a.action, CommandLine::Action::Batch);
+    EXPECT_EQ(a.batch_args, (std::vector<std::string>{"--advise", "--json", "--save", "p.dat"}));
 }
 
 TEST(CommandLineTest, MistakesAreErrors) {

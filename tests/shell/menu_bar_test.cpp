@@ -424,6 +424,23 @@ TEST_F(MenuBar, RefineryCommandsReachTheirSlotsAndNullSlotsOnlyRestore) {
     }
 }
 
+// Up from the Operating Plan list's first entry reaches the Advisor, its
+// last; a recording made before there was one never could, and under the
+// first rules still cannot.
+TEST_F(MenuBar, TheAdvisorIsTheLastPlanEntryUnderTodaysRulesOnly) {
+    static int opened = 0;
+    menu_hooks().advisor = [] { ++opened; };
+    for (const InputRules rules : {InputRules::Current, InputRules::Original}) {
+        opened = 0;
+        set_input_rules(rules);
+        keys({0x1300, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, 0x4800, KEY_ENTER_});
+        run();
+        EXPECT_EQ(opened, rules == InputRules::Current ? 1 : 0);
+        EXPECT_EQ(saved_area_levels(), 0);
+    }
+    set_input_rules(InputRules::Current);
+}
+
 TEST_F(MenuBar, TheUnitListOpensTheFirstUnitShowingThatPicture) {
     // Entry k opens the first unit whose picture is k + 1.
     std::vector<Ref<Unit>> first(14);

@@ -1,0 +1,215 @@
+// The "Advisor" window of Refinery > Operating Plan: the plan the linear
+// program advises beside the one running (crude, unit rates, gasoline grade,
+// severity and recipe), the forecast net margin against today's, the three
+// constraints that bind hardest with what easing each would earn, and APPLY,
+// which sets the plan through the player's own controls. Modal, like the
+// other planning screens: the clock stands still while it is open.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "plan/reports.h"
+#include "ui/controls.h"
+#include "unit_windows/unit_window.h"
+#include "units/plan_advisor.h"
+#include "units/unit_io.h"
+#include "units/unit_routines.h"
+
+namespace bh {
+
+namespace {
+
+constexpr int ADVISOR_FLAGS = WF_CLOSE_BOX | WF_FILL | WF_TITLE_TEXT;
+constexpr const char* ADVISOR_TITLE = "Advisor";
+constexpr int FILL_COLOUR = 12;
+constexpr int TEXT_COLOUR = 0;
+constexpr int DIM_COLOUR = 8;
+constexpr int ADVISED_COLOUR = 2;  // dark green: what the plan would do
+constexpr int RULE_COLOUR = 13;
+constexpr int WIDTH = 592, HEIGHT = 272;
+constexpr int ROW = 12;
+constexpr int LEFT = 8;
+constexpr int RIGHT_BLOCK = 320;
+constexpr int APPLY_X = 480, APPLY_Y = 184, APPLY_CELLS = 5;
+constexpr int TEXT_COLUMNS = (WIDTH - 2 * LEFT) / 8;
+
+struct AdvisorState {
+    Advice advice;
+    bool applied = false;
+};
+AdvisorState g_state;
+
+std::string money(double v) {
+    char buf[32];
+    const long long n = static_cast<long long>(v < 0 ? -v + 0.5 : v + 0.5);
+    std::string digits = std::to_string(n), out;
+    const int len = static_cast<int>(digits.size());
+    for (int i = 0; i < len; ++i) {
+        out += digits[static_cast<std::size_t>(i)];
+        if ((len - i - 1) % 3 == 0 && i != len - 1) out += ',';
+    }
+    std::snprintf(buf, sizeof buf, "%s$%s", v < 0 && n != 0 ? "-" : "", out.c_str());
+    return buf;
+}
+
+std::string thousand_bpod(double v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%8.1f", v / 1000.0);
+    return buf;
+}
+
+// A sentence cut into lines of at most `columns` characters at its spaces.
+std::vector<std::string> wrap(const std::string& s, int columns) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t j = s.find(' ', i);
+        if (j == std::string::npos) j = s.size();
+        const std::string word = s.substr(i, j - i);
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > columns) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        i = j + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void text_at(Window* w, int x, int y, const std::string& s, int colour) {
+    draw_text(w, x, y, s.substr(0, static_cast<std::size_t>(std::max(0, (WIDTH - x) / 8))).c_str(),
+              colour);
+}
+
+void draw_advisor(Window* w) {
+    const Advice& a = g_state.advice;
+    char line[96];
+    // Every figure is drawn anew on a clean page (after APPLY they change).
+    if (paint_mode == PAINT_DRAW) {
+        const WinSize c = win_content_size(w);
+        draw_fill(w, 0, 0, c.width, c.height, FILL_COLOUR);
+    }
+    if (a.status != Advice::ADVISED) {
+        int y = 16;
+        for (const std::string& l : wrap(a.message, TEXT_COLUMNS)) {
+            text_at(w, LEFT, y, l, TEXT_COLOUR);
+            y += ROW;
+        }
+        hit_flag = 0;
+        return;
+    }
+
+    // The crude, advised and running.
+    // A crude chosen comes with the next purchase of crude.
+    std::string running = a.today.crude_name;
+    if (const RefineryRecord* r = the_refinery();
+        r && !(r->next_crude == r->crude) && get(r->next_crude))
+        running += std::string(", next ") + text(get(r->next_crude)->name);
+    std::snprintf(line, sizeof line, "Crude  advised: %-21s running: %s", a.crude_name.c_str(),
+                  running.c_str());
+    text_at(w, LEFT, 4, line, TEXT_COLOUR);
+
+    // Unit rates in thousand barrels a day (hydrogen plant: MSCFD of gas).
+    text_at(w, LEFT, 20, "Unit rate, MBPD     Advised Running", TEXT_COLOUR);
+    int y = 32;
+    for (const PlanRate& r : a.rates) {
+        std::snprintf(line, sizeof line, "%-19s", r.name.c_str());
+        text_at(w, LEFT, y, line, TEXT_COLOUR);
+        text_at(w, LEFT + 19 * 8, y, thousand_bpod(r.advised), ADVISED_COLOUR);
+        text_at(w, LEFT + 27 * 8, y, thousand_bpod(r.running), TEXT_COLOUR);
+        y += ROW;
+    }
+
+    // Gasoline: grade, severity and recipe.
+    const RefineryRecord* root = the_refinery();
+    const Ref<Unit> blender = root ? root->unit_refs[UREF_GASOLINE_BLENDER] : Ref<Unit>::null();
+    const Ref<Unit> reformer = root ? root->unit_refs[UREF_REFORMER] : Ref<Unit>::null();
+    const bool running_premium = blender && gasoline_active_output(blender) == 9;
+    text_at(w, RIGHT_BLOCK, 20, "Gasoline       Advised Running", TEXT_COLOUR);
+    text_at(w, RIGHT_BLOCK, 32, "Grade", TEXT_COLOUR);
+    text_at(w, RIGHT_BLOCK + 15 * 8, 32, a.best.premium ? "   prem" : "    reg", ADVISED_COLOUR);
+    text_at(w, RIGHT_BLOCK + 23 * 8, 32, running_premium ? "   prem" : "    reg", TEXT_COLOUR);
+    text_at(w, RIGHT_BLOCK, 44, "Severity", TEXT_COLOUR);
+    std::snprintf(line, sizeof line, "%7.1f", a.best.severity);
+    text_at(w, RIGHT_BLOCK + 15 * 8, 44, line, ADVISED_COLOUR);
+    std::snprintf(line, sizeof line, "%7.1f", reformer ? param_value(reformer, 0) : 0.0);
+    text_at(w, RIGHT_BLOCK + 23 * 8, 44, line, TEXT_COLOUR);
+    y = 56;
+    for (std::size_t i = 0; i < 8; ++i) {
+        std::snprintf(line, sizeof line, "%-12s %%", RECIPE_COMPONENT_NAMES[i]);  // 14 columns
+        text_at(w, RIGHT_BLOCK, y, line, TEXT_COLOUR);
+        std::snprintf(line, sizeof line, "%7.1f", 100 * a.recipe[i]);
+        text_at(w, RIGHT_BLOCK + 15 * 8, y, line, ADVISED_COLOUR);
+        std::snprintf(line, sizeof line, "%7.1f", 100 * working_recipe_fraction(static_cast<int>(i)));
+        text_at(w, RIGHT_BLOCK + 23 * 8, y, line, TEXT_COLOUR);
+        y += ROW;
+    }
+    std::snprintf(line, sizeof line, "Gasoline MBPD%s", thousand_bpod(a.gasoline_rate).c_str());
+    text_at(w, RIGHT_BLOCK, y, line, TEXT_COLOUR);
+
+    draw_hline(w, LEFT, WIDTH - LEFT, 172, RULE_COLOUR);
+
+    // The net margin: forecast and today.
+    text_at(w, LEFT, 180, "Net margin        Forecast       Today", TEXT_COLOUR);
+    std::snprintf(line, sizeof line, "%14.2f", a.forecast.net_operating_margin);
+    text_at(w, LEFT, 192, "  $ a barrel", TEXT_COLOUR);
+    text_at(w, LEFT + 12 * 8, 192, line, ADVISED_COLOUR);
+    std::snprintf(line, sizeof line, "%12.2f", a.today.net_operating_margin);
+    text_at(w, LEFT + 26 * 8, 192, line, TEXT_COLOUR);
+    text_at(w, LEFT, 204, "  $ a day", TEXT_COLOUR);
+    std::snprintf(line, sizeof line, "%14s", money(a.forecast_per_day).c_str());
+    text_at(w, LEFT + 12 * 8, 204, line, ADVISED_COLOUR);
+    std::snprintf(line, sizeof line, "%12s", money(a.today_per_day).c_str());
+    text_at(w, LEFT + 26 * 8, 204, line, TEXT_COLOUR);
+
+    // APPLY sets the plan as the player's own controls would.
+    if (unit_button(w, APPLY_X, APPLY_Y, APPLY_CELLS, "APPLY", TEXT_COLOUR, false)) {
+        if (apply_advice(g_state.advice)) {
+            g_state.applied = true;
+            // The running column now shows the plan.
+            g_state.advice = advise();
+        }
+        win_invalidate_content(w);
+    }
+    hit_flag = 0;
+    if (g_state.applied)
+        text_at(w, APPLY_X - 16, 204, "plan applied", DIM_COLOUR);
+
+    // The three constraints that bind hardest.
+    text_at(w, LEFT, 220, "What binds, and what easing it would earn:", TEXT_COLOUR);
+    y = 232;
+    if (a.binding.empty()) text_at(w, LEFT + 8, y, "nothing binds", DIM_COLOUR);
+    for (const BindingConstraint& b : a.binding) {
+        text_at(w, LEFT + 8, y, b.text, TEXT_COLOUR);
+        y += ROW;
+    }
+}
+
+int advisor_handler(Window* w, int message, int a, int b) {
+    if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)
+        return win_default_handler(w, message, a, b);
+    win_set_origin(w, ORIGIN_CONTENT);
+    draw_advisor(w);
+    hit_flag = 0;
+    return 0;
+}
+
+}  // namespace
+
+void advisor_open() {
+    g_state = AdvisorState{};
+    g_state.advice = advise();
+    Window* w = win_create(ADVISOR_FLAGS, ADVISOR_TITLE, FILL_COLOUR, &advisor_handler, 0, 0, 16, 16);
+    win_set_margins(w, 0, 0, 0, 0);
+    win_centre(w, std::min(WIDTH, screen_width - 32), std::min(HEIGHT, screen_height - 64));
+    if (w->y1 < 16) win_move(w, w->x1, 16);  // never over the menu bar
+    win_run_modal(w);
+    g_state = AdvisorState{};
+}
+
+}  // namespace bh

@@ -1,0 +1,746 @@
+#include "units/plan_advisor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "sim/sim_hooks.h"
+#include "units/unit_io.h"
+#include "units/unit_routines.h"
+
+namespace bh {
+
+const std::array<const char*, 8> RECIPE_COMPONENT_NAMES = {
+    "C4", "LSR gaso", "reformate", "alkylate", "HC lt gaso", "FCC lt gaso", "FCC hvy gaso", "MTBE"};
+
+namespace {
+
+// A linear expression over the program's variables.
+struct Expr {
+    std::map<int, double> t;
+
+    static Expr var(int j) {
+        Expr e;
+        e.t[j] = 1;
+        return e;
+    }
+    Expr& operator+=(const Expr& o) {
+        for (const auto& [j, c] : o.t) t[j] += c;
+        return *this;
+    }
+    friend Expr operator+(Expr a, const Expr& b) { return a += b; }
+    friend Expr operator-(Expr a, const Expr& b) { return a += (-1.0) * b; }
+    friend Expr operator*(double k, Expr a) {
+        for (auto& [j, c] : a.t) c *= k;
+        return a;
+    }
+    std::vector<LpTerm> terms() const {
+        std::vector<LpTerm> out;
+        for (const auto& [j, c] : t)
+            if (c != 0) out.push_back(LpTerm{j, c});
+        return out;
+    }
+    RefineryProgram::Linear linear() const { return RefineryProgram::Linear{terms()}; }
+};
+
+// The units and streams the model reads, found by following the streams
+// from the fixed units, as the refinery is built.
+struct Net {
+    Ref<Unit> crude_unit, fcc, hydrocracker, alky, reformer, gasoline, jhf, dhf, ffh, h2_plant,
+        asphalt, lco_manifold, residuum_manifold, compressor, jet_blender, diesel_blender,
+        fuel_oil_blender, sulfur_plant;
+    Ref<Unit> lsr_tank, hsr_tank, lgo_tank, vgo_tank, fcc_lt_tank, fcc_hvy_tank, hco_tank,
+        hc_lt_tank, hc_jet_tank, hc_diesel_tank, reformate_tank, c4_tank, alkylate_tank, c3_tank,
+        sr_jet_tank, sr_diesel_tank, lco_tank, residuum_tank, mtbe_tank, ic4_tank;
+    std::string missing;
+};
+
+Ref<Unit> dest_of(Ref<Unit> u, int port) {
+    const Stream* s = u ? port_stream(u, port) : nullptr;
+    return s ? s->dest : Ref<Unit>::null();
+}
+Ref<Stream> stream_of(Ref<Unit> u, int port) {
+    const Port* p = u ? unit_port(u, port) : nullptr;
+    return p ? p->stream : Ref<Stream>::null();
+}
+std::string unit_name(Ref<Unit> u) {
+    const Unit* p = get(u);
+    return p && p->name ? text(p->name) : "?";
+}
+
+Net find_net() {
+    Net n;
+    const RefineryRecord* root = the_refinery();
+    if (!root) {
+        n.missing = "no refinery is loaded";
+        return n;
+    }
+    n.crude_unit = root->unit_refs[UREF_CRUDE_UNIT];
+    n.h2_plant = root->unit_refs[UREF_HYDROGEN_PLANT];
+    n.reformer = root->unit_refs[UREF_REFORMER];
+    n.alky = root->unit_refs[UREF_ALKYLATION];
+    n.hydrocracker = root->unit_refs[UREF_HYDROCRACKER];
+    n.ffh = root->unit_refs[UREF_FCC_FEED_HYDROFINER];
+    n.fcc = root->unit_refs[UREF_FCC_UNIT];
+    n.jhf = root->unit_refs[UREF_JET_HYDROFINER];
+    n.dhf = root->unit_refs[UREF_DIESEL_HYDROFINER];
+    n.gasoline = root->unit_refs[UREF_GASOLINE_BLENDER];
+    n.asphalt = root->unit_refs[UREF_ASPHALT_PLANT];
+    n.mtbe_tank = root->tank_refs[TREF_MTBE];
+    n.ic4_tank = root->tank_refs[TREF_IC4];
+    n.c3_tank = root->tank_refs[TREF_C3];
+    n.lsr_tank = dest_of(n.crude_unit, 2);
+    n.hsr_tank = dest_of(n.crude_unit, 3);
+    n.lgo_tank = dest_of(n.crude_unit, 6);
+    n.vgo_tank = dest_of(n.crude_unit, 7);
+    n.residuum_manifold = dest_of(n.crude_unit, 8);
+    n.fcc_lt_tank = dest_of(n.fcc, 2);
+    n.fcc_hvy_tank = dest_of(n.fcc, 3);
+    n.lco_manifold = dest_of(n.fcc, 4);
+    n.hco_tank = dest_of(n.fcc, 5);
+    n.hc_lt_tank = dest_of(n.hydrocracker, 4);
+    n.hc_jet_tank = dest_of(n.hydrocracker, 6);
+    n.hc_diesel_tank = dest_of(n.hydrocracker, 7);
+    n.reformate_tank = dest_of(n.reformer, 4);
+    n.compressor = dest_of(n.reformer, 2);
+    n.sulfur_plant = dest_of(n.reformer, 5);
+    n.c4_tank = dest_of(n.alky, 6);
+    n.alkylate_tank = dest_of(n.alky, 7);
+    n.sr_jet_tank = dest_of(n.jhf, 2);
+    n.sr_diesel_tank = dest_of(n.dhf, 3);
+    n.lco_tank = dest_of(n.lco_manifold, 3);
+    n.residuum_tank = dest_of(n.residuum_manifold, 1);
+    n.jet_blender = dest_of(n.sr_jet_tank, 1);
+    n.diesel_blender = dest_of(n.sr_diesel_tank, 1);
+    n.fuel_oil_blender = dest_of(n.lco_tank, 1);
+    const std::pair<Ref<Unit>, const char*> needed[] = {
+        {n.crude_unit, "the crude unit"},      {n.h2_plant, "the hydrogen plant"},
+        {n.reformer, "the reformer"},          {n.alky, "the alkylation plant"},
+        {n.hydrocracker, "the hydrocracker"},  {n.ffh, "the FCC feed hydrofiner"},
+        {n.fcc, "the FCC unit"},               {n.jhf, "the jet hydrofiner"},
+        {n.dhf, "the diesel hydrofiner"},      {n.gasoline, "the gasoline blender"},
+        {n.asphalt, "the asphalt plant"},      {n.mtbe_tank, "the MTBE tank"},
+        {n.ic4_tank, "the iC4 tank"},          {n.c3_tank, "the C3 tank"},
+        {n.lsr_tank, "the LSR gaso tank"},     {n.hsr_tank, "the HSR gaso tank"},
+        {n.lgo_tank, "the LGO tank"},          {n.vgo_tank, "the VGO tank"},
+        {n.residuum_manifold, "the residuum manifold"},
+        {n.fcc_lt_tank, "the FCC lt gaso tank"}, {n.fcc_hvy_tank, "the FCC hvy gaso tank"},
+        {n.lco_manifold, "the LCO manifold"},  {n.hco_tank, "the HCO tank"},
+        {n.hc_lt_tank, "the HC lt gaso tank"}, {n.hc_jet_tank, "the HC jet tank"},
+        {n.hc_diesel_tank, "the HC diesel tank"}, {n.reformate_tank, "the reformate tank"},
+        {n.compressor, "the H2 compressor"},   {n.sulfur_plant, "the sulfur plant"},   {n.c4_tank, "the C4 tank"},
+        {n.alkylate_tank, "the alkylate tank"}, {n.sr_jet_tank, "the SR jet tank"},
+        {n.sr_diesel_tank, "the SR diesel tank"}, {n.lco_tank, "the LCO tank"},
+        {n.residuum_tank, "the residuum tank"}, {n.jet_blender, "the jet blender"},
+        {n.diesel_blender, "the diesel blender"}, {n.fuel_oil_blender, "the fuel oil blender"},
+    };
+    for (const auto& [u, what] : needed) {
+        if (!get(u)) {
+            n.missing = std::string(what) + " is missing or not connected";
+            return n;
+        }
+    }
+    return n;
+}
+
+const Material* product_material(int mref) {
+    const RefineryRecord* root = the_refinery();
+    return root ? get(root->material_refs[mref]) : nullptr;
+}
+double demand_of(int mref) {
+    const Material* m = product_material(mref);
+    return m ? 1000.0 * m->rate : 0.0;
+}
+
+class Builder {
+   public:
+    RefineryProgram p;
+
+    int var(const std::string& name, double hi = LP_INFINITY) {
+        return p.lp.add_var(name, 0, hi);
+    }
+    void row(PlanRowKind kind, const std::string& label, const Expr& e, double lo, double hi,
+             const char* unit_word = "BPOD") {
+        p.lp.add_row(label, e.terms(), lo, hi);
+        p.rows.push_back(PlanRowInfo{kind, label, unit_word});
+    }
+    // flow <= the capacity of the stream on the unit's port.
+    void cap(const Expr& flow, Ref<Unit> u, int port) {
+        const Stream* s = port_stream(u, port);
+        if (!s) {
+            if (p.error.empty()) p.error = unit_name(u) + " lacks a stream the plan needs";
+            return;
+        }
+        const Material* m = port_material(u, port);
+        const std::string what = m && m->name ? text(m->name) : "stream";
+        static constexpr const char* UOM_WORDS[] = {"BPOD", "BPOD", "MSCFD", "GAL", "TON"};
+        const int uom = m && m->uom >= 1 && m->uom <= 4 ? m->uom : 1;
+        row(ROW_STREAM, what + " to " + unit_name(s->dest), flow, -LP_INFINITY, s->capacity,
+            UOM_WORDS[uom]);
+    }
+    // What a tank passes on is at most what it is sent.
+    void tank(const Expr& out, const Expr& in, Ref<Unit> t) {
+        row(ROW_TANK, unit_name(t) + " supply", out - in, -LP_INFINITY, 0);
+    }
+};
+
+}  // namespace
+
+double RefineryProgram::Linear::value(const std::vector<double>& x) const {
+    double v = 0;
+    for (const LpTerm& t : terms)
+        if (t.var >= 0 && static_cast<std::size_t>(t.var) < x.size())
+            v += t.coef * x[static_cast<std::size_t>(t.var)];
+    return v;
+}
+
+RefineryProgram refinery_program(const PlanCase& c) {
+    Builder b;
+    const Net n = find_net();
+    const Material* crude = get(c.crude);
+    if (!n.missing.empty() || !crude) {
+        b.p.error = !n.missing.empty() ? "The advisor cannot plan this refinery: " + n.missing + "."
+                                       : "The advisor has no crude to plan with.";
+        return b.p;
+    }
+    const RefineryRecord* root = the_refinery();
+
+    // Crude unit: the cuts at the current cut point offsets.
+    double offsets[9] = {};
+    for (int k = 0; k <= 8; ++k) offsets[k] = param_value(n.crude_unit, k);
+    const std::array<double, 8> y = crude_cut_flows(crude, offsets, 1.0);
+    const int vc = b.var("crude run");
+    const Expr C = Expr::var(vc);
+    std::array<Expr, 8> cut;
+    for (std::size_t i = 0; i < 8; ++i) cut[i] = y[i] * C;
+    b.cap(C, n.crude_unit, 0);
+    b.row(ROW_SUPPLY, std::string(text(crude->name)) + " supply", C, -LP_INFINITY,
+          1000.0 * crude->rate);
+    for (int port = 1; port <= 8; ++port) b.cap(cut[static_cast<std::size_t>(port - 1)], n.crude_unit, port);
+
+    // Feeds drawn from the HSR, LGO and VGO tanks.
+    const Expr H = Expr::var(b.var("HSR gaso to the reformer"));
+    const Expr G = Expr::var(b.var("LGO to the hydrocracker"));
+    const Expr V = Expr::var(b.var("VGO to the FCC feed hydrofiner"));
+    b.tank(H, cut[2], n.hsr_tank);
+    b.tank(G, cut[5], n.lgo_tank);
+    b.tank(V, cut[6], n.vgo_tank);
+    b.cap(H, n.hsr_tank, 1);
+    b.cap(G, n.lgo_tank, 1);
+    b.cap(V, n.vgo_tank, 1);
+
+    // FCC feed hydrofiner and FCC unit.
+    b.cap(V, n.ffh, 2);
+    b.cap(0.05 * V, n.ffh, 0);
+    b.cap(0.5 * V, n.ffh, 3);
+    b.cap(0.002 * 24 * 60 * V, n.ffh, 4);
+    const Expr fcc_c34 = 0.35 * V, fcc_lt = 0.37 * V, fcc_hvy = 0.18 * V, lco = 0.12 * V,
+               hco = 0.08 * V;
+    b.cap(fcc_c34, n.fcc, 1);
+    b.cap(fcc_lt, n.fcc, 2);
+    b.cap(fcc_hvy, n.fcc, 3);
+    b.cap(lco, n.fcc, 4);
+    b.cap(hco, n.fcc, 5);
+    b.cap(0.268 * V, n.fcc, 6);
+    b.cap(0.0013 * 24 * 60 * V, n.fcc, 7);
+
+    // LCO manifold: all its feed leaves by its three outlets.
+    std::array<Expr, 3> L;
+    const char* lco_names[3] = {"LCO to the hydrocracker", "LCO to the diesel hydrofiner",
+                                "LCO to the LCO tank"};
+    for (int i = 0; i < 3; ++i) {
+        L[static_cast<std::size_t>(i)] = Expr::var(b.var(lco_names[i]));
+        b.cap(L[static_cast<std::size_t>(i)], n.lco_manifold, i + 1);
+    }
+    b.row(ROW_BALANCE, "LCO manifold split", L[0] + L[1] + L[2] - lco, 0, 0);
+
+    // Hydrocracker.
+    const Expr Hf = G + L[0];
+    const Expr hc_c34 = 0.1 * Hf, hc_lt = 0.21 * Hf, hc_hvy = 0.73 * Hf, hc_jet = 0.08 * Hf,
+               hc_diesel = 0.09 * Hf;
+    b.cap(hc_c34, n.hydrocracker, 3);
+    b.cap(hc_lt, n.hydrocracker, 4);
+    b.cap(hc_hvy, n.hydrocracker, 5);
+    b.cap(hc_jet, n.hydrocracker, 6);
+    b.cap(hc_diesel, n.hydrocracker, 7);
+    b.cap(2.5 * Hf, n.hydrocracker, 2);
+    b.cap(0.678 * Hf, n.hydrocracker, 8);
+    b.cap(0.001 * 24 * 60 * Hf, n.hydrocracker, 9);
+
+    // Catalytic reformer at the case's severity.
+    const ReformerYields ry = reformer_yields(c.severity);
+    const Expr Rf = H + hc_hvy;
+    const Expr reformate = (ry.reformate / 100) * Rf, ref_h2 = (ry.hydrogen / 100) * Rf,
+               ref_lights = (ry.light_ends / 100) * Rf;
+    b.cap(reformate, n.reformer, 4);
+    b.cap(ref_h2, n.reformer, 2);
+    b.cap(ref_lights, n.reformer, 3);
+    b.cap(0.06 * Rf, n.reformer, 5);
+    b.cap(0.0005 * 24 * 60 * Rf, n.reformer, 6);
+
+    // Jet and diesel hydrofiners.
+    const Expr J = cut[3];
+    b.cap(J, n.jhf, 2);
+    b.cap(0.075 * J, n.jhf, 1);
+    b.cap(0.1 * J, n.jhf, 3);
+    b.cap(0.001 * 24 * 60 * J, n.jhf, 4);
+    const Expr D = cut[4] + L[1];
+    b.cap(D, n.dhf, 3);
+    b.cap(0.125 * D, n.dhf, 1);
+    b.cap(0.17 * D, n.dhf, 4);
+    b.cap(0.001 * 24 * 60 * D, n.dhf, 5);
+
+    // Alkylation plant: four C3-C4 feeds, isobutane bought or in surplus.
+    const Expr q0 = ref_lights, q1 = cut[0], q2 = hc_c34, q3 = fcc_c34;
+    const Expr a = 0.3 * q0 + 0.2 * q1 + 0.48 * q2 + 0.11 * q3;
+    const Expr bb = 0.4 * q0 + 0.6 * q1 + 0.15 * q2 + 0.08 * q3;
+    const Expr cc = 0.3 * q0 + 0.2 * q1 + 0.37 * q2 + 0.24 * q3;
+    const Expr d = 0.26 * q3, e = 0.31 * q3;
+    const Expr want = 1.6 * d + 1.2 * e - cc;
+    Expr ic4, c4 = 0.1 * e + bb;
+    if (c.ic4_bought) {
+        b.row(ROW_BALANCE, "isobutane the alkylation plant asks for", want, 0, LP_INFINITY);
+        ic4 = want;
+    } else {
+        b.row(ROW_BALANCE, "isobutane surplus in the alkylation feed", want, -LP_INFINITY, 0);
+        c4 = c4 - want;
+    }
+    const Expr c3 = 0.3 * d + a, alkylate = 1.8 * d + 1.7 * e;
+    b.cap(ic4, n.alky, 4);
+    if (const Material* m = product_material(MREF_IC4))
+        b.row(ROW_SUPPLY, "iC4 supply", ic4, -LP_INFINITY, 1000.0 * m->rate);
+    b.cap(c3, n.alky, 5);
+    b.cap(c4, n.alky, 6);
+    b.cap(alkylate, n.alky, 7);
+
+    // Residuum manifold: to the residuum tank (fuel oil) or the asphalt plant.
+    const Expr Rr = Expr::var(b.var("residuum to the residuum tank"));
+    const Expr Ra = Expr::var(b.var("residuum to the asphalt plant"));
+    b.row(ROW_BALANCE, "residuum manifold split", Rr + Ra - cut[7], 0, 0);
+    b.cap(Rr, n.residuum_manifold, 1);
+    b.cap(Ra, n.residuum_manifold, 2);
+    b.cap(Ra, n.asphalt, 1);
+
+    // Hydrogen: the plant makes what the consumers take beyond the reformer's.
+    const Expr h2_taken = 2.5 * Hf + 0.075 * J + 0.125 * D + 0.05 * V;
+    const Expr h2_made = h2_taken - ref_h2;
+    b.row(ROW_BALANCE, "hydrogen balance", h2_made, 0, LP_INFINITY);
+    b.cap(h2_made, n.h2_plant, 1);
+    const Expr natural_gas = 0.25 * h2_made;
+    b.cap(natural_gas, n.h2_plant, 0);
+
+    // Sulfur, from the crude run.
+    b.cap(sulfur_tons_per_day(1.0, crude->api_gravity, crude->sulfur) * C, n.sulfur_plant, 12);
+
+    // Gasoline blender: eight components drawn from their tanks (MTBE bought).
+    std::array<Expr, 8> g;
+    const Ref<Unit> comp_tank[8] = {n.lsr_tank,   n.reformate_tank, n.c4_tank,      n.alkylate_tank,
+                                    n.hc_lt_tank, n.fcc_lt_tank,    n.fcc_hvy_tank, n.mtbe_tank};
+    const Expr comp_made[7] = {cut[1], reformate, c4, alkylate, hc_lt, fcc_lt, fcc_hvy};
+    Expr gasoline;
+    for (int p = 0; p < 8; ++p) {
+        const Material* m = port_material(n.gasoline, p);
+        g[static_cast<std::size_t>(p)] =
+            Expr::var(b.var(std::string(m && m->name ? text(m->name) : "component") + " blended"));
+        if (p < 7) b.tank(g[static_cast<std::size_t>(p)], comp_made[p], comp_tank[p]);
+        b.cap(g[static_cast<std::size_t>(p)], n.gasoline, p);
+        gasoline += g[static_cast<std::size_t>(p)];
+    }
+    if (const Material* m = product_material(MREF_MTBE))
+        b.row(ROW_SUPPLY, "MTBE supply", g[7], -LP_INFINITY, 1000.0 * m->rate);
+    const int out_port = c.premium ? 9 : 8;
+    b.cap(gasoline, n.gasoline, out_port);
+    const int grade_mref = c.premium ? MREF_PREM_GASO : MREF_REG_GASO;
+    const char* grade = c.premium ? "premium" : "regular";
+    b.row(ROW_DEMAND, std::string(grade) + " demand", gasoline, -LP_INFINITY, demand_of(grade_mref));
+    const double oct_spec = c.premium ? root->premium_octane_spec : root->regular_octane_spec;
+    const double rvp_spec = c.premium ? root->premium_rvp_spec : root->regular_rvp_spec;
+    Expr octane, rvp;
+    const double rvp_index_spec = std::pow(std::max(rvp_spec, 0.0), 1.156);
+    for (int p = 0; p < 8; ++p) {
+        const Material* m = port_material(n.gasoline, p);
+        // The reformate's octane is the severity it is made at.
+        const double oct = p == 1 ? c.severity : (m ? m->octane : 0.0);
+        const double r = m ? std::pow(std::max(static_cast<double>(m->rvp), 0.0), 1.156) : 0.0;
+        octane += (oct - oct_spec) * g[static_cast<std::size_t>(p)];
+        rvp += (r - rvp_index_spec) * g[static_cast<std::size_t>(p)];
+    }
+    b.p.octane_row = b.p.lp.constraints();
+    b.row(ROW_OCTANE, std::string(grade) + " octane minimum", octane, 0, LP_INFINITY);
+    b.p.rvp_row = b.p.lp.constraints();
+    b.row(ROW_RVP, std::string(grade) + " RVP maximum", rvp, -LP_INFINITY, 0);
+
+    // Jet, diesel and fuel oil blenders.
+    const Expr sj = Expr::var(b.var("SR jet blended")), hj = Expr::var(b.var("HC jet blended"));
+    b.tank(sj, J, n.sr_jet_tank);
+    b.tank(hj, hc_jet, n.hc_jet_tank);
+    b.cap(sj, n.jet_blender, 0);
+    b.cap(hj, n.jet_blender, 1);
+    const Expr jet_a = sj + hj;
+    b.cap(jet_a, n.jet_blender, 2);
+    b.row(ROW_DEMAND, "jet A demand", jet_a, -LP_INFINITY, demand_of(MREF_JET_A));
+    const Expr sd = Expr::var(b.var("SR diesel blended")),
+               hd = Expr::var(b.var("HC diesel blended"));
+    b.tank(sd, D, n.sr_diesel_tank);
+    b.tank(hd, hc_diesel, n.hc_diesel_tank);
+    b.cap(sd, n.diesel_blender, 0);
+    b.cap(hd, n.diesel_blender, 1);
+    const Expr diesel = sd + hd;
+    b.cap(diesel, n.diesel_blender, 2);
+    b.row(ROW_DEMAND, "diesel demand", diesel, -LP_INFINITY, demand_of(MREF_DIESEL));
+    const Expr fl = Expr::var(b.var("LCO blended")), fh = Expr::var(b.var("HCO blended")),
+               fr = Expr::var(b.var("residuum blended"));
+    b.tank(fl, L[2], n.lco_tank);
+    b.tank(fh, hco, n.hco_tank);
+    b.tank(fr, Rr, n.residuum_tank);
+    b.cap(fl, n.fuel_oil_blender, 0);
+    b.cap(fh, n.fuel_oil_blender, 1);
+    b.cap(fr, n.fuel_oil_blender, 2);
+    const Expr fuel_oil = fl + fh + fr;
+    b.cap(fuel_oil, n.fuel_oil_blender, 3);
+    b.row(ROW_DEMAND, "fuel oil demand", fuel_oil, -LP_INFINITY, demand_of(MREF_FUEL_OIL));
+    b.row(ROW_DEMAND, "asphalt demand", Ra, -LP_INFINITY, demand_of(MREF_ASPHALT));
+    b.row(ROW_DEMAND, "LPG demand", c3, -LP_INFINITY, demand_of(MREF_C3));
+
+    // The plan's flows as the margin report reads them.
+    RefineryProgram& p = b.p;
+    p.crude_run = C.linear();
+    p.hsr_feed = H.linear();
+    p.lgo_feed = G.linear();
+    p.vgo_feed = V.linear();
+    for (std::size_t i = 0; i < 3; ++i) p.lco_split[i] = L[i].linear();
+    p.residuum_split = {Rr.linear(), Ra.linear()};
+    for (std::size_t i = 0; i < 8; ++i) p.gasoline[i] = g[i].linear();
+    p.jet = {sj.linear(), hj.linear()};
+    p.diesel = {sd.linear(), hd.linear()};
+    p.fuel_oil = {fl.linear(), fh.linear(), fr.linear()};
+    const Expr none;
+    p.products = {c3.linear(),          (c.premium ? gasoline : none).linear(),
+                  (c.premium ? none : gasoline).linear(), jet_a.linear(),
+                  diesel.linear(),      fuel_oil.linear(),
+                  Ra.linear()};
+    p.natural_gas = natural_gas.linear();
+    p.mtbe = g[7].linear();
+    p.ic4 = ic4.linear();
+    p.throughputs = {C.linear(),  natural_gas.linear(), Rf.linear(),
+                     (q0 + q1 + q2 + q3 + ic4).linear(), Hf.linear(), V.linear(),
+                     V.linear(),  J.linear(),           D.linear(),
+                     gasoline.linear(), Ra.linear()};
+
+    // The objective: the report's net margin a day, which is linear in the
+    // flows while crude runs, so each variable's coefficient is what one
+    // unit of it adds to the report's figure.
+    auto flows_of = [&](int j) {
+        auto coef = [&](const RefineryProgram::Linear& l) {
+            double v = 0;
+            for (const LpTerm& t : l.terms)
+                if (t.var == j) v += t.coef;
+            return v;
+        };
+        MarginFlows f;
+        f.crude = c.crude;
+        f.crude_feed = 1 + coef(p.crude_run);
+        for (std::size_t i = 0; i < REPORT_PRODUCTS; ++i) f.products[i] = coef(p.products[i]);
+        f.natural_gas = coef(p.natural_gas);
+        f.mtbe = coef(p.mtbe);
+        f.ic4 = coef(p.ic4);
+        for (std::size_t i = 0; i < 11; ++i) f.throughputs[i] = coef(p.throughputs[i]);
+        return f;
+    };
+    const double base = net_margin_per_day(flows_of(-1));
+    for (int j = 0; j < p.lp.variables(); ++j)
+        p.lp.cost[static_cast<std::size_t>(j)] = net_margin_per_day(flows_of(j)) - base;
+    return b.p;
+}
+
+namespace {
+
+MarginFlows plan_flows(const RefineryProgram& p, const std::vector<double>& x, Ref<Material> crude) {
+    MarginFlows f;
+    f.crude = crude;
+    f.crude_feed = p.crude_run.value(x);
+    for (std::size_t i = 0; i < REPORT_PRODUCTS; ++i) f.products[i] = p.products[i].value(x);
+    f.natural_gas = p.natural_gas.value(x);
+    f.mtbe = p.mtbe.value(x);
+    f.ic4 = p.ic4.value(x);
+    for (std::size_t i = 0; i < 11; ++i) f.throughputs[i] = p.throughputs[i].value(x);
+    return f;
+}
+
+std::string thousands(double v) {
+    const long long n = std::llround(std::fabs(v));
+    std::string digits = std::to_string(n);
+    std::string out;
+    const int len = static_cast<int>(digits.size());
+    for (int i = 0; i < len; ++i) {
+        out += digits[static_cast<std::size_t>(i)];
+        if ((len - i - 1) % 3 == 0 && i != len - 1) out += ',';
+    }
+    return (v < 0 && n != 0 ? "-" : "") + out;
+}
+
+// The shadow price of a row in words, and its gain for the step it names.
+BindingConstraint explain(const PlanRowInfo& info, double dual, double gasoline_rate,
+                          double rvp_spec) {
+    BindingConstraint b;
+    std::string step;
+    switch (info.kind) {
+        case ROW_OCTANE:
+            // The row is the sum of (octane - minimum) × rate: one number
+            // lower a minimum moves its bound by the gasoline rate.
+            b.gain = -dual * gasoline_rate;
+            step = "1 octane lower";
+            break;
+        case ROW_RVP: {
+            // Through the vapour-pressure index: one psi more allowed.
+            const double s = std::max(rvp_spec, 0.0);
+            b.gain = dual * gasoline_rate * (std::pow(s + 1, 1.156) - std::pow(s, 1.156));
+            step = "1 psi higher";
+            break;
+        }
+        case ROW_TANK:
+        case ROW_BALANCE:
+            b.gain = std::fabs(dual) * 1000;
+            step = "1,000 BPOD more";
+            break;
+        default:
+            b.gain = std::fabs(dual) * 1000;
+            step = "+1,000 " + info.unit_word;
+            break;
+    }
+    b.text = info.label + ": " + step + " would earn $" + thousands(b.gain) + " a day";
+    return b;
+}
+
+Advice refuse(Advice::Status status, std::string why) {
+    Advice a;
+    a.status = status;
+    a.message = std::move(why);
+    a.today = operating_margin();
+    a.today_per_day = net_margin_per_day(margin_flows());
+    return a;
+}
+
+}  // namespace
+
+Advice advise() {
+    if (!lp_solver_available()) return refuse(Advice::NO_SOLVER, LP_ABSENT_TEXT);
+    const RefineryRecord* root = the_refinery();
+    if (!root) return refuse(Advice::REFUSED, "No refinery is loaded.");
+    const Net net = find_net();
+    if (!net.missing.empty())
+        return refuse(Advice::REFUSED, "The advisor cannot plan this refinery: " + net.missing + ".");
+
+    std::vector<Ref<Material>> crudes;
+    for (const Ref<Material> m : list_items(root->crudes))
+        if (get(m) && get(m)->assay) crudes.push_back(m);
+    if (crudes.empty()) return refuse(Advice::REFUSED, "No crude is on offer.");
+    std::vector<double> severities = {90, 92, 94, 96, 98, 100};
+    // The severity the reformer runs at now is a case too, when its bar could
+    // show it (a file may hold any number).
+    const double now = param_value(net.reformer, 0);
+    const UnitParameter* bar = unit_param(net.reformer, 0);
+    const double low = bar ? bar->low : 90, high = bar ? bar->high : 100;
+    if (std::isfinite(now) && now >= low && now <= high &&
+        std::find(severities.begin(), severities.end(), now) == severities.end())
+        severities.push_back(now);
+
+    const auto start = std::chrono::steady_clock::now();
+    Advice best = refuse(Advice::REFUSED, "");
+    double best_value = -LP_INFINITY;
+    RefineryProgram best_program;
+    LpSolution best_solution;
+    std::string last_reason;
+    int cases = 0;
+    for (const Ref<Material> crude : crudes) {
+        for (int premium = 0; premium <= 1; ++premium) {
+            for (const double s : severities) {
+                for (int bought = 0; bought <= 1; ++bought) {
+                    const PlanCase c{crude, premium, s, bought};
+                    RefineryProgram p = refinery_program(c);
+                    if (!p.error.empty()) return refuse(Advice::REFUSED, p.error);
+                    ++cases;
+                    LpSolution sol = solve_lp(p.lp);
+                    if (sol.status != LP_OPTIMAL) {
+                        last_reason = sol.message;
+                        if (sol.status == LP_UNBOUNDED || sol.status == LP_FAILED)
+                            return refuse(Advice::REFUSED, sol.message);
+                        continue;
+                    }
+                    // Ties keep the earlier case, so the answer never
+                    // depends on rounding between equal plans.
+                    if (sol.objective > best_value + 1e-6) {
+                        best_value = sol.objective;
+                        best.best = c;
+                        best_program = std::move(p);
+                        best_solution = std::move(sol);
+                    }
+                }
+            }
+        }
+    }
+    const auto stop = std::chrono::steady_clock::now();
+    if (best_solution.status != LP_OPTIMAL)
+        return refuse(Advice::REFUSED, last_reason.empty() ? "No case could be solved." : last_reason);
+
+    Advice a = best;
+    a.status = Advice::ADVISED;
+    a.message.clear();
+    a.cases = cases;
+    a.solve_ms = std::chrono::duration<double, std::milli>(stop - start).count();
+    a.variables = best_program.lp.variables();
+    a.constraints = best_program.lp.constraints();
+    const RefineryProgram& p = best_program;
+    const std::vector<double>& x = best_solution.x;
+    a.crude_name = text(get(a.best.crude)->name);
+    a.crude_run = p.crude_run.value(x);
+    a.hsr_feed = p.hsr_feed.value(x);
+    a.lgo_feed = p.lgo_feed.value(x);
+    a.vgo_feed = p.vgo_feed.value(x);
+    for (std::size_t i = 0; i < 3; ++i) a.lco_split[i] = p.lco_split[i].value(x);
+    for (std::size_t i = 0; i < 2; ++i) a.residuum_split[i] = p.residuum_split[i].value(x);
+    for (std::size_t i = 0; i < 8; ++i) a.gasoline[i] = p.gasoline[i].value(x);
+    for (std::size_t i = 0; i < 2; ++i) a.jet[i] = p.jet[i].value(x);
+    for (std::size_t i = 0; i < 2; ++i) a.diesel[i] = p.diesel[i].value(x);
+    for (std::size_t i = 0; i < 3; ++i) a.fuel_oil[i] = p.fuel_oil[i].value(x);
+    // Tiny values are the solver's rounding: a flow bar cannot show them.
+    auto clean = [](double& v) {
+        if (std::fabs(v) < 1e-6) v = 0;
+    };
+    for (double* v : {&a.crude_run, &a.hsr_feed, &a.lgo_feed, &a.vgo_feed}) clean(*v);
+    for (double& v : a.lco_split) clean(v);
+    for (double& v : a.residuum_split) clean(v);
+    for (double& v : a.gasoline) clean(v);
+    for (double& v : a.jet) clean(v);
+    for (double& v : a.diesel) clean(v);
+    for (double& v : a.fuel_oil) clean(v);
+    for (const double v : a.gasoline) a.gasoline_rate += v;
+    for (int port = 0; port < 8; ++port)
+        a.recipe[static_cast<std::size_t>(gasoline_recipe_entry(port))] =
+            a.gasoline_rate > 0 ? a.gasoline[static_cast<std::size_t>(port)] / a.gasoline_rate : 0;
+    a.flows = plan_flows(p, x, a.best.crude);
+    a.forecast = operating_margin_of(a.flows);
+    a.forecast_per_day = net_margin_per_day(a.flows);
+
+    // The rates beside today's.
+    const MarginFlows now_flows = margin_flows();
+    const char* unit_labels[11] = {"Crude Unit",         "Hydrogen Plant", "Catalytic Reformer",
+                                   "Alkylation Plant",   "Hydrocracker",   "FCC Feed Hydrofiner",
+                                   "FCC Unit",           "Jet Hydrofiner", "Diesel Hydrofiner",
+                                   "Gasoline Blender",   "Asphalt Plant"};
+    for (std::size_t i = 0; i < 11; ++i)
+        a.rates.push_back(PlanRate{unit_labels[i], a.flows.throughputs[i], now_flows.throughputs[i]});
+
+    // The three rows that bind hardest, by what easing each would earn.
+    const double rvp_spec = a.best.premium ? root->premium_rvp_spec : root->regular_rvp_spec;
+    std::vector<BindingConstraint> all;
+    for (std::size_t i = 0; i < p.rows.size(); ++i) {
+        const double dual = best_solution.dual[i];
+        if (std::fabs(dual) < 1e-9) continue;
+        // Balances are how the plant is built, not limits a player can ease.
+        if (p.rows[i].kind == ROW_TANK || p.rows[i].kind == ROW_BALANCE) continue;
+        BindingConstraint b = explain(p.rows[i], dual, a.gasoline_rate, rvp_spec);
+        if (b.gain >= 0.5) all.push_back(std::move(b));
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const BindingConstraint& l, const BindingConstraint& r) { return l.gain > r.gain; });
+    if (all.size() > 3) all.resize(3);
+    a.binding = std::move(all);
+    a.today = operating_margin();
+    a.today_per_day = net_margin_per_day(now_flows);
+    return a;
+}
+
+bool apply_advice(const Advice& a) {
+    if (a.status != Advice::ADVISED) return false;
+    RefineryRecord* root = the_refinery();
+    const Net n = find_net();
+    if (!root || !n.missing.empty() || !get(a.best.crude)) return false;
+
+    // The crude choice: the advised crude comes with the next purchase.
+    root->next_crude = a.best.crude;
+    // The reformer's severity bar.
+    set_param_value(n.reformer, 0, a.best.severity);
+    network_evaluate();
+
+    auto drag = [](Ref<Unit> unit, std::initializer_list<StreamSetting> settings) {
+        set_stream_demands(unit, std::span<const StreamSetting>(settings.begin(), settings.size()));
+    };
+    auto autoflow = [](Ref<Unit> unit, int on) {
+        const bool is_on = (unit_flags(unit) & UF_AUTOFLOW) != 0;
+        if (is_on == (on != 0)) return;
+        if (const UnitType* row = unit_type_of(unit); row && row->autoflow) row->autoflow(unit, on);
+        network_evaluate();
+    };
+
+    // The crude unit's feed bar.
+    drag(n.crude_unit, {{stream_of(n.crude_unit, 0), a.crude_run}});
+    // The HSR, LGO and VGO tanks deliver what the plan draws from them.
+    for (const auto& [tank, v] : {std::pair{n.hsr_tank, a.hsr_feed}, std::pair{n.lgo_tank, a.lgo_feed},
+                                  std::pair{n.vgo_tank, a.vgo_feed}}) {
+        autoflow(tank, 0);
+        drag(tank, {{stream_of(tank, 1), v}});
+    }
+    // The manifolds' outlets.
+    drag(n.lco_manifold, {{stream_of(n.lco_manifold, 1), a.lco_split[0]},
+                          {stream_of(n.lco_manifold, 2), a.lco_split[1]},
+                          {stream_of(n.lco_manifold, 3), a.lco_split[2]}});
+    drag(n.residuum_manifold, {{stream_of(n.residuum_manifold, 1), a.residuum_split[0]},
+                               {stream_of(n.residuum_manifold, 2), a.residuum_split[1]}});
+    // The blenders leave AUTOFLOW and take the planned components.
+    autoflow(n.gasoline, 0);
+    gasoline_set_grade(n.gasoline, a.best.premium);
+    network_evaluate();
+    std::vector<StreamSetting> comps;
+    for (int p = 0; p < 8; ++p) comps.push_back({stream_of(n.gasoline, p), a.gasoline[static_cast<std::size_t>(p)]});
+    set_stream_demands(n.gasoline, comps);
+    autoflow(n.jet_blender, 0);
+    drag(n.jet_blender, {{stream_of(n.jet_blender, 0), a.jet[0]}, {stream_of(n.jet_blender, 1), a.jet[1]}});
+    autoflow(n.diesel_blender, 0);
+    drag(n.diesel_blender,
+         {{stream_of(n.diesel_blender, 0), a.diesel[0]}, {stream_of(n.diesel_blender, 1), a.diesel[1]}});
+    autoflow(n.fuel_oil_blender, 0);
+    drag(n.fuel_oil_blender, {{stream_of(n.fuel_oil_blender, 0), a.fuel_oil[0]},
+                              {stream_of(n.fuel_oil_blender, 1), a.fuel_oil[1]},
+                              {stream_of(n.fuel_oil_blender, 2), a.fuel_oil[2]}});
+    refresh_unit_windows(REFRESH_ALL);
+    return true;
+}
+
+std::vector<std::string> advice_text(const Advice& a) {
+    std::vector<std::string> out;
+    char line[160];
+    if (a.status != Advice::ADVISED) {
+        out.push_back(a.message);
+        return out;
+    }
+    std::snprintf(line, sizeof line, "Crude: %s at %s BPOD; gasoline grade %s; reformer severity %.0f",
+                  a.crude_name.c_str(), thousands(a.crude_run).c_str(),
+                  a.best.premium ? "premium" : "regular", a.best.severity);
+    out.push_back(line);
+    out.push_back("Unit rates                 advised      running");
+    for (const PlanRate& r : a.rates) {
+        std::snprintf(line, sizeof line, "  %-22s %11s  %11s", r.name.c_str(),
+                      thousands(r.advised).c_str(), thousands(r.running).c_str());
+        out.push_back(line);
+    }
+    out.push_back("Gasoline recipe (percent)");
+    for (std::size_t i = 0; i < 8; ++i) {
+        std::snprintf(line, sizeof line, "  %-14s %6.1f", RECIPE_COMPONENT_NAMES[i], 100 * a.recipe[i]);
+        out.push_back(line);
+    }
+    std::snprintf(line, sizeof line, "Forecast net margin: $%.2f a barrel, $%s a day (today $%.2f, $%s)",
+                  a.forecast.net_operating_margin, thousands(a.forecast_per_day).c_str(),
+                  a.today.net_operating_margin, thousands(a.today_per_day).c_str());
+    out.push_back(line);
+    out.push_back("Binding constraints");
+    for (const BindingConstraint& b : a.binding) out.push_back("  " + b.text);
+    std::snprintf(line, sizeof line, "Program: %d variables, %d constraints; %d cases in %.1f ms (%s)",
+                  a.variables, a.constraints, a.cases, a.solve_ms, lp_solver_name().c_str());
+    out.push_back(line);
+    return out;
+}
+
+}  // namespace bh
