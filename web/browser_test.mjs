@@ -206,8 +206,15 @@ try {
 
   // A click leaves the title for the plant views.
   const box = await page.locator('#screen').boundingBox();
+  // A click at (x, y) of the game's 640 x 480 picture.
+  const clickAt = (x, y) => page.mouse.click(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480);
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForTimeout(2000);
+  // A player's first start shows how to begin beside the Crude Unit; a click
+  // on the note closes it (the native reference runs headless, without it).
+  await page.screenshot({ path: path.join(shots, 'page_first_start.png') });
+  await clickAt(460, 300);
+  await page.waitForTimeout(500);
   const views = await canvas('views');
   const viewsRef = native(work, ['--ticks', '20'], ref('views_ref'));
   const dv = difference(views, viewsRef);
@@ -220,7 +227,8 @@ try {
   await page.waitForTimeout(500);
   const options = await canvas('options');
   await page.keyboard.press('Escape');
-  fs.writeFileSync(path.join(work, 'options.rec'), Buffer.concat([words(0x110, 0x8003), key(0x1800, 5)]));
+  // A recording made today with sound (its rules record: today's rules, Sound enabled).
+  fs.writeFileSync(path.join(work, 'options.rec'), Buffer.concat([words(0xC001, 0x8003), key(0x1800, 5)]));
   const optionsRef = native(work, ['-P', 'options.rec', '--ticks', '30'], ref('options_ref'));
   const dopt = difference(options, optionsRef, [56, 16, 200, 112]);
   check('the Options menu enables Sound in the page', dopt < 0.03,
@@ -266,6 +274,11 @@ try {
   check('after the reload Load Old lists the saved scenario', dl < 0.03,
         `${(100 * dl).toFixed(2)} % of the list window's pixels differ from the native game's list`);
   await page.keyboard.press('Enter');
+  await page.waitForTimeout(800);
+  // The clock ran since the reload, so the page asks before the running
+  // refinery is thrown away; its "Load Old" button says yes. (The native
+  // reference plays a recording made under the first rules: nothing asks.)
+  await clickAt(240, 247);
   await page.waitForTimeout(1500);
   const loaded = await canvas('loaded');
   const dd = difference(loaded, loadedRef);

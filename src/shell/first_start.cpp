@@ -104,8 +104,11 @@ void first_start_note_open() {
         x = unit.x2 + 16 + s.width <= screen_width ? unit.x2 + 16 : unit.x1 - 16 - s.width;
         y = unit.y1;
     }
-    x = std::clamp(x, 0, std::max(0, screen_width - s.width));
-    y = std::clamp(y, 16, std::max(16, screen_height - s.height));
+    // On the 16-pixel grid, as every window: the views repaint what a window
+    // uncovers in whole tiles, and a window between tiles left strips of
+    // another part of the plant above and below it.
+    x = std::clamp(x, 0, std::max(0, screen_width - s.width)) & ~15;
+    y = std::max(16, std::clamp(y, 16, std::max(16, screen_height - s.height)) & ~15);
     win_move(w, x, y);
     g_note = w;
     win_open(w);

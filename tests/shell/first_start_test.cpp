@@ -36,9 +36,13 @@ TEST_F(FirstStart, TheNoteStandsBesideTheCrudeUnitAndAClickClosesIt) {
     win_set_origin(edit_view, ORIGIN_CONTENT);
     const int edit_x2 = edit_view->origin_x + cu->map_rect[2];
     const int edit_y1 = edit_view->origin_y + cu->map_rect[1];
-    EXPECT_TRUE((note->x1 >= edit_x2 && note->y1 == std::max(16, edit_y1)) ||
-                (note->x1 >= unit_x2 && note->y1 == std::max(16, unit_y1)))
+    // On the 16-pixel grid, as every window: off it, the views repainted
+    // strips of another part of the plant above and below it.
+    EXPECT_TRUE((note->x1 >= edit_x2 && note->y1 == std::max(16, edit_y1 & ~15)) ||
+                (note->x1 >= unit_x2 && note->y1 == std::max(16, unit_y1 & ~15)))
         << note->x1 << "," << note->y1;
+    EXPECT_EQ(note->x1 % 16, 0);
+    EXPECT_EQ(note->y1 % 16, 0);
 
     // A click anywhere on it closes it; the view below gets nothing.
     click(note->x1 + 40, note->y2 - 20);
