@@ -23,7 +23,19 @@ using bh::test::Screen;
 
 RunResult run(const std::string& args) { return bh::test::run_game(args); }
 
-class UnitWindowReplay : public bh::test::GameRunTest {};
+class UnitWindowReplay : public bh::test::GameRunTest {
+   protected:
+    // tank_status_esc.rec (two Esc keys, which leave the Tank Status window)
+    // played to its end over the saved scenario; its last picture.
+    Screen tank_status_after_esc() {
+        use("tank_status_esc.rec");
+        const RunResult r =
+            run("--headless --no-title -P tank_status_esc.rec --quit-after-playback "
+                "--screenshot shot.png");
+        EXPECT_EQ(r.status, 1);
+        return screen("shot.png");
+    }
+};
 
 TEST_F(UnitWindowReplay, ARecordedDragSetsTheCrudeFeedTo60Percent) {
     // The crude unit's window is centred at (96, 80); its content starts at
@@ -73,12 +85,7 @@ TEST_F(UnitWindowReplay, TheTankStatusWindowListsTanksThatRanOverAndEmptyAndEscL
     bh::obj_save("barhav.dat");
     bh::unit_types_clear();
 
-    use("tank_status_esc.rec");
-    const RunResult r =
-        run("--headless --no-title -P tank_status_esc.rec --quit-after-playback "
-            "--screenshot shot.png");
-    EXPECT_EQ(r.status, 1);
-    const Screen s = screen("shot.png");
+    const Screen s = tank_status_after_esc();
     ASSERT_EQ(s.pic.width, 640);
     // Centred for 240 × 112: the frame at (192, 176), the content at (192, 192).
     EXPECT_TRUE(s.shows(192 + 72, 176 + 4, "Tank Status", 0));
@@ -136,13 +143,7 @@ bool shows_line(const Screen& s, int x, int y, int i, const std::string& line) {
 TEST_F(UnitWindowReplay, TheTankStatusWindowShowsEveryListedTank) {
     const std::vector<std::string> lines = write_twenty_tanks_in_trouble();
     ASSERT_EQ(lines.size(), 22u);
-    // Two Esc keys, which leave the window.
-    use("tank_status_esc.rec");
-    const RunResult r =
-        run("--headless --no-title -P tank_status_esc.rec --quit-after-playback "
-            "--screenshot shot.png");
-    EXPECT_EQ(r.status, 1);
-    const Screen s = screen("shot.png");
+    const Screen s = tank_status_after_esc();
     ASSERT_EQ(s.pic.width, 640);
     // Grown to 22 lines (368 pixels) and moved up to stay on the screen: the
     // frame at (192, 96), the content at (192, 112).
