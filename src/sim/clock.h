@@ -25,7 +25,11 @@ inline constexpr std::int16_t SPEED_SLOW = 72;
 // year in about 61 ticks, under four seconds); on the machine it was measured
 // on they take about 1.5 ms of the tick's 55, so a machine fifteen times
 // slower still spends no more than half a tick on them.
-inline constexpr std::int16_t MAX_STEPS_PER_TICK = 2880;
+// The fuzz build sets a smaller count of its own (fuzz/CMakeLists.txt says why).
+#ifndef BH_MAX_STEPS_PER_TICK
+#define BH_MAX_STEPS_PER_TICK 2880
+#endif
+inline constexpr std::int16_t MAX_STEPS_PER_TICK = BH_MAX_STEPS_PER_TICK;
 
 struct SimClock {
     std::int16_t ticks_per_step = 9;   // timer ticks between two steps
