@@ -1,8 +1,9 @@
 // How long an autosave holds up the game: the scenario's bytes, their check,
 // and the safe write (a temporary file, flushed to disk, renamed over
-// autosave.dat) in a scratch folder of the system's temporary folder. The
-// game waits for it once a simulated day and once on the way out; a tick is
-// 55 ms.
+// autosave.dat) in a scratch folder of the system's temporary folder, with
+// the history beside it, empty or as long as it grows. The game waits for it
+// once a simulated day (at Max at most every AUTOSAVE_SPACING_TICKS ticks)
+// and once on the way out; a tick is 55 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "shell/autosave.h"
+#include "sim/history.h"
 #include "sim/default_refinery.h"
 
 namespace {
@@ -36,13 +38,25 @@ class ScratchFolder {
     fs::path old_, dir_;
 };
 
+// Arg 0: a new history; 1: a full one (400 days of hours, a century of days).
 void BM_AutosaveDefaultRefinery(benchmark::State& state) {
     ScratchFolder scratch;
     bh::new_scenario();
+    bh::History& h = bh::history();
+    h.clear();
+    if (state.range(0) != 0) {
+        const std::int64_t hours = static_cast<std::int64_t>(bh::HISTORY_DAILY_CAPACITY) * 24;
+        for (std::int64_t i = 0; i < hours; ++i) {
+            bh::HistorySample s;
+            s.hour = i;
+            s.values.fill(static_cast<double>(i % 97));
+            h.add(s);
+        }
+    }
     std::string reason;
     for (auto _ : state)
         if (!bh::autosave_now(&reason)) state.SkipWithError(reason.c_str());
 }
-BENCHMARK(BM_AutosaveDefaultRefinery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutosaveDefaultRefinery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

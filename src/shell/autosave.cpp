@@ -26,6 +26,7 @@ constexpr std::int64_t SECONDS_PER_DAY = 86400;
 
 struct AutosaveState {
     std::int64_t day = -1;      // the simulated day last seen; -1 before the first tick
+    int ticks_since = AUTOSAVE_SPACING_TICKS;  // since the last midnight autosave
     std::string failure;        // waiting to be shown
     bool failure_shown = false; // shown already: later failures stay quiet
     double last_ms = 0;
@@ -97,14 +98,20 @@ bool autosave_now(std::string* reason) {
 }
 
 void autosave_after_tick() {
+    if (g_auto.ticks_since < AUTOSAVE_SPACING_TICKS) ++g_auto.ticks_since;
     const std::int64_t day = simulated_day();
     if (g_auto.day < 0 || day < g_auto.day) {
         g_auto.day = day;
         return;
     }
     if (day == g_auto.day) return;
+    // A midnight passed. At Max it may come too soon after the last
+    // autosave: the save then waits for the spacing, whatever the hour.
+    if (g_auto.ticks_since < AUTOSAVE_SPACING_TICKS) return;
     g_auto.day = day;
-    if (menu_settings().autosave) autosave_and_note();
+    if (!menu_settings().autosave) return;
+    g_auto.ticks_since = 0;
+    autosave_and_note();
 }
 
 void autosave_at_exit() {

@@ -25,8 +25,15 @@ std::string autosave_summary();
 // file could not be written (an older autosave.dat then stays as it was).
 bool autosave_now(std::string* reason = nullptr);
 
+// Timer ticks that pass at least between two midnight autosaves (about 20
+// seconds). Every speed but Max takes longer than that over a simulated day;
+// at Max, which passes six midnights a tick, a write every tick (tens of
+// milliseconds once the history is long) would take a third of each tick.
+inline constexpr int AUTOSAVE_SPACING_TICKS = 364;
+
 // The main loop calls this after every clock tick: when the simulated day
-// has changed since the last call, and autosave is on, the scenario is saved.
+// has changed since the last call, autosave is on, and the last midnight
+// autosave is AUTOSAVE_SPACING_TICKS ticks old, the scenario is saved.
 void autosave_after_tick();
 
 // On the way out (a shutdown hook): saves when autosave is on. A failure is

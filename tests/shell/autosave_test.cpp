@@ -105,6 +105,37 @@ TEST_F(Autosave, AtMidnightTheScenarioGoesToItsOwnFile) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// Every midnight is saved at the speeds that take longer than the spacing
+// over a day; at Max (six days a tick) a save comes once the spacing has
+// passed, so writing never takes every tick.
+TEST_F(Autosave, AtMaxSpeedTheSavesKeepTheirSpacing) {
+    struct Case {
+        const char* speed;
+        std::int64_t seconds_per_tick;
+        int ticks;
+        int saves;
+    };
+    const Case cases[] = {
+        {"Ultra: a day in 540 ticks", 160, 5 * 540, 5},
+        {"Max: six days a tick", 6 * DAY, 3 * AUTOSAVE_SPACING_TICKS, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        autosave_reset();
+        sim_clock().sim_seconds = 0;
+        int saves = 0;
+        for (int t = 0; t < c.ticks; ++t) {
+            sim_clock().sim_seconds += c.seconds_per_tick;
+            autosave_after_tick();
+            if (fs::exists(AUTOSAVE_FILE)) {
+                ++saves;
+                fs::remove(AUTOSAVE_FILE);
+            }
+        }
+        EXPECT_EQ(saves, c.saves);
+    }
+}
+
 // Quit, Ctrl-X and a tick limit all end through the fatal-error routine,
 // which saves on the way out; with Autosave off nothing is written, at
 // midnight or at the end.

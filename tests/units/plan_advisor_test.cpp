@@ -127,6 +127,7 @@ TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
     ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
     ASSERT_TRUE(apply_advice(a));
     const double advised = margin_after_30_days();
+    RecordProperty("advised", std::to_string(advised));
     EXPECT_TRUE(within_demand_and_on_spec());
 
     // The best plans found by hand with the player's usual controls on the
@@ -163,6 +164,9 @@ TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
         }
         network_evaluate();
         const double hand = margin_after_30_days();
+        // Kept in the test report (--gtest_output=xml) beside the advised plan's.
+        RecordProperty(std::string("hand ") + p.crude + " " + std::to_string(static_cast<int>(p.run)),
+                       std::to_string(hand));
         EXPECT_TRUE(within_demand_and_on_spec()) << p.crude << " at " << p.run;
         EXPECT_GT(hand, 0) << p.crude << " at " << p.run;
         EXPECT_LT(hand, advised) << p.crude << " at " << p.run;
