@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_history.h"
 #include "shell/autosave.h"
-#include "sim/history.h"
 #include "sim/default_refinery.h"
+#include "sim/history.h"
 
 namespace {
 
@@ -42,17 +43,10 @@ class ScratchFolder {
 void BM_AutosaveDefaultRefinery(benchmark::State& state) {
     ScratchFolder scratch;
     bh::new_scenario();
-    bh::History& h = bh::history();
-    h.clear();
-    if (state.range(0) != 0) {
-        const std::int64_t hours = static_cast<std::int64_t>(bh::HISTORY_DAILY_CAPACITY) * 24;
-        for (std::int64_t i = 0; i < hours; ++i) {
-            bh::HistorySample s;
-            s.hour = i;
-            s.values.fill(static_cast<double>(i % 97));
-            h.add(s);
-        }
-    }
+    if (state.range(0) != 0)
+        bh::bench::fill_full_history();
+    else
+        bh::history().clear();
     std::string reason;
     for (auto _ : state)
         if (!bh::autosave_now(&reason)) state.SkipWithError(reason.c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
+#include "bench_history.h"
 #include "bench_screen.h"
 #include "plan/reports.h"
 #include "sim/history.h"
@@ -16,16 +17,7 @@ namespace {
 
 void BM_TrendsRepaint(benchmark::State& state) {
     const bh::bench::BenchScreen screen;
-    bh::History& h = bh::history();
-    h.clear();
-    const std::int64_t hours = static_cast<std::int64_t>(bh::HISTORY_DAILY_CAPACITY) * 24;
-    for (std::int64_t i = 0; i < hours; ++i) {
-        bh::HistorySample s;
-        s.hour = i;
-        for (std::size_t k = 0; k < s.values.size(); ++k)
-            s.values[k] = static_cast<double>((i * 7 + static_cast<std::int64_t>(k) * 13) % 97);
-        h.add(s);
-    }
+    bh::bench::fill_full_history();
     bh::trends_reset();
     bh::trends_open();
     bh::win_update();
