@@ -7,9 +7,10 @@
 #include "plan/reports.h"
 #include "sim/sim_hooks.h"
 #include "system/events.h"
-#include "unit_windows/unit_window.h"
+#include "system/rules.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
+#include "unit_windows/unit_window.h"
 
 namespace bh {
 
@@ -55,7 +56,9 @@ void report_list(Window* w, int x, int y, int levels) {
     names[REPORT_COUNT] = TRENDS_ENTRY;
     // A recording made before Trends existed played this list without it: Up
     // from the first entry still reaches the last report.
-    const int choice = choose(w, x, y, levels, names, current_rules() ? names.size() : std::size_t{REPORT_COUNT});
+    const int choice =
+        choose(w, x, y, levels, names,
+               rule_on(RULE_TRENDS_ENTRY) ? names.size() : std::size_t{REPORT_COUNT});
     if (choice == REPORT_COUNT) trends_open();
     else if (choice >= 0) open_report(choice);
     win_invalidate(w);

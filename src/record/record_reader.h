@@ -36,24 +36,48 @@ enum : std::uint16_t {
     REC_WHEEL = 0xC002,     // x, y, notches right, notches down, delay bits 0-13, 14-15
 };
 
-// A rules record's bits. A recording without one was made under the first
-// rules on a machine without sound; it plays back with the menus and lists it
-// was made with, so that its clicks and keys pick what they picked.
-enum : int {
-    // Today's input rules: lists open with a click, number fields select their
-    // value, the questions before work is thrown away; Options lists Autosave
-    // and the speed list Max.
-    RULES_TODAY = 1,
-    // The machine had sound: the Options menu's Sound entry was enabled.
-    RULES_SOUND = 2,
-};
-
 // The family of later records: tags under REC_LATER_MASK equal to it, words
 // under REC_LATER_MASK equal to REC_LATER_WORD carrying 14 bits.
 inline constexpr std::uint16_t REC_LATER_MASK = 0xC000;
 inline constexpr std::uint16_t REC_LATER_TAG = 0xC000;
 inline constexpr std::uint16_t REC_LATER_WORD = 0x8000;
 inline constexpr std::uint16_t REC_LATER_BITS = 0x3FFF;
+
+// A rules record's word: the input rules version the records after it were
+// made under (system/rules.h), and whether the machine had sound (the
+// Options menu's Sound entry enabled). A recording without one was made
+// under the first rules (version 0) on a machine without sound; it plays back
+// with the menus and lists it was made with, so that its clicks and keys pick
+// what they picked.
+//
+// Bit 1 is sound. Bit 0 clear is version 0; bit 0 set is version 1 plus the
+// number in bits 2 to 13, so the words written before versions had numbers
+// (bit 0 for today's rules) read as the versions they were.
+inline constexpr int RULES_SOUND = 2;
+inline constexpr int RULES_SINCE_FIRST = 1;
+inline constexpr int RULES_VERSION_SHIFT = 2;
+inline constexpr int RULES_MAX_VERSION = (REC_LATER_BITS >> RULES_VERSION_SHIFT) + 1;
+
+struct RulesRecord {
+    int version = 0;
+    bool sound = false;
+};
+
+constexpr int rules_word(RulesRecord r) {
+    const int version =
+        r.version < 0 ? 0 : (r.version > RULES_MAX_VERSION ? RULES_MAX_VERSION : r.version);
+    const int since = version == 0 ? 0 : RULES_SINCE_FIRST | (version - 1) << RULES_VERSION_SHIFT;
+    return since | (r.sound ? RULES_SOUND : 0);
+}
+
+constexpr RulesRecord rules_from_word(int word) {
+    RulesRecord r;
+    r.sound = (word & RULES_SOUND) != 0;
+    r.version =
+        (word & RULES_SINCE_FIRST) == 0 ? 0 : 1 + ((word & REC_LATER_BITS) >> RULES_VERSION_SHIFT);
+    return r;
+}
+
 // Words a later record this reader does not know may have.
 inline constexpr int MAX_LATER_WORDS = 64;
 

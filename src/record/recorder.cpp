@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,8 @@
 #include "gfx/draw.h"
 #include "record/oplog.h"
 #include "system/fatal.h"
+#include "system/notice.h"
+#include "system/rules.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
@@ -45,22 +47,35 @@ struct Recording {
     bool on = false;     // records what is consumed (off while a note is typed)
     bool first = false;  // the next record is the first: its delay is 0
     long bytes = 0;      // written so far
-    // What the file's records are played under so far (RULES_* bits): a file
-    // that does not say is played under the first rules, without sound.
+    // What the file's records are played under so far (a rules record's
+    // word): a file that does not say is played under the first rules,
+    // without sound.
     int rules = 0;
 };
 
-// What the game offers now, as a rules record says it.
+// What the game offers now, as a rules record says it: the rules in force
+// (the newest, unless a playback runs under older ones) and whether the
+// machine has sound.
 int rules_now() {
-    return (current_rules() ? RULES_TODAY : 0) | (menu_settings().sound_available ? RULES_SOUND : 0);
+    return rules_word({rules_version(), menu_settings().sound_available != 0});
 }
 
 // Playback shows the game as the recording was made: its input rules and
-// its menus (the Sound entry enabled or not).
-void play_under(int rules) {
-    set_input_rules((rules & RULES_TODAY) != 0 ? InputRules::Current : InputRules::Original);
-    menu_settings().sound_available = (rules & RULES_SOUND) != 0 ? 1 : 0;
+// its menus (the Sound entry enabled or not). False, with the reason, for
+// rules newer than this program knows, which are left as they were.
+bool play_under(int word, std::string* problem = nullptr) {
+    const RulesRecord r = rules_from_word(word);
+    if (!set_rules_version(r.version, problem)) return false;
+    menu_settings().sound_available = r.sound ? 1 : 0;
+    return true;
 }
+
+// The notice of a recording's failed write. Every recording is new: its
+// first record written clears the key, so a failure of this one is told
+// even when the last one's was.
+constexpr const char* RECORDING_NOTICE = "recording";
+// A recording this program cannot play; told at every try.
+constexpr const char* PLAYBACK_NOTICE = "playback";
 
 struct Playback {
     std::unique_ptr<ReadFile> file;
@@ -76,20 +91,32 @@ struct Playback {
     Window* note_window = nullptr;
     int countdown = 0;  // ticks until a shown note closes
     int sound_available = 0;  // the Sound entry's state before playback began
+    std::string name;         // the file, as the player named it
 };
 
 // More entries than any player makes in one tick; past this many, the rest
 // wait for the next tick.
 constexpr int MAX_RELEASES_PER_TICK = 64;
 
-// A failed write, to be told once on the screen when the program next waits.
-std::string g_write_failure;
-
 Recording g_rec;
 Playback g_play;
 // A recorder dialog (a file-name prompt, the overwrite question, the note
-// entry and its placing) is open: the control keys must not open another.
+// entry and its placing) is open: the control keys must not open another,
+// and no notice covers it.
 bool g_dialog = false;
+
+struct DialogOpen {
+    DialogOpen() {
+        g_dialog = true;
+        notice_hold();
+    }
+    ~DialogOpen() {
+        g_dialog = false;
+        notice_release();
+    }
+    DialogOpen(const DialogOpen&) = delete;
+    DialogOpen& operator=(const DialogOpen&) = delete;
+};
 
 NoteText g_note_entry{};  // the note being typed while recording
 FormField g_note_fields[NOTE_LINES];
@@ -132,12 +159,13 @@ void write_record(std::vector<std::uint8_t> bytes) {
     }
     std::string reason;
     if (write_all(g_rec.fd, bytes.data(), bytes.size(), &reason)) {
+        if (g_rec.bytes == 0) notice_clear(RECORDING_NOTICE);
         g_rec.bytes += static_cast<long>(bytes.size());
         return;
     }
     // A full disk or a failed device: what was written stays, recording stops,
     // and the player hears of it once.
-    g_write_failure = "Recording " + g_rec.name + " stopped: " + reason;
+    notice_post(RECORDING_NOTICE, "Recording " + g_rec.name + " stopped: " + reason);
     g_rec.bytes = std::max(g_rec.bytes, 1L);  // keep the file, whatever it holds
     close_recording();
     invalidate_menu_bar();
@@ -332,29 +360,30 @@ bool recording_file_name(const std::string& typed, std::string* file, std::strin
 
 void start_recording() {
     if (g_dialog || g_rec.fd >= 0) return;
-    g_dialog = true;
+    int fd = -1;
     std::string typed, name, problem;
-    bool go = ask_file_name("Recording Filename:", typed);
-    if (go && !recording_file_name(typed, &name, &problem)) {
-        refuse(problem);
-        go = false;
-    }
-    if (go && exists(name)) {
-        struct stat st{};
-        if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            refuse("Cannot record to " + name + ": not a regular file");
+    {
+        const DialogOpen open;
+        bool go = ask_file_name("Recording Filename:", typed);
+        if (go && !recording_file_name(typed, &name, &problem)) {
+            refuse(problem);
             go = false;
-        } else {
-            go = ask("File by that name already exists. Overwrite?", {"Yes", "No"}) == 1;
+        }
+        if (go && exists(name)) {
+            struct stat st {};
+            if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+                refuse("Cannot record to " + name + ": not a regular file");
+                go = false;
+            } else {
+                go = ask("File by that name already exists. Overwrite?", {"Yes", "No"}) == 1;
+            }
+        }
+        if (go) {
+            std::string reason;
+            fd = open_for_writing(name, KeepOpen::Truncate, &reason);
+            if (fd < 0) refuse("Cannot record to " + name + ": " + reason);
         }
     }
-    int fd = -1;
-    if (go) {
-        std::string reason;
-        fd = open_for_writing(name, KeepOpen::Truncate, &reason);
-        if (fd < 0) refuse("Cannot record to " + name + ": " + reason);
-    }
-    g_dialog = false;
     if (fd < 0) return;
     g_rec = Recording{};
     g_rec.fd = fd;
@@ -418,10 +447,8 @@ bool start_playback(const char* name) {
     if (name) {
         file_name = name;
     } else {
-        g_dialog = true;
-        const bool go = ask_file_name("Play Filename:", file_name);
-        g_dialog = false;
-        if (!go) return false;
+        const DialogOpen open;
+        if (!ask_file_name("Play Filename:", file_name)) return false;
     }
     // Never a pipe or a device: opening does not wait, and only a plain file
     // is played, to its end.
@@ -433,6 +460,8 @@ bool start_playback(const char* name) {
         return false;
     }
     g_play = Playback{};
+    g_play.name = file_name;
+    notice_clear(PLAYBACK_NOTICE);
     g_play.sound_available = menu_settings().sound_available;
     ReadFile* source = file.get();
     g_play.file = std::move(file);
@@ -461,7 +490,7 @@ void stop_playback() {
     }
     // Playback moved only the drawn pointer; the driver's pointer follows it now.
     mouse_set_pos(pointer_x, pointer_y);
-    set_input_rules(InputRules::Current);
+    rules_reset();
     invalidate_menu_bar();
 }
 
@@ -474,7 +503,16 @@ int playback_feed() {
     bool more = g_play.reader->next(g_play.record);
     // A rules record takes effect where it stands, before the record after it.
     while (more && g_play.record.rules >= 0) {
-        play_under(g_play.record.rules);
+        std::string problem;
+        if (!play_under(g_play.record.rules, &problem)) {
+            // Played under rules it was not made under, its clicks would
+            // pick other things: it stops here, and the player is told why.
+            std::fprintf(stderr, "barrelhaven: cannot play %s: %s\n", g_play.name.c_str(),
+                         problem.c_str());
+            notice_post(PLAYBACK_NOTICE, "Cannot play " + g_play.name + ": " + problem + ".");
+            stop_playback();
+            return 0;
+        }
         more = g_play.reader->next(g_play.record);
     }
     if (!more) {
@@ -489,7 +527,7 @@ int playback_feed() {
 
 void record_note() {
     if (g_rec.fd < 0 || !g_rec.on || g_dialog) return;
-    g_dialog = true;
+    const DialogOpen open;
     const int rx = pointer_x, ry = pointer_y;
     const int delay = g_rec.first ? 0 : record_ticks;
     std::memset(g_note_entry, 0, sizeof g_note_entry);
@@ -536,7 +574,6 @@ void record_note() {
     }
     if (g_rec.fd >= 0) g_rec.on = true;
     mouse_set_pos(rx, ry);
-    g_dialog = false;
 }
 
 Window* playback_note_window() {
@@ -560,17 +597,7 @@ void recorder_install() {
     h.log_entry = &log_entry;
     h.record_event = &record_event;
     h.playback_feed = [] { return playback_feed() != 0; };
-    h.notice = &recorder_notice;
     shutdown_hooks().recorder_close = &recorder_shutdown;
-}
-
-void recorder_notice() {
-    if (g_write_failure.empty() || g_dialog) return;
-    const std::string text = g_write_failure;
-    g_write_failure.clear();
-    g_dialog = true;
-    refuse(text);
-    g_dialog = false;
 }
 
 void recorder_shutdown() {
@@ -583,10 +610,9 @@ void recorder_shutdown() {
 void recorder_reset() {
     close_recording();
     g_play = Playback{};
-    set_input_rules(InputRules::Current);
+    rules_reset();
     g_dialog = false;
     g_note_entered = false;
-    g_write_failure.clear();
     std::memset(g_note_entry, 0, sizeof g_note_entry);
 }
 

@@ -64,9 +64,6 @@ Window* playback_note_window();
 // Puts the recorder and the operator log into control_hooks(), and the
 // recorder's close into shutdown_hooks() (start-up).
 void recorder_install();
-// Shows, once, a recording's failed write (the program calls this when it is
-// about to wait with nothing queued).
-void recorder_notice();
 // Closes any open file, keeping what was recorded (every way out calls this).
 void recorder_shutdown();
 void recorder_reset();  // tests

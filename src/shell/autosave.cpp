@@ -14,6 +14,7 @@
 #include "sim/history.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
+#include "system/notice.h"
 #include "system/trace.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
@@ -27,8 +28,6 @@ constexpr std::int64_t SECONDS_PER_DAY = 86400;
 struct AutosaveState {
     std::int64_t day = -1;      // the simulated day last seen; -1 before the first tick
     int ticks_since = AUTOSAVE_SPACING_TICKS;  // since the last midnight autosave
-    std::string failure;        // waiting to be shown
-    bool failure_shown = false; // shown already: later failures stay quiet
     double last_ms = 0;
 };
 AutosaveState g_auto;
@@ -37,17 +36,19 @@ std::int64_t simulated_day() {
     return std::max<std::int64_t>(sim_clock().sim_seconds, 0) / SECONDS_PER_DAY;
 }
 
-// Writes and times it; a failure is noted to be shown (once).
+// A failed autosave is told once, until one succeeds again.
+constexpr const char* AUTOSAVE_NOTICE = "autosave";
+
+// Writes and times it; a failure is told (once).
 void autosave_and_note() {
     std::string reason;
     if (autosave_now(&reason)) {
-        g_auto.failure.clear();
-        g_auto.failure_shown = false;
+        notice_clear(AUTOSAVE_NOTICE);
         return;
     }
     trace_notice("autosave failed: %s\r\n", reason.c_str());
-    if (!g_auto.failure_shown) g_auto.failure = "Autosave to " + std::string(AUTOSAVE_FILE) +
-                                                " failed: " + reason;
+    notice_post(AUTOSAVE_NOTICE,
+                "Autosave to " + std::string(AUTOSAVE_FILE) + " failed: " + reason);
 }
 
 }  // namespace
@@ -119,14 +120,6 @@ void autosave_at_exit() {
     std::string reason;
     if (!autosave_now(&reason))
         std::fprintf(stderr, "barrelhaven: cannot autosave to %s: %s\n", AUTOSAVE_FILE, reason.c_str());
-}
-
-void autosave_notice() {
-    if (g_auto.failure.empty()) return;
-    const std::string text = g_auto.failure;
-    g_auto.failure.clear();
-    g_auto.failure_shown = true;
-    message_box(text);
 }
 
 double autosave_last_ms() { return g_auto.last_ms; }

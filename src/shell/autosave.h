@@ -40,13 +40,10 @@ void autosave_after_tick();
 // told on standard error, since no screen is left to tell it on.
 void autosave_at_exit();
 
-// Shows a failed autosave once, at a quiet moment (the notice hook).
-void autosave_notice();
-
 // How long the last autosave took, in milliseconds (0 before the first).
 double autosave_last_ms();
 
-// Forgets the day seen and any failure (start-up and tests).
+// Forgets the day seen (start-up and tests).
 void autosave_reset();
 
 }  // namespace bh

@@ -7,22 +7,23 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/recorder.h"
-#include "system/fatal.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
 #include "sim/default_refinery.h"
 #include "sim/model.h"
-#include "unit_windows/unit_window.h"
 #include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
+#include "system/events.h"
+#include "system/fatal.h"
+#include "system/rules.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
-#include "system/events.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
+#include "unit_windows/unit_window.h"
 #include "views/views.h"
 
 namespace bh {
@@ -235,7 +236,8 @@ void speed_list() {
     MenuSettings& s = menu_settings();
     // A recording made before Max existed chose Pause as the fifth row: under
     // the first rules the list is the old one, so it still does.
-    const int speeds = current_rules() ? static_cast<int>(SPEEDS.size()) : static_cast<int>(SPEEDS.size()) - 1;
+    const int speeds = rule_on(RULE_MAX_SPEED) ? static_cast<int>(SPEEDS.size())
+                                               : static_cast<int>(SPEEDS.size()) - 1;
     const int pause_row = speeds;
     const char* texts[MAX_SPEED_ROWS];
     int checked = -1;
@@ -267,7 +269,7 @@ void options_menu() {
     };
     // A recording made before there was autosave plays back with the menu
     // it was made with.
-    const int entries = current_rules() ? OPT_ENTRIES : OPT_AUTOSAVE;
+    const int entries = rule_on(RULE_AUTOSAVE_ENTRY) ? OPT_ENTRIES : OPT_AUTOSAVE;
     bool animation_off = false;
     switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, entries, PAD, PAD)) {
         case OPT_SOUND:
@@ -328,7 +330,7 @@ void operating_plan() {
     const MenuHooks& h = menu_hooks();
     // A recording made before the advisor existed played the list without
     // it (Up from the first entry still reaches the third).
-    const int entries = current_rules() ? PLAN_ADVISOR + 1 : PLAN_ADVISOR;
+    const int entries = rule_on(RULE_ADVISOR_ENTRY) ? PLAN_ADVISOR + 1 : PLAN_ADVISOR;
     switch (popup_list(screen_window, PLAN_X, PLAN_Y, 0, items, entries, PAD, PAD)) {
         case PLAN_CRUDE:
             if (h.crude_selection)

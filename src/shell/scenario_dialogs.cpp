@@ -13,14 +13,15 @@
 #include "shell/autosave.h"
 #include "sim/model.h"
 #include "sim/scenario_changes.h"
-#include "unit_windows/unit_window.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "system/events.h"
+#include "system/rules.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
 #include "ui/window.h"
+#include "unit_windows/unit_window.h"
 
 namespace bh {
 
@@ -172,7 +173,7 @@ int save_as_handler(Window* w, int message, int a, int b) {
             draw_box(w, 16, 32, c.width - 16, c.height - 16, 12);
             draw_text(w, 32, 52, "Short Scenario Descrption:", 0);
             draw_text(w, 32, 116, "Scenario Description:", 0);
-            if (current_rules()) {
+            if (rule_on(RULE_SAVE_AS_BUTTONS)) {
                 if (dialog_button(w, SAVE_BUTTON_X, SAVE_AS_BUTTON_Y, SAVE_BUTTON)) {
                     // The question and the messages repaint this window as they
                     // close: meanwhile its form is only drawn, not edited.
@@ -195,7 +196,7 @@ int save_as_handler(Window* w, int message, int a, int b) {
             return 0;
         }
         case MSG_CLOSE: {
-            if (current_rules()) return win_default_handler(w, message, a, b);
+            if (rule_on(RULE_SAVE_AS_CLOSE_CANCELS)) return win_default_handler(w, message, a, b);
             std::string name, problem;
             if (!scenario_name_ok(g_save.name, &name, &problem)) {
                 // Nothing is written; the dialog stays with all it holds.
@@ -405,7 +406,7 @@ void load_old_dialog() {
 }
 
 bool may_discard_scenario(const std::string& what_next, const char* go) {
-    if (!current_rules() || !scenario_changed()) return true;
+    if (!rule_on(RULE_ASK_BEFORE_DISCARD) || !scenario_changed()) return true;
     const std::string question = "The refinery has changed since it was saved.\n" + what_next;
     return ask(question.c_str(), {go, "Cancel"}) == 1;
 }

@@ -5,41 +5,41 @@
 #include <filesystem>
 #include <string>
 
-#include "base/safe_file.h"
-#include "unit_windows/crude_assay.h"
-#include "unit_windows/recipe_editor.h"
 #include "animation/animation.h"
+#include "base/random.h"
+#include "base/safe_file.h"
 #include "gfx/assets.h"
 #include "gfx/screen.h"
 #include "host/host.h"
 #include "plan/planning.h"
+#include "plan/reports.h"
 #include "record/recorder.h"
-#include "system/fatal.h"
-#include "system/trace.h"
 #include "shell/autosave.h"
 #include "shell/first_start.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
-#include "base/random.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "sim/history.h"
-#include "plan/reports.h"
-#include "sim/sim_hooks.h"
-#include "unit_windows/unit_window.h"
 #include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
+#include "sim/sim_hooks.h"
 #include "store/store.h"
-#include "unit_windows/blender_windows.h"
-#include "ui/fields.h"
-#include "unit_windows/crude_unit_window.h"
-#include "units/unit_routines.h"
+#include "system/events.h"
+#include "system/fatal.h"
+#include "system/keys.h"
+#include "system/notice.h"
+#include "system/trace.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
-#include "system/events.h"
 #include "ui/window.h"
+#include "unit_windows/blender_windows.h"
+#include "unit_windows/crude_assay.h"
+#include "unit_windows/crude_unit_window.h"
+#include "unit_windows/recipe_editor.h"
+#include "unit_windows/unit_window.h"
+#include "units/unit_routines.h"
 #include "views/views.h"
-#include "system/keys.h"
 
 namespace bh {
 
@@ -137,11 +137,7 @@ void run_program(const StartOptions& options) {
     // on every way out. A failed write of a recording, an autosave or a
     // history is told once, when the program next waits.
     recorder_install();
-    control_hooks().notice = [] {
-        recorder_notice();
-        autosave_notice();
-        if (const std::string failed = history_take_save_failure(); !failed.empty()) message_box(failed);
-    };
+    notice_set_shower(&message_box);
 
     // 6-8. Timer, mouse, sound.
     shutdown_hooks().sound_shutdown = &sound_shutdown;

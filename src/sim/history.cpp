@@ -8,6 +8,7 @@
 #include "sim/clock.h"
 #include "sim/report_figures.h"
 #include "sim/sim_hooks.h"
+#include "system/notice.h"
 #include "system/trace.h"
 
 namespace bh {
@@ -37,10 +38,8 @@ const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
 namespace {
 
 History g_history;
-// A failed history write waiting to be told, and whether one was told since
-// the last write that succeeded.
-std::string g_save_failure;
-bool g_save_failure_told = false;
+// A failed history write is told once, until one succeeds again.
+constexpr const char* HISTORY_NOTICE = "history";
 bool g_sampling = true;
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
@@ -358,21 +357,13 @@ bool history_save_beside(const std::string& scenario_file, std::string* reason) 
     const std::vector<std::uint8_t> bytes = g_history.to_bytes(sim_clock().sim_seconds);
     std::string why;
     if (write_file_replacing(name, bytes.data(), bytes.size(), &why)) {
-        g_save_failure.clear();
-        g_save_failure_told = false;
+        notice_clear(HISTORY_NOTICE);
         return true;
     }
     trace_notice("history %s not saved: %s\r\n", name.c_str(), why.c_str());
-    if (!g_save_failure_told) g_save_failure = "The history " + name + " was not saved: " + why;
+    notice_post(HISTORY_NOTICE, "The history " + name + " was not saved: " + why);
     if (reason) *reason = why;
     return false;
-}
-
-std::string history_take_save_failure() {
-    std::string text;
-    text.swap(g_save_failure);
-    if (!text.empty()) g_save_failure_told = true;
-    return text;
 }
 
 bool history_load_beside(const std::string& scenario_file) {

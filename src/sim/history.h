@@ -131,13 +131,9 @@ inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0
 
 // Writes the history and the clock beside the scenario file `scenario_file`,
 // the safe way. Saving a scenario calls it, and so should anything else that
-// writes a scenario file (autosave). False with a reason when it could not.
+// writes a scenario file (autosave). False with a reason when it could not;
+// the player is told once, until a history write succeeds again.
 bool history_save_beside(const std::string& scenario_file, std::string* reason = nullptr);
-
-// What the last failed history write said, once: empty after it was taken,
-// and empty for later failures until a write succeeds again, so a full disk
-// is told once and not at every save. The screens show it.
-std::string history_take_save_failure();
 
 // Reads the history beside `scenario_file`. When it is there and sound the
 // history takes its samples and the clock its date; otherwise the history is

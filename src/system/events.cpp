@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "system/fatal.h"
 #include "system/keys.h"
+#include "system/notice.h"
 
 namespace bh {
 
@@ -30,7 +31,6 @@ namespace {
 InputEvent g_ring[RING_SIZE];
 int g_write = 0;
 int g_read = 0;
-InputRules g_rules = InputRules::Current;
 
 // A left press held back while we wait to see whether a second one follows.
 struct HeldPress {
@@ -119,8 +119,8 @@ void wait_for_entry(const int& read, int mask) {
         if (read != g_write) return;
         // Only a wait on the shared read index may open a dialog here: a peek
         // keeps its own index, which the dialog's waits would leave behind.
-        if (&read == &g_read && control_hooks().notice) {
-            control_hooks().notice();
+        if (&read == &g_read && notice_waiting()) {
+            notice_show_next();
             set_switches(mask);
             if (read != g_write) return;
         }
@@ -473,10 +473,6 @@ ControlHooks& control_hooks() {
     return h;
 }
 
-InputRules input_rules() { return g_rules; }
-
-void set_input_rules(InputRules rules) { g_rules = rules; }
-
 void set_tick_limit(std::uint64_t ticks) { g_tick_limit = ticks == 0 ? 0 : g_ticks_seen + ticks; }
 
 std::uint64_t ticks_seen() { return g_ticks_seen; }
@@ -487,7 +483,6 @@ void events_reset() {
     mouse_events = mouse_buttons = mouse_x = mouse_y = 0;
     key_code = key_count = 0;
     wheel_x = wheel_y = wheel_dx = wheel_dy = 0;
-    g_rules = InputRules::Current;
     main_event_mask = EV_MOUSE | EV_KEY;
     double_click_on = ticks_on = false;
     record_ticks = 0;

@@ -136,27 +136,12 @@ struct ControlHooks {
     bool (*playback_feed)() = nullptr;
     // Called before the program blocks in a wait (the screen is presented here).
     void (*before_idle)() = nullptr;
-    // Shows what must be told once (a failed write) at a quiet moment: the
-    // main wait has nothing queued.
-    void (*notice)() = nullptr;
 };
 ControlHooks& control_hooks();
 
 // After this many timer ticks the program ends as Quit does (0 = never).
 void set_tick_limit(std::uint64_t ticks);
 std::uint64_t ticks_seen();
-
-// The rules the player's input follows. The game keeps its first rules where
-// they are the game and follows today's habits where they were the machine's
-// limits: a quick click leaves a list open, a number field selects its value,
-// Enter closes a message, Esc leaves Save As without writing, and work is not
-// thrown away without a question. A recording made before then (one that
-// does not say otherwise) plays back under the first rules, so it still does
-// what it did; playback sets them for its run.
-enum class InputRules : int { Original = 0, Current = 1 };
-InputRules input_rules();
-void set_input_rules(InputRules rules);
-inline bool current_rules() { return input_rules() == InputRules::Current; }
 
 // Empties the ring and resets every switch (tests, start-up).
 void events_reset();

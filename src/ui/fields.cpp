@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "system/fatal.h"
-#include "ui/controls.h"
 #include "system/events.h"
+#include "system/fatal.h"
 #include "system/keys.h"
+#include "system/rules.h"
+#include "ui/controls.h"
 
 namespace bh {
 
@@ -217,7 +218,7 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     paint_mode = PAINT_DRAW;
     // Under today's rules a number field is entered with its value selected:
     // the first character typed takes its place, an editing key keeps it.
-    bool selected = current_rules() && is_number(kind) && len > 0;
+    bool selected = rule_on(RULE_NUMBER_FIELD_SELECTED) && is_number(kind) && len > 0;
     auto unselect = [&] {
         if (!selected) return;
         selected = false;
@@ -522,7 +523,7 @@ int ask_handler(Window* w, int message, int a, int b) {
     // A message (one button) is read and done with: Enter closes it, as its
     // button does.
     if (message == MSG_KEY && key_code == KEY_ENTER && s->buttons.size() == 1 &&
-        current_rules()) {
+        rule_on(RULE_ENTER_CLOSES_MESSAGE)) {
         win_set_result(w, 1);
         win_close(w);
         win_free_later(w);

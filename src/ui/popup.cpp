@@ -7,9 +7,10 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "system/fatal.h"
 #include "system/events.h"
+#include "system/fatal.h"
 #include "system/keys.h"
+#include "system/rules.h"
 
 namespace bh {
 
@@ -233,8 +234,8 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
     // with the button up does (from the keys, or an entry of a list before
     // it), for a click on an entry, or outside to cancel.
     const HitRect opener = last_hit_rect();
-    bool on_opener =
-        current_rules() && (mouse_buttons & MB_LEFT) && opener.holds(mouse_x, mouse_y);
+    bool on_opener = rule_on(RULE_CLICK_OPENS_LISTS) && (mouse_buttons & MB_LEFT) &&
+                     opener.holds(mouse_x, mouse_y);
 
     int previous = -1;
     int answer = -1;

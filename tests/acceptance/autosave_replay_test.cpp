@@ -59,7 +59,7 @@ TEST_F(AutosaveReplay, CtrlXAfterAnHourLeavesItForTheBatchRun) {
 // so Sound is the first entry), then Ctrl-X: nothing is written.
 TEST_F(AutosaveReplay, OffLeavesNoFile) {
     bh::test::RecordingBytes rec;
-    rec.rules(bh::RULES_TODAY | bh::RULES_SOUND);
+    rec.rules(bh::rules_word({1, true}));
     rec.key(ALT_O, 5);
     for (int i = 0; i < 4; ++i) rec.key(DOWN, 2);
     rec.key(ENTER, 2).key(DOWN, 2).key(ENTER, 2).key(CTRL_X, 5);
@@ -71,7 +71,7 @@ TEST_F(AutosaveReplay, OffLeavesNoFile) {
 
     // The same without the Off: the way out writes it.
     bh::test::RecordingBytes on;
-    on.rules(bh::RULES_TODAY | bh::RULES_SOUND).key(CTRL_X, 5);
+    on.rules(bh::rules_word({1, true})).key(CTRL_X, 5);
     bh::test::write_file(dir / "on.rec", on.bytes());
     bh::test::run_game("--headless --no-title -P on.rec --screenshot shot.png");
     EXPECT_TRUE(fs::exists(dir / "autosave.dat"));

@@ -77,8 +77,7 @@ TEST_F(SoundReplay, OptionsOpensAsTheRecordingSawIt) {
     };
     const Case cases[] = {
         {"made before rules records", -1, 200, 52, "\x7fNormal", 12},
-        {"made today with sound", bh::RULES_TODAY | bh::RULES_SOUND, 200, 36,
-         "\x7fOn", 15},
+        {"made today with sound", bh::rules_word({1, true}), 200, 36, "\x7fOn", 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,7 +94,7 @@ TEST_F(SoundReplay, OptionsOpensAsTheRecordingSawIt) {
 // Sound > Off is silence: the refusal after it sounds nothing.
 TEST_F(SoundReplay, SoundOffIsSilence) {
     bh::test::RecordingBytes rec;
-    rec.rules(bh::RULES_TODAY | bh::RULES_SOUND);
+    rec.rules(bh::rules_word({1, true}));
     rec.key(ALT_O, 5).key(ENTER, 3).key(DOWN, 2).key(ENTER, 2);
     rec.key(ALT_R, 5);
     for (int i = 0; i < 4; ++i) rec.key(UP, 2);

@@ -2,6 +2,7 @@
 // has a new sample (not at every step), its spans and its legend.
 #include "plan/plan_fixture.h"
 #include "sim/history.h"
+#include "system/rules.h"
 
 namespace bh::test {
 namespace {
@@ -42,10 +43,10 @@ TEST_F(Trends, TheLastEntryOfTheReportListOpensItOnce) {
 // A recording made before Trends existed went up from the first entry to
 // the last report: under the first rules it still does.
 TEST_F(Trends, UnderTheFirstRulesTheListEndsWithTheLastReport) {
-    set_input_rules(InputRules::Original);
+    set_rules_version(RULES_FIRST);
     keys({KEY_UP, KEY_ENTER});
     report_list(screen_window, 280, 96, 0);
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
     restore_all_areas();
     win_update();
     EXPECT_EQ(trends_window(), nullptr);

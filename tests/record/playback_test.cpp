@@ -56,13 +56,14 @@ TEST_F(Playback, TheRulesAndMenusAreThoseTheRecordingWasMadeWith) {
         const char* what;
         int bits;  // -1: no rules record
         int sound_available;
-        bool today;
+        int version;
     };
     const Case cases[] = {
-        {"made before rules records", -1, 0, false},
-        {"today's, with sound", RULES_TODAY | RULES_SOUND, 1, true},
-        {"today's, without sound", RULES_TODAY, 0, true},
-        {"the first rules", 0, 0, false},
+        {"made before rules records", -1, 0, 0},
+        {"today's, with sound", rules_word({1, true}), 1, 1},
+        {"today's, without sound", rules_word({1, false}), 0, 1},
+        {"the first rules", 0, 0, 0},
+        {"the first rules, with sound", rules_word({0, true}), 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,19 +74,19 @@ TEST_F(Playback, TheRulesAndMenusAreThoseTheRecordingWasMadeWith) {
         const std::uint64_t start = ticks_seen();
         ASSERT_TRUE(start_playback("p.rec"));
         int sound = -1;
-        bool today = !c.today;
+        int version = -1;
         std::uint64_t at = 0;
         while (is_playing())
             if (wait_event(EV_KEY | EV_TICK) == EV_KEY) {
                 sound = menu_settings().sound_available;
-                today = current_rules();
+                version = rules_version();
                 at = ticks_seen() - start;
             }
         EXPECT_EQ(sound, c.sound_available);
-        EXPECT_EQ(today, c.today);
+        EXPECT_EQ(version, c.version);
         EXPECT_EQ(at, 4u);
         EXPECT_EQ(menu_settings().sound_available, 1);
-        EXPECT_TRUE(current_rules());
+        EXPECT_EQ(rules_version(), RULES_NEWEST);
     }
 }
 
@@ -322,26 +323,28 @@ TEST_F(Playback, ARecordingPlaysUnderTheRulesItWasMadeUnder) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<InputRules> seen;  // at each key
+        std::vector<int> seen;  // at each key
     };
     const Case cases[] = {
-        {"no rules record", RecordingBytes().key('a', 0).key('b', 0).bytes(),
-         {InputRules::Original, InputRules::Original}},
-        {"today's from the start", RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes(),
-         {InputRules::Current, InputRules::Current}},
+        {"no rules record",
+         RecordingBytes().key('a', 0).key('b', 0).bytes(),
+         {RULES_FIRST, RULES_FIRST}},
+        {"today's from the start",
+         RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes(),
+         {RULES_NEWEST, RULES_NEWEST}},
         {"the first ones from the second key",
          RecordingBytes().rules(1).key('a', 0).rules(0).key('b', 0).bytes(),
-         {InputRules::Current, InputRules::Original}},
+         {RULES_NEWEST, RULES_FIRST}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write_file("p.rec", c.bytes);
         ASSERT_TRUE(start_playback("p.rec"));
-        std::vector<InputRules> seen;
+        std::vector<int> seen;
         while (is_playing())
-            if (wait_event(EV_KEY | EV_TICK) == EV_KEY) seen.push_back(input_rules());
+            if (wait_event(EV_KEY | EV_TICK) == EV_KEY) seen.push_back(rules_version());
         EXPECT_EQ(seen, c.seen);
-        EXPECT_EQ(input_rules(), InputRules::Current);
+        EXPECT_EQ(rules_version(), RULES_NEWEST);
     }
 }
 

@@ -8,9 +8,11 @@
 
 #include "record/oplog.h"
 #include "record/recorder.h"
-#include "system/fatal.h"
 #include "sim/clock.h"
 #include "support/recording_writer.h"
+#include "system/fatal.h"
+#include "system/notice.h"
+#include "system/rules.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/ui_fixture.h"
@@ -36,6 +38,7 @@ class RecordTest : public UiTest {
         clock_reset();
         menu_settings() = MenuSettings{};
         recorder_install();
+        notice_set_shower(&message_box);
         watcher() = nullptr;
         control_hooks().before_idle = &before_idle;
     }
@@ -100,9 +103,11 @@ class RecordTest : public UiTest {
     }
 };
 
-// A recording as the recorder begins it here: today's rules, and no Sound
+// A recording as the recorder begins it here: the newest rules, and no Sound
 // entry (the fixture's machine has none).
-inline RecordingBytes recorded() { return RecordingBytes().rules(RULES_TODAY); }
+inline RecordingBytes recorded() {
+    return RecordingBytes().rules(rules_word({RULES_NEWEST, false}));
+}
 
 inline std::string words(std::initializer_list<int> ws) {
     RecordingBytes b;

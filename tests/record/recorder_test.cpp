@@ -35,17 +35,17 @@ TEST_F(Recording, FirstRecordHasDelayZeroAndKeysCountOneTickLess) {
 TEST_F(Recording, TheFirstRecordSaysWhatTheGameOffers) {
     struct Case {
         int sound_available;
-        InputRules rules;
+        int rules;
         int bits;  // -1: no rules record
     };
-    const Case cases[] = {{0, InputRules::Current, RULES_TODAY},
-                          {1, InputRules::Current, RULES_TODAY | RULES_SOUND},
-                          {1, InputRules::Original, RULES_SOUND},
-                          {0, InputRules::Original, -1}};
+    const Case cases[] = {{0, RULES_NEWEST, rules_word({1, false})},
+                          {1, RULES_NEWEST, rules_word({1, true})},
+                          {1, RULES_FIRST, RULES_SOUND},
+                          {0, RULES_FIRST, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bits);
         menu_settings().sound_available = c.sound_available;
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         std::filesystem::remove("t.rec");
         start_recording_as("t.rec");
         type("a");
@@ -55,7 +55,7 @@ TEST_F(Recording, TheFirstRecordSaysWhatTheGameOffers) {
         if (c.bits >= 0) expected.rules(c.bits);
         EXPECT_EQ(file("t.rec"), expected.key('a', 0).bytes());
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
     menu_settings().sound_available = 0;
 }
 

@@ -1,6 +1,8 @@
 // Autosave: the running scenario in its own file at every simulated midnight
 // and on every way out, told once when it fails, and off when the player
 // says so.
+#include "shell/autosave.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "shell/autosave.h"
 #include "sim/history.h"
+#include "system/notice.h"
 
 namespace bh {
 namespace {
@@ -28,7 +30,7 @@ class Autosave : public test::MenuTest {
         autosave_reset();
         saved_hooks_ = shutdown_hooks();
         shutdown_hooks().autosave = &autosave_at_exit;
-        control_hooks().notice = &autosave_notice;
+        notice_set_shower(&message_box);
         // Counts the message boxes shown: an untitled window on top, each
         // time a new one comes up.
         messages_.clear();
@@ -40,7 +42,7 @@ class Autosave : public test::MenuTest {
         };
     }
     void TearDown() override {
-        control_hooks().notice = nullptr;
+        notice_set_shower(nullptr);
         shutdown_hooks() = saved_hooks_;
         autosave_reset();
         MenuTest::TearDown();

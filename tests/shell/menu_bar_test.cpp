@@ -8,8 +8,9 @@
 
 #include "menu_fixture.h"
 #include "sim/date_text.h"
-#include "support/recording_writer.h"
 #include "sim/sim_hooks.h"
+#include "support/recording_writer.h"
+#include "system/rules.h"
 #include "system/sound.h"
 
 namespace bh {
@@ -223,7 +224,7 @@ TEST_F(MenuBar, TheSpeedListSetsTheSpeedAndMarksTheOneInForce) {
 // A recording made before Max existed took Pause as the fifth row: under the
 // first rules it still does, and no row offers Max.
 TEST_F(MenuBar, UnderTheFirstRulesTheSpeedListIsTheOldOne) {
-    set_input_rules(InputRules::Original);
+    set_rules_version(RULES_FIRST);
     bool looked = false;
     look_once([] { return saved_area_levels() == 2; },
               [&] {
@@ -232,7 +233,7 @@ TEST_F(MenuBar, UnderTheFirstRulesTheSpeedListIsTheOldOne) {
               });
     keys({0x1800, KEY_ENTER_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
     run();
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
     EXPECT_TRUE(looked);
     EXPECT_EQ(menu_settings().paused, 1);
     EXPECT_NE(menu_settings().speed_choice, SPEED_CHOICE_MAX);
@@ -430,15 +431,15 @@ TEST_F(MenuBar, RefineryCommandsReachTheirSlotsAndNullSlotsOnlyRestore) {
 TEST_F(MenuBar, TheAdvisorIsTheLastPlanEntryUnderTodaysRulesOnly) {
     static int opened = 0;
     menu_hooks().advisor = [] { ++opened; };
-    for (const InputRules rules : {InputRules::Current, InputRules::Original}) {
+    for (const int rules : {RULES_NEWEST, RULES_FIRST}) {
         opened = 0;
-        set_input_rules(rules);
+        set_rules_version(rules);
         keys({0x1300, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, 0x4800, KEY_ENTER_});
         run();
-        EXPECT_EQ(opened, rules == InputRules::Current ? 1 : 0);
+        EXPECT_EQ(opened, rules == RULES_NEWEST ? 1 : 0);
         EXPECT_EQ(saved_area_levels(), 0);
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
 }
 
 TEST_F(MenuBar, TheUnitListOpensTheFirstUnitShowingThatPicture) {
@@ -558,7 +559,7 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
         const char* name;
         int row;  // of the File menu
         std::function<void()> change;
-        InputRules rules;
+        int rules;
         Answer answer;
         bool thrown_away;
     };
@@ -568,18 +569,18 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
     const auto nothing = [] {};
     constexpr int QUIT = 8, LOAD_NEW = 3, LOAD_OLD = 2;
     const Case cases[] = {
-        {"Quit, nothing changed", QUIT, nothing, InputRules::Current, NOT_ASKED, true},
-        {"Quit, only a unit window open", QUIT, window_only, InputRules::Current, NOT_ASKED, true},
-        {"Quit, the store changed, Cancel", QUIT, store_change, InputRules::Current, CANCEL, false},
-        {"Quit, the clock moved on, Cancel", QUIT, clock_change, InputRules::Current, CANCEL, false},
-        {"Quit, the store changed, Quit", QUIT, store_change, InputRules::Current, GO, true},
-        {"Quit, first rules", QUIT, store_change, InputRules::Original, NOT_ASKED, true},
-        {"Load New, Cancel", LOAD_NEW, store_change, InputRules::Current, CANCEL, false},
-        {"Load New, Load New", LOAD_NEW, store_change, InputRules::Current, GO, true},
-        {"Load New, first rules", LOAD_NEW, store_change, InputRules::Original, NOT_ASKED, true},
-        {"Load Old, Cancel", LOAD_OLD, store_change, InputRules::Current, CANCEL, false},
-        {"Load Old, Load Old", LOAD_OLD, store_change, InputRules::Current, GO, true},
-        {"Load Old, nothing changed", LOAD_OLD, nothing, InputRules::Current, NOT_ASKED, true},
+        {"Quit, nothing changed", QUIT, nothing, RULES_NEWEST, NOT_ASKED, true},
+        {"Quit, only a unit window open", QUIT, window_only, RULES_NEWEST, NOT_ASKED, true},
+        {"Quit, the store changed, Cancel", QUIT, store_change, RULES_NEWEST, CANCEL, false},
+        {"Quit, the clock moved on, Cancel", QUIT, clock_change, RULES_NEWEST, CANCEL, false},
+        {"Quit, the store changed, Quit", QUIT, store_change, RULES_NEWEST, GO, true},
+        {"Quit, first rules", QUIT, store_change, RULES_FIRST, NOT_ASKED, true},
+        {"Load New, Cancel", LOAD_NEW, store_change, RULES_NEWEST, CANCEL, false},
+        {"Load New, Load New", LOAD_NEW, store_change, RULES_NEWEST, GO, true},
+        {"Load New, first rules", LOAD_NEW, store_change, RULES_FIRST, NOT_ASKED, true},
+        {"Load Old, Cancel", LOAD_OLD, store_change, RULES_NEWEST, CANCEL, false},
+        {"Load Old, Load Old", LOAD_OLD, store_change, RULES_NEWEST, GO, true},
+        {"Load Old, nothing changed", LOAD_OLD, nothing, RULES_NEWEST, NOT_ASKED, true},
     };
     const std::string question = "The refinery has changed since it was saved.\n";
     for (const Case& c : cases) {
@@ -592,7 +593,7 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
         sim_clock().clock_paused = 1;  // only the case moves the clock
         scenario_mark_saved();
         c.change();
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         const std::string before = scenario_bytes();
 
         pick(8, 20, 16 + 16 * c.row + 8);
@@ -620,7 +621,7 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
         }
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(stalled, "") << "a question that was not to be asked waits";
-        set_input_rules(InputRules::Current);
+        set_rules_version(RULES_NEWEST);
         if (quit) {
             // Quitting put the machine back: take the timer and the mouse again.
             timer_install();

@@ -11,24 +11,25 @@
 #include <vector>
 
 #include "record/recorder.h"
-#include "system/fatal.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/scenario_changes.h"
-#include "sim/sim_hooks.h"
-#include "unit_windows/unit_window.h"
 #include "sim/scenario_file.h"
+#include "sim/sim_hooks.h"
 #include "store/store.h"
+#include "system/fatal.h"
+#include "system/notice.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
+#include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
-#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -68,6 +69,7 @@ class MenuTest : public UiTest {
         win_update();
         win_to_front(edit_view);
         recorder_install();
+        notice_set_shower(&message_box);
         watcher() = nullptr;
         control_hooks().before_idle = &before_idle;
         machine.set_stall_limit(5000);

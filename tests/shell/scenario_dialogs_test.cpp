@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "sim/history.h"
 #include "sim/default_refinery.h"
+#include "sim/history.h"
 #include "sim/scenario_changes.h"
 #include "support/file_nodes.h"
+#include "system/rules.h"
 
 namespace bh {
 namespace {
@@ -144,20 +145,20 @@ TEST_F(ScenarioDialogs, SaveAsIsLeftWithoutWritingButUnderTheFirstRulesClosingWr
     enum Leave { ESC, CLOSE_BOX, CANCEL };
     struct Case {
         const char* name;
-        InputRules rules;
+        int rules;
         Leave leave;
         bool written;
     };
     const Case cases[] = {
-        {"Esc", InputRules::Current, ESC, false},
-        {"the close box", InputRules::Current, CLOSE_BOX, false},
-        {"Cancel", InputRules::Current, CANCEL, false},
-        {"first rules: Esc", InputRules::Original, ESC, true},
-        {"first rules: the close box", InputRules::Original, CLOSE_BOX, true},
+        {"Esc", RULES_NEWEST, ESC, false},
+        {"the close box", RULES_NEWEST, CLOSE_BOX, false},
+        {"Cancel", RULES_NEWEST, CANCEL, false},
+        {"first rules: Esc", RULES_FIRST, ESC, true},
+        {"first rules: the close box", RULES_FIRST, CLOSE_BOX, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         open_save_as();
         enter_name("LEFT");
         if (c.leave == ESC) key(KEY_ESC_);
@@ -169,7 +170,7 @@ TEST_F(ScenarioDialogs, SaveAsIsLeftWithoutWritingButUnderTheFirstRulesClosingWr
         EXPECT_EQ(fs::exists("LEFT.dat"), c.written);
         fs::remove("LEFT.dat");
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
 }
 
 TEST_F(ScenarioDialogs, SaveAsWritesTheDescriptionsAndLoadOldListsThem) {

@@ -9,6 +9,7 @@
 
 #include "sim/refinery_fixture.h"
 #include "sim/scenario_file.h"
+#include "support/notices.h"
 
 namespace bh::test {
 namespace {
@@ -197,20 +198,20 @@ TEST_F(HistoryTest, SavedWithTheScenarioAndLoadedWithIt) {
 TEST_F(HistoryTest, AFailedWriteIsToldOnceUntilAWriteSucceeds) {
     std::filesystem::create_directory("plant.hst");
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
-    const std::string told = history_take_save_failure();
+    const std::string told = test::notice_told();
     EXPECT_NE(told.find("The history plant.hst was not saved"), std::string::npos) << told;
-    EXPECT_EQ(history_take_save_failure(), "");
+    EXPECT_EQ(test::notice_told(), "");
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
-    EXPECT_EQ(history_take_save_failure(), "") << "the same failure again is not told twice";
+    EXPECT_EQ(test::notice_told(), "") << "the same failure again is not told twice";
 
     std::filesystem::remove("plant.hst");
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
     EXPECT_TRUE(std::filesystem::is_regular_file("plant.hst"));
-    EXPECT_EQ(history_take_save_failure(), "");
+    EXPECT_EQ(test::notice_told(), "");
     std::filesystem::remove("plant.hst");
     std::filesystem::create_directory("plant.hst");
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
-    EXPECT_NE(history_take_save_failure(), "") << "a new failure after a success is told";
+    EXPECT_NE(test::notice_told(), "") << "a new failure after a success is told";
     std::filesystem::remove("plant.hst");
 }
 

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "system/events.h"
+#include "system/notice.h"
+#include "system/rules.h"
 #include "system/sound.h"
 
 namespace bh::test {
@@ -25,6 +27,9 @@ void HostTest::SetUp() {
     machine.set_stall_limit(1'000'000);
     set_host(&machine);
     events_reset();
+    rules_reset();
+    notice_reset();
+    notice_set_shower(nullptr);
     sound_reset();
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "system/events.h"
+#include "system/rules.h"
 #include "ui/ui_fixture.h"
 
 namespace bh {
@@ -176,7 +177,7 @@ struct NumberCase {
     double stored;
     // Today a number field is entered with its value selected; a recording
     // made before plays back under the first rules, where typing overwrites.
-    InputRules rules = InputRules::Current;
+    int rules = RULES_NEWEST;
 };
 
 double stored_number(int kind, const void* v) {
@@ -193,20 +194,47 @@ double stored_number(int kind, const void* v) {
 TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
     const NumberCase cases[] = {
         {"the first digit replaces the value", FIELD_INT16, 4, 24, {'3', '0', ENTER}, 30},
-        {"first rules: the first digit overwrites", FIELD_INT16, 4, 24, {'3', '0', ENTER}, 3024,
-         InputRules::Original},
-        {"first rules: overwrite the first digit", FIELD_INT16, 4, 1234, {'5', ENTER}, 5234,
-         InputRules::Original},
-        {"letters and '.' are ignored and keep the value selected", FIELD_INT16, 4, 1234,
-         {'a', '.', ' ', '9', ENTER}, 9},
-        {"first rules: letters and '.' are ignored", FIELD_INT16, 4, 1234,
-         {'a', '.', ' ', '9', ENTER}, 9234, InputRules::Original},
-        {"Home keeps the value and overwrites from the start", FIELD_INT16, 4, 1234,
-         {HOME, '5', ENTER}, 5234},
+        {"first rules: the first digit overwrites",
+         FIELD_INT16,
+         4,
+         24,
+         {'3', '0', ENTER},
+         3024,
+         RULES_FIRST},
+        {"first rules: overwrite the first digit",
+         FIELD_INT16,
+         4,
+         1234,
+         {'5', ENTER},
+         5234,
+         RULES_FIRST},
+        {"letters and '.' are ignored and keep the value selected",
+         FIELD_INT16,
+         4,
+         1234,
+         {'a', '.', ' ', '9', ENTER},
+         9},
+        {"first rules: letters and '.' are ignored",
+         FIELD_INT16,
+         4,
+         1234,
+         {'a', '.', ' ', '9', ENTER},
+         9234,
+         RULES_FIRST},
+        {"Home keeps the value and overwrites from the start",
+         FIELD_INT16,
+         4,
+         1234,
+         {HOME, '5', ENTER},
+         5234},
         {"Backspace keeps the value", FIELD_INT16, 4, 1234, {END, BS, '5', ENTER}, 1235},
         {"Left keeps the value", FIELD_INT16, 4, 1234, {END, LEFT, '9', ENTER}, 1239},
-        {"a click in the field keeps the value, the cursor under it", FIELD_INT16, 4, 1234,
-         {CLICK_THIRD, '0', ENTER}, 1204},
+        {"a click in the field keeps the value, the cursor under it",
+         FIELD_INT16,
+         4,
+         1234,
+         {CLICK_THIRD, '0', ENTER},
+         1204},
         {"a minus sign", FIELD_INT32, 5, 0, {'-', '4', '2', ENTER}, -42},
         {"the leading number counts", FIELD_INT16, 4, 0, {'1', '2', '-', '3', ENTER}, 12},
         {"leading blanks are skipped", FIELD_INT16, 6, 7, {ENTER}, 7},
@@ -232,12 +260,16 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
          2147483647},
         {"a double takes '.'", FIELD_DOUBLE, 6, 0, {'3', '.', '2', '5', DEL, DEL, ENTER}, 3.25},
         {"a double left as shown keeps its digits", FIELD_DOUBLE, 7, 12.345, {ENTER}, 12.345},
-        {"a changed double is read from the text", FIELD_DOUBLE, 7, 12.345, {END, BS, '6', ENTER},
+        {"a changed double is read from the text",
+         FIELD_DOUBLE,
+         7,
+         12.345,
+         {END, BS, '6', ENTER},
          12.36},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         std::int16_t i16 = static_cast<std::int16_t>(c.initial);
         std::int32_t i32 = static_cast<std::int32_t>(c.initial);
         double d = c.initial;
@@ -248,7 +280,7 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
         EXPECT_EQ(edit_field(w, 16, 16, c.width, v, v, c.kind, true), EDIT_NEXT);
         EXPECT_DOUBLE_EQ(stored_number(c.kind, v), c.stored);
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
 }
 
 // Passing through a field (Tab, Esc, the arrows) stores nothing unless the
@@ -259,12 +291,26 @@ TEST_F(FieldsTest, OnlyAChangedTextIsStored) {
         {"Esc on a wide negative number", FIELD_INT32, 5, -12345, {ESC}, -12345},
         {"Up from a 16-bit number wider than 3", FIELD_INT16, 3, 1000, {UP}, 1000},
         {"moving the cursor changes nothing", FIELD_INT32, 5, 123456, {END, HOME, ENTER}, 123456},
-        {"first rules: typing the same digit changes nothing", FIELD_INT32, 5, 123456,
-         {'1', ENTER}, 123456, InputRules::Original},
-        {"first rules: a digit changed stores the text", FIELD_INT32, 5, 123456, {'9', ENTER},
-         92345, InputRules::Original},
+        {"first rules: typing the same digit changes nothing",
+         FIELD_INT32,
+         5,
+         123456,
+         {'1', ENTER},
+         123456,
+         RULES_FIRST},
+        {"first rules: a digit changed stores the text",
+         FIELD_INT32,
+         5,
+         123456,
+         {'9', ENTER},
+         92345,
+         RULES_FIRST},
         {"a digit typed over the value stores it", FIELD_INT32, 5, 123456, {'9', ENTER}, 9},
-        {"typing a text that is no number stores 0", FIELD_INT16, 3, 1000, {'-', DEL, DEL, ENTER},
+        {"typing a text that is no number stores 0",
+         FIELD_INT16,
+         3,
+         1000,
+         {'-', DEL, DEL, ENTER},
          0},
     };
     for (const NumberCase& c : cases) {
@@ -272,14 +318,14 @@ TEST_F(FieldsTest, OnlyAChangedTextIsStored) {
         std::int16_t i16 = static_cast<std::int16_t>(c.initial);
         std::int32_t i32 = static_cast<std::int32_t>(c.initial);
         void* v = c.kind == FIELD_INT16 ? static_cast<void*>(&i16) : static_cast<void*>(&i32);
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         keys(c.keys);
         edit_field(w, 16, 16, c.width, v, v, c.kind, true);
         EXPECT_EQ(c.kind == FIELD_INT16 ? i16 : i32, static_cast<std::int32_t>(c.stored));
         while (queued_key() != 0) {
         }
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
 }
 
 // A field that shows one value and writes another always writes what it
@@ -727,18 +773,18 @@ TEST_F(FieldsTest, AskAnswersTheButtonClickedOrZeroForEsc) {
 TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
     struct Case {
         const char* name;
-        InputRules rules;
+        int rules;
         std::vector<const char*> buttons;
         int answer;  // after Enter, then Esc
     };
     const Case cases[] = {
-        {"a message", InputRules::Current, {"OK"}, 1},
-        {"a question", InputRules::Current, {"Yes", "No"}, 0},
-        {"first rules: a message", InputRules::Original, {"OK"}, 0},
+        {"a message", RULES_NEWEST, {"OK"}, 1},
+        {"a question", RULES_NEWEST, {"Yes", "No"}, 0},
+        {"first rules: a message", RULES_FIRST, {"OK"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         keys({ENTER, ESC});
         const int answer = c.buttons.size() == 1 ? ask("Saved.", {c.buttons[0]})
                                                  : ask("Replace it?", {c.buttons[0], c.buttons[1]});
@@ -747,7 +793,7 @@ TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
         while (queued_key() != 0) {
         }
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
 }
 
 TEST_F(FieldsTest, AskShowsTheQuestionCentredAndTheButtonsSpread) {

@@ -11,6 +11,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "system/events.h"
+#include "system/rules.h"
 #include "ui/ui_fixture.h"
 
 namespace bh {
@@ -180,7 +181,7 @@ void open_from(bool pressed) {
 
 struct ClickCase {
     const char* name;
-    InputRules rules;
+    int rules;
     bool pressed;  // the list opened by a press on the title
     std::vector<std::array<int, 4>> mouse;  // condition, buttons, x, y
     std::vector<int> keys;  // after the mouse
@@ -192,39 +193,77 @@ TEST_F(PopupTest, AClickOnTheTitleLeavesTheListOpenAndPressDragReleaseWorksAsBef
     constexpr int R2X = kX + 10, R2Y = kY + 16 * 2 + 8;   // on "Load Old"
     constexpr int OUTX = kX + kWidth + 40, OUTY = kY + 30;
     const ClickCase cases[] = {
-        {"a click on the title, then one on an entry", InputRules::Current, true,
-         {{MC_LEFT_RELEASED, 0, TX, TY}, {MC_MOVED, 0, R2X, R2Y}, {MC_LEFT_PRESSED, 1, R2X, R2Y},
+        {"a click on the title, then one on an entry",
+         RULES_NEWEST,
+         true,
+         {{MC_LEFT_RELEASED, 0, TX, TY},
+          {MC_MOVED, 0, R2X, R2Y},
+          {MC_LEFT_PRESSED, 1, R2X, R2Y},
           {MC_LEFT_RELEASED, 0, R2X, R2Y}},
          {},
          2},
-        {"a click on the title, then one outside", InputRules::Current, true,
-         {{MC_LEFT_RELEASED, 0, TX + 4, TY}, {MC_LEFT_PRESSED, 1, OUTX, OUTY},
+        {"a click on the title, then one outside",
+         RULES_NEWEST,
+         true,
+         {{MC_LEFT_RELEASED, 0, TX + 4, TY},
+          {MC_LEFT_PRESSED, 1, OUTX, OUTY},
           {MC_LEFT_RELEASED, 0, OUTX, OUTY}},
          {},
          -1},
-        {"a click on the title, then Esc", InputRules::Current, true,
-         {{MC_LEFT_RELEASED, 0, TX, TY}}, {KEY_ESC}, -1},
-        {"a click on the title, then the keys", InputRules::Current, true,
-         {{MC_LEFT_RELEASED, 0, TX, TY}}, {KEY_DOWN, KEY_DOWN, KEY_ENTER}, 2},
-        {"a click on the title, then one on the disabled entry", InputRules::Current, true,
-         {{MC_LEFT_RELEASED, 0, TX, TY}, {MC_LEFT_PRESSED, 1, R2X, kY + 24},
+        {"a click on the title, then Esc",
+         RULES_NEWEST,
+         true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}},
+         {KEY_ESC},
+         -1},
+        {"a click on the title, then the keys",
+         RULES_NEWEST,
+         true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}},
+         {KEY_DOWN, KEY_DOWN, KEY_ENTER},
+         2},
+        {"a click on the title, then one on the disabled entry",
+         RULES_NEWEST,
+         true,
+         {{MC_LEFT_RELEASED, 0, TX, TY},
+          {MC_LEFT_PRESSED, 1, R2X, kY + 24},
           {MC_LEFT_RELEASED, 0, R2X, kY + 24}},
          {},
          -1},
-        {"press, drag onto an entry, release", InputRules::Current, true,
-         {{MC_MOVED, 1, R2X, R2Y}, {MC_LEFT_RELEASED, 0, R2X, R2Y}}, {}, 2},
-        {"press, drag off the title and back, release on it", InputRules::Current, true,
-         {{MC_MOVED, 1, OUTX, TY}, {MC_MOVED, 1, TX, TY}, {MC_LEFT_RELEASED, 0, TX, TY}}, {}, -1},
-        {"first rules: a click on the title closes the list", InputRules::Original, true,
-         {{MC_LEFT_RELEASED, 0, TX, TY}}, {}, -1},
-        {"opened from the keys: a click on an entry picks it", InputRules::Current, false,
-         {{MC_LEFT_PRESSED, 1, R2X, R2Y}, {MC_LEFT_RELEASED, 0, R2X, R2Y}}, {}, 2},
-        {"opened from the keys: a release on the title is no click on it", InputRules::Current,
-         false, {{MC_LEFT_RELEASED, 0, TX, TY}}, {}, -1},
+        {"press, drag onto an entry, release",
+         RULES_NEWEST,
+         true,
+         {{MC_MOVED, 1, R2X, R2Y}, {MC_LEFT_RELEASED, 0, R2X, R2Y}},
+         {},
+         2},
+        {"press, drag off the title and back, release on it",
+         RULES_NEWEST,
+         true,
+         {{MC_MOVED, 1, OUTX, TY}, {MC_MOVED, 1, TX, TY}, {MC_LEFT_RELEASED, 0, TX, TY}},
+         {},
+         -1},
+        {"first rules: a click on the title closes the list",
+         RULES_FIRST,
+         true,
+         {{MC_LEFT_RELEASED, 0, TX, TY}},
+         {},
+         -1},
+        {"opened from the keys: a click on an entry picks it",
+         RULES_NEWEST,
+         false,
+         {{MC_LEFT_PRESSED, 1, R2X, R2Y}, {MC_LEFT_RELEASED, 0, R2X, R2Y}},
+         {},
+         2},
+        {"opened from the keys: a release on the title is no click on it",
+         RULES_NEWEST,
+         false,
+         {{MC_LEFT_RELEASED, 0, TX, TY}},
+         {},
+         -1},
     };
     for (const ClickCase& c : cases) {
         SCOPED_TRACE(c.name);
-        set_input_rules(c.rules);
+        set_rules_version(c.rules);
         for (const auto& m : c.mouse) machine.push_mouse(m[0], m[1], m[2], m[3]);
         for (int k : c.keys) machine.push_key(static_cast<std::uint16_t>(k));
         open_from(c.pressed);
@@ -233,7 +272,7 @@ TEST_F(PopupTest, AClickOnTheTitleLeavesTheListOpenAndPressDragReleaseWorksAsBef
         while (!machine.script_empty()) idle_once();
         while (ring_count() > 0) wait_event(EV_MOUSE | EV_KEY);
     }
-    set_input_rules(InputRules::Current);
+    set_rules_version(RULES_NEWEST);
 }
 
 // Ctrl-L's log entry opens over a list that waits for the player: when it

@@ -1,0 +1,83 @@
+// The rules the player's input follows. The game keeps its first rules where
+// they are the game and follows today's habits where they were the machine's
+// limits. Every habit that differs from the first rules is one named rule
+// below, with the rules version that brought it; the code asks for the rule
+// by name where the behaviour lives (`rule_on(RULE_MAX_SPEED)`).
+//
+// A recording says which rules version it was made under, and plays back
+// under that version, so its clicks and keys still pick what they picked: a
+// recording made before a habit existed never sees it. The list is append
+// only. A rule is never removed, renumbered or moved to another version; a
+// new habit is a new row at the end with a new version, RULES_NEWEST moves
+// up to it, and a recording made under it proves it.
+#pragma once
+
+#include <string>
+
+namespace bh {
+
+enum Rule : int {
+    // A quick click on a menu title or a list's button leaves the list open
+    // for a click on an entry (press, drag and release still works).
+    RULE_CLICK_OPENS_LISTS,
+    // A number field is entered with its value selected: the first character
+    // typed takes its place, an editing key keeps it.
+    RULE_NUMBER_FIELD_SELECTED,
+    // Enter closes a message, as its one button does.
+    RULE_ENTER_CLOSES_MESSAGE,
+    // Save As has Save and Cancel buttons.
+    RULE_SAVE_AS_BUTTONS,
+    // Esc and the close box leave Save As without writing.
+    RULE_SAVE_AS_CLOSE_CANCELS,
+    // Quit, Load New and Load Old ask before changed work is thrown away.
+    RULE_ASK_BEFORE_DISCARD,
+    // The speed list offers Max (Pause moves down a row).
+    RULE_MAX_SPEED,
+    // The Options menu lists Autosave.
+    RULE_AUTOSAVE_ENTRY,
+    // The Reports list offers Trends after the reports.
+    RULE_TRENDS_ENTRY,
+    // The Operating Plan menu offers Advisor.
+    RULE_ADVISOR_ENTRY,
+    RULE_COUNT
+};
+
+struct RuleRow {
+    Rule rule;
+    int version;       // the rules version that brought it
+    const char* name;  // for messages and the trace log
+};
+
+// Version 0 is the first rules: no named rule is on.
+inline constexpr int RULES_FIRST = 0;
+inline constexpr int RULES_NEWEST = 1;
+
+// In the enum's order, one row a rule.
+inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
+    {RULE_CLICK_OPENS_LISTS, 1, "a click opens a list"},
+    {RULE_NUMBER_FIELD_SELECTED, 1, "number fields select their value"},
+    {RULE_ENTER_CLOSES_MESSAGE, 1, "Enter closes a message"},
+    {RULE_SAVE_AS_BUTTONS, 1, "Save As has Save and Cancel"},
+    {RULE_SAVE_AS_CLOSE_CANCELS, 1, "Esc leaves Save As without writing"},
+    {RULE_ASK_BEFORE_DISCARD, 1, "a question before work is thrown away"},
+    {RULE_MAX_SPEED, 1, "the speed Max"},
+    {RULE_AUTOSAVE_ENTRY, 1, "Options > Autosave"},
+    {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
+    {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
+};
+
+// Whether the rule is on under the rules version in force.
+bool rule_on(Rule rule);
+
+// The rules version in force: RULES_NEWEST unless a playback set another.
+int rules_version();
+
+// Puts `version` in force. A version newer than this program knows is
+// refused (false, with a message for the player in `problem`) and the rules
+// in force stay as they were: its habits cannot be guessed.
+bool set_rules_version(int version, std::string* problem = nullptr);
+
+// The newest rules again (start-up, the end of a playback, tests).
+void rules_reset();
+
+}  // namespace bh
