@@ -12,6 +12,20 @@ namespace bh {
 
 #if defined(BARRELHAVEN_HAVE_CLP)
 
+namespace {
+
+// Beyond these the simplex's scaling and tolerances stop meaning anything
+// (and CLP asserts rather than answering): a coefficient or a finite bound
+// this large is refused before the solver sees it.
+constexpr double COEF_LIMIT = 1e12;
+constexpr double BOUND_LIMIT = 1e15;
+
+bool too_large(double v, double limit) {
+    return std::isfinite(v) && std::fabs(v) > limit;
+}
+
+}  // namespace
+
 bool lp_solver_available() { return true; }
 
 std::string lp_solver_name() { return std::string("COIN-OR CLP ") + CLP_VERSION; }
@@ -26,6 +40,12 @@ LpSolution solve_lp(const LinearProgram& lp) {
             out.message = "The worth of " + lp.names[j] + " is not a number: check the prices.";
             return out;
         }
+        if (too_large(lp.cost[j], COEF_LIMIT) || too_large(lp.low[j], BOUND_LIMIT) ||
+            too_large(lp.high[j], BOUND_LIMIT)) {
+            out.status = LP_FAILED;
+            out.message = "The figures of " + lp.names[j] + " are too large to plan with.";
+            return out;
+        }
         if (std::isnan(lp.low[j]) || std::isnan(lp.high[j]) || lp.low[j] > lp.high[j]) {
             out.status = LP_INFEASIBLE;
             out.message = "The bounds of " + lp.names[j] + " leave it no value.";
@@ -38,9 +58,19 @@ LpSolution solve_lp(const LinearProgram& lp) {
     for (int i = 0; i < m; ++i) {
         const LpRow& r = lp.rows[static_cast<std::size_t>(i)];
         for (const LpTerm& t : r.terms) {
-            if (t.var < 0 || t.var >= n || !std::isfinite(t.coef)) {
+            if (t.var < 0 || t.var >= n) {
                 out.status = LP_FAILED;
                 out.message = "The row " + r.name + " names a variable the program lacks.";
+                return out;
+            }
+            if (!std::isfinite(t.coef)) {
+                out.status = LP_FAILED;
+                out.message = "The row " + r.name + " has a figure that is not a number.";
+                return out;
+            }
+            if (too_large(t.coef, COEF_LIMIT)) {
+                out.status = LP_FAILED;
+                out.message = "The row " + r.name + " has a figure too large to plan with.";
                 return out;
             }
             rows_of.push_back(i);
@@ -50,6 +80,11 @@ LpSolution solve_lp(const LinearProgram& lp) {
         if (std::isnan(r.low) || std::isnan(r.high)) {
             out.status = LP_FAILED;
             out.message = "The limit of " + r.name + " is not a number.";
+            return out;
+        }
+        if (too_large(r.low, BOUND_LIMIT) || too_large(r.high, BOUND_LIMIT)) {
+            out.status = LP_FAILED;
+            out.message = "The limit of " + r.name + " is too large to plan with.";
             return out;
         }
         row_low[i] = std::isinf(r.low) ? -COIN_DBL_MAX : r.low;

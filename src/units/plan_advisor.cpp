@@ -154,6 +154,98 @@ double demand_of(int mref) {
     return m ? 1000.0 * m->rate : 0.0;
 }
 
+// The figures the program is written from, checked before it is built: a
+// number that is not a number, an infinity or a magnitude no refinery has
+// would reach the solver as a coefficient or a bound it cannot work with.
+// The answer names the first such field and what it belongs to ("" when
+// every figure is sound).
+struct FigureCheck {
+    std::string problem;
+
+    // `what` reads as "the price of Jet A"; `limit` is the largest magnitude
+    // a refinery's figure of that kind has; `low` the smallest value allowed.
+    void field(const std::string& what, double v, double limit, double low = -LP_INFINITY) {
+        if (!problem.empty()) return;
+        char buf[64];
+        if (std::isnan(v)) {
+            problem = "The " + what + " is not a number.";
+        } else if (std::isinf(v)) {
+            problem = "The " + what + " is infinite.";
+        } else if (std::fabs(v) > limit || v < low) {
+            std::snprintf(buf, sizeof buf, "%g", v);
+            std::string range;
+            char lim[64];
+            if (low > -LP_INFINITY)
+                std::snprintf(lim, sizeof lim, "from %g to %g", low, limit);
+            else
+                std::snprintf(lim, sizeof lim, "at most %g either way", limit);
+            problem =
+                "The " + what + " is " + buf + ": no refinery has such a figure (" + lim + ").";
+        }
+    }
+};
+
+// Limits of the figures a refinery has, in their own units.
+constexpr double PRICE_LIMIT = 1e6;     // $ a barrel (a thousand cubic feet, a ton)
+constexpr double COST_LIMIT = 1e6;      // a unit's cost rates
+constexpr double FLOW_LIMIT = 1e9;      // a stream's capacity a day
+constexpr double QUALITY_LIMIT = 1e3;   // octane numbers, psi, API degrees, percent sulfur
+constexpr double OFFSET_LIMIT = 1e3;    // a cut point offset, pixels
+constexpr double SEVERITY_LIMIT = 1e3;  // the reformer's severity
+
+std::string material_word(const Material* m) {
+    return m && m->name ? text(m->name) : "a material";
+}
+
+std::string figures_problem(const Net& n) {
+    FigureCheck c;
+    const RefineryRecord* root = the_refinery();
+    if (!root) return "";
+    c.field("premium octane minimum", root->premium_octane_spec, QUALITY_LIMIT);
+    c.field("premium RVP maximum", root->premium_rvp_spec, QUALITY_LIMIT);
+    c.field("regular octane minimum", root->regular_octane_spec, QUALITY_LIMIT);
+    c.field("regular RVP maximum", root->regular_rvp_spec, QUALITY_LIMIT);
+    c.field("fuel gas price", root->fuel_gas_price, PRICE_LIMIT);
+    c.field("electricity price", root->electricity_price, PRICE_LIMIT);
+    for (const Ref<Material> r : root->material_refs)
+        if (const Material* m = get(r))
+            c.field("price of " + material_word(m), m->price, PRICE_LIMIT);
+    for (const Ref<Material> r : list_items(root->crudes)) {
+        const Material* m = get(r);
+        if (!m || !m->assay) continue;
+        const std::string name = material_word(m);
+        c.field("price of the crude " + name, m->price, PRICE_LIMIT);
+        c.field("API gravity of the crude " + name, m->api_gravity, QUALITY_LIMIT);
+        c.field("sulfur of the crude " + name, m->sulfur, QUALITY_LIMIT);
+        int i = 1;
+        for (const Fraction& f : fractions_of(m->assay))
+            c.field("share of cut " + std::to_string(i++) + " in the crude " + name, f.fraction, 1,
+                    0);
+    }
+    for (int p = 0; p < port_count(n.gasoline); ++p) {
+        const Material* m = port_material(n.gasoline, p);
+        if (!m) continue;
+        c.field("octane of " + material_word(m), m->octane, QUALITY_LIMIT);
+        c.field("RVP of " + material_word(m), m->rvp, QUALITY_LIMIT);
+    }
+    for (Ref<Unit> u = root->units; u && c.problem.empty(); u = get(u)->next) {
+        const Unit* unit = get(u);
+        const std::string name = unit_name(u);
+        c.field("fuel rate of the " + name, unit->fuel_rate, COST_LIMIT);
+        c.field("power rate of the " + name, unit->power_rate, COST_LIMIT);
+        for (const double v : unit->cost_rates) c.field("cost rate of the " + name, v, COST_LIMIT);
+        for (int p = 0; p < port_count(u); ++p)
+            if (const Stream* s = port_stream(u, p); s && (port_flags(u, p) & PF_OUT))
+                c.field("capacity of " + material_word(port_material(u, p)) + " from the " + name,
+                        s->capacity, FLOW_LIMIT);
+    }
+    for (int k = 2; k <= 7; ++k)
+        c.field("offset of cut point " + std::to_string(k - 1) + " of the crude unit",
+                param_value(n.crude_unit, k), OFFSET_LIMIT);
+    c.field("severity of the reformer", param_value(n.reformer, 0), SEVERITY_LIMIT);
+    return c.problem;
+}
+
 class Builder {
    public:
     RefineryProgram p;
@@ -532,6 +624,8 @@ Advice advise() {
     const Net net = find_net();
     if (!net.missing.empty())
         return refuse(Advice::REFUSED, "The advisor cannot plan this refinery: " + net.missing + ".");
+    if (const std::string why = figures_problem(net); !why.empty())
+        return refuse(Advice::REFUSED, why);
 
     std::vector<Ref<Material>> crudes;
     for (const Ref<Material> m : list_items(root->crudes))
@@ -593,7 +687,11 @@ Advice advise() {
     a.variables = best_program.lp.variables();
     a.constraints = best_program.lp.constraints();
     const RefineryProgram& p = best_program;
-    const std::vector<double>& x = best_solution.x;
+    // Tiny values are the solver's rounding: a flow bar cannot show them, and
+    // a crude run of a billionth of a barrel would price the whole report.
+    std::vector<double> x = best_solution.x;
+    for (double& v : x)
+        if (std::fabs(v) < 1e-6) v = 0;
     a.crude_name = text(get(a.best.crude)->name);
     a.crude_run = p.crude_run.value(x);
     a.hsr_feed = p.hsr_feed.value(x);

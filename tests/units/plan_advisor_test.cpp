@@ -240,5 +240,76 @@ TEST_F(Advisor, RefusesWithAReason) {
     }
 }
 
+// Every kind of figure the program is written from, spoiled with a number no
+// refinery has, is refused before the program is built, naming the field and
+// what it belongs to; none reaches the solver (which would assert).
+TEST_F(Advisor, RefusesUnsoundFiguresNamingTheField) {
+    struct Field {
+        const char* words;  // in the message
+        double& (*at)();
+    };
+    static const Field fields[] = {
+        {"price of jet A",
+         []() -> double& { return get(the_refinery()->material_refs[MREF_JET_A])->price; }},
+        {"price of the crude light", []() -> double& { return get(crude_named("light"))->price; }},
+        {"API gravity of the crude heavy",
+         []() -> double& { return get(crude_named("heavy"))->api_gravity; }},
+        {"share of cut 3 in the crude heavy",
+         []() -> double& { return fractions_of(get(crude_named("heavy"))->assay)[2].fraction; }},
+        {"premium octane minimum", []() -> double& { return the_refinery()->premium_octane_spec; }},
+        {"regular RVP maximum", []() -> double& { return the_refinery()->regular_rvp_spec; }},
+        {"electricity price", []() -> double& { return the_refinery()->electricity_price; }},
+        {"cost rate of the Hydrocracker",
+         []() -> double& {
+             return get(the_refinery()->unit_refs[UREF_HYDROCRACKER])->cost_rates[2];
+         }},
+        {"capacity of LGO from the Crude Unit",
+         []() -> double& {
+             return port_stream(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 6)->capacity;
+         }},
+        {"octane of alkylate",
+         []() -> double& {
+             return port_material(the_refinery()->unit_refs[UREF_GASOLINE_BLENDER], 3)->octane;
+         }},
+        {"offset of cut point 3 of the crude unit",
+         []() -> double& {
+             return unit_param(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 4)->value;
+         }},
+    };
+    struct Bad {
+        double value;
+        const char* words;
+    };
+    const Bad bads[] = {{1e30, "no refinery has such a figure"},
+                        {-1e25, "no refinery has such a figure"},
+                        {std::numeric_limits<double>::quiet_NaN(), "is not a number"},
+                        {std::numeric_limits<double>::infinity(), "is infinite"},
+                        {-std::numeric_limits<double>::infinity(), "is infinite"}};
+    for (const Field& f : fields) {
+        for (const Bad& b : bads) {
+            new_scenario();
+            f.at() = b.value;
+            const Advice a = advise();
+            EXPECT_EQ(a.status, Advice::REFUSED) << f.words << " = " << b.value;
+            EXPECT_NE(a.message.find(f.words), std::string::npos) << a.message;
+            EXPECT_NE(a.message.find(b.words), std::string::npos) << a.message;
+            EXPECT_FALSE(apply_advice(a));
+        }
+    }
+    // A share of a cut outside 0..1 is no crude's.
+    new_scenario();
+    fractions_of(get(crude_named("light"))->assay)[0].fraction = -0.1;
+    EXPECT_NE(advise().message.find("share of cut 1 in the crude light"), std::string::npos);
+}
+
+TEST_F(Advisor, NoCrudeOnOfferPlansNothingAtNoMargin) {
+    for (const Ref<Material> m : list_items(the_refinery()->crudes)) get(m)->rate = 0;
+    const Advice a = advise();
+    ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
+    EXPECT_EQ(a.crude_run, 0);
+    EXPECT_EQ(a.forecast.net_operating_margin, 0);
+    EXPECT_EQ(a.forecast_per_day, 0);
+}
+
 }  // namespace
 }  // namespace bh::test
