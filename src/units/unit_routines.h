@@ -22,6 +22,16 @@ void crude_unit_process(Ref<Unit> u);
 std::array<double, 8> crude_cut_flows(const Material* crude, std::span<const double> offsets,
                                       double feed);
 
+// Each pixel of a cut point's offset moves 5 % of the cut beside it; the cut
+// chart lets a boundary move at most 9 pixels either way.
+inline constexpr double CUT_SHIFT_PER_PIXEL = 0.05;
+inline constexpr int CUT_OFFSET_MAX = 9;
+// The effective temperature (°F) of boundary k (2..7) at an offset.
+double cut_temperature(int k, double offset);
+// Sets boundary k's offset as the cut chart's drag does: a whole number of
+// pixels within the chart's range.
+void set_cut_offset(Ref<Unit> u, int k, double offset);
+
 // --- Conversion units ---
 void fcc_unit_process(Ref<Unit> u);
 void hydrocracker_process(Ref<Unit> u);

@@ -2,6 +2,8 @@
 // through the player's routines and run for 30 simulated days, reaches the
 // margin it forecast and beats plans set by hand; what it refuses it refuses
 // with a reason.
+#include "units/plan_advisor.h"
+
 #include <cmath>
 #include <limits>
 
@@ -9,7 +11,7 @@
 #include "sim/clock.h"
 #include "sim/refinery_fixture.h"
 #include "sim/report_figures.h"
-#include "units/plan_advisor.h"
+#include "system/rules.h"
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
 
@@ -60,45 +62,185 @@ TEST_F(Advisor, TheDefaultRefinerysPlanReachesItsForecastIn30Days) {
     // The forecast is the margin report's own figure for the plan's flows.
     EXPECT_DOUBLE_EQ(a.forecast_per_day, net_margin_per_day(a.flows));
     EXPECT_NEAR(a.forecast.net_operating_margin * a.crude_run, a.forecast_per_day, 1e-6);
-    // Every case of the crudes on offer, both grades, six severities and both
-    // ways of the isobutane balance was solved.
-    EXPECT_EQ(a.cases, 8 * 2 * 6 * 2);
+    // Every case of the crudes on offer, both grades, the severity every 1
+    // over the reformer's bar and both ways of the isobutane balance, in
+    // both markets, was solved (and the refinements after them).
+    EXPECT_GT(a.cases, 2 * 8 * 2 * 11 * 2);
     EXPECT_GT(a.variables, 20);
     EXPECT_GT(a.constraints, a.variables);
 
     ASSERT_TRUE(apply_advice(a));
     const double reached = margin_after_30_days();
-    EXPECT_NEAR(reached, a.forecast_per_day, 0.05 * a.forecast_per_day);
+    RecordProperty("forecast", std::to_string(a.forecast_per_day));
+    RecordProperty("simulated", std::to_string(reached));
+    EXPECT_NEAR(reached, a.forecast_per_day, 0.01 * a.forecast_per_day);
     EXPECT_EQ(get(the_refinery()->crude), get(a.best.crude));
 }
 
-TEST_F(Advisor, OtherPricesDemandsAndCutPointsReachTheirForecastsToo) {
+// The default refinery's optimum with the cut points planned, checked by
+// hand: heavy crude, premium, the cut points at the whole pixels below. The
+// same figure comes from the program written with those offsets held (the
+// path that plans nothing but the flows), and it lies within what the
+// unrounded shares would earn, which is within a percent of it.
+TEST_F(Advisor, TheDefaultRefinerysOptimumWithCutPoints) {
+    const Advice a = advise();
+    ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
+    EXPECT_TRUE(a.plans_cuts);
+    EXPECT_EQ(a.crude_name, "heavy");
+    EXPECT_EQ(a.best.premium, 1);
+    const std::array<double, 9> offsets = {0, 0, 0, -8, 9, 7, 9, 6, 0};
+    for (std::size_t k = 2; k <= 7; ++k) EXPECT_EQ(a.cut_offsets[k], offsets[k]) << k;
+    EXPECT_NEAR(a.forecast_per_day, 352246, 1);
+    // Against the held program written from scratch.
+    PlanCase held = a.best;
+    held.plan_cuts = false;
+    held.offsets = offsets;
+    const LpSolution s = solve_lp(refinery_program(held).lp);
+    ASSERT_EQ(s.status, LP_OPTIMAL);
+    EXPECT_NEAR(s.objective, a.forecast_per_day, 1e-3);
+    EXPECT_GE(a.unrounded_per_day, a.forecast_per_day - 1e-6);
+    EXPECT_LT(a.unrounded_per_day, 1.01 * a.forecast_per_day);
+    // The held cut points of the first rules earned 206,897 a day here.
+    EXPECT_GT(a.forecast_per_day, 1.6 * 206897);
+    // The severity was refined between the grid's points.
+    EXPECT_EQ(a.severity_step, 1);
+    EXPECT_GE(a.severity_gain, 0);
+}
+
+// Under the first rules of the advisor (recordings made then), the cut points
+// are held, the severity tried every 2 and APPLY leaves the cut chart alone.
+TEST_F(Advisor, TheFirstRulesKeepTheFirstAdvice) {
+    set_rules_version(1);
+    set_param_value(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 4, -3);
+    const Advice a = advise();
+    set_rules_version(RULES_NEWEST);
+    ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
+    EXPECT_FALSE(a.plans_cuts);
+    EXPECT_EQ(a.cases, 8 * 2 * 6 * 2);
+    new_scenario();
+    set_rules_version(1);
+    const Advice first = advise();
+    set_rules_version(RULES_NEWEST);
+    EXPECT_NEAR(first.forecast_per_day, 206897, 1);
+    ASSERT_TRUE(apply_advice(a));
+    EXPECT_EQ(param_value(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 4), 0);
+}
+
+// Forecast against 30 simulated days of the plan applied, in situations
+// other than the default: each within 2 %.
+TEST_F(Advisor, OtherSituationsReachTheirForecastsToo) {
     struct Case {
         const char* what;
         void (*change)();
+        Market market = MARKET_FORECAST;
     };
     const Case cases[] = {
         {"light crude at $14", [] { get(crude_named("light"))->price = 14; }},
         {"regular gasoline at $40",
          [] { get(the_refinery()->material_refs[MREF_REG_GASO])->price = 40; }},
-        {"jet and diesel demand doubled",
+        {"jet, diesel and fuel oil demand doubled",
          [] {
              get(the_refinery()->material_refs[MREF_JET_A])->rate = 60;
              get(the_refinery()->material_refs[MREF_DIESEL])->rate = 40;
-             get(the_refinery()->material_refs[MREF_FUEL_OIL])->rate = 30;
+             get(the_refinery()->material_refs[MREF_FUEL_OIL])->rate = 24;
          }},
         {"a cut point moved",
          [] { set_param_value(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 4, -3); }},
+        {"the crude unit's feed capacity halved",
+         [] { port_stream(the_refinery()->unit_refs[UREF_CRUDE_UNIT], 0)->capacity *= 0.5; }},
+        {"only the first two crudes on offer",
+         [] { obj_set_count(the_refinery()->crudes.off, 2); }},
+        {"premium octane minimum 93", [] { the_refinery()->premium_octane_spec = 93; }},
+        {"asphalt worth nothing",
+         [] { get(the_refinery()->material_refs[MREF_ASPHALT])->price = 0; }},
+        {"the market the game pays", [] {}, MARKET_ALL_SALES},
+        {"the market the game pays, light crude at $14",
+         [] { get(crude_named("light"))->price = 14; }, MARKET_ALL_SALES},
     };
     for (const Case& c : cases) {
         new_scenario();
         c.change();
-        const Advice a = advise();
+        const Advice a = advise(c.market);
         ASSERT_EQ(a.status, Advice::ADVISED) << c.what << ": " << a.message;
         ASSERT_TRUE(apply_advice(a)) << c.what;
-        EXPECT_NEAR(margin_after_30_days(), a.forecast_per_day, 0.05 * a.forecast_per_day) << c.what;
-        EXPECT_TRUE(within_demand_and_on_spec()) << c.what;
+        const double reached = margin_after_30_days();
+        std::printf("situation | %s | %s | forecast %.0f | 30 days %.0f | %+.2f %%\n", c.what,
+                    a.crude_name.c_str(), a.forecast_per_day, reached,
+                    100 * (reached - a.forecast_per_day) / a.forecast_per_day);
+        EXPECT_NEAR(reached, a.forecast_per_day, 0.02 * a.forecast_per_day) << c.what;
+        if (c.market == MARKET_FORECAST) EXPECT_TRUE(within_demand_and_on_spec()) << c.what;
     }
+}
+
+// The two markets: within the sales forecast the plan sells no more than
+// the demands; the game pays for every barrel, and the plan for that market
+// earns what the first one says the other earns.
+TEST_F(Advisor, TwoMarketsEachSayWhatTheOtherEarns) {
+    const Advice within = advise(MARKET_FORECAST);
+    const Advice all = advise(MARKET_ALL_SALES);
+    ASSERT_EQ(within.status, Advice::ADVISED);
+    ASSERT_EQ(all.status, Advice::ADVISED);
+    EXPECT_EQ(within.market, MARKET_FORECAST);
+    EXPECT_EQ(all.market, MARKET_ALL_SALES);
+    EXPECT_TRUE(within.other_market_known);
+    EXPECT_NEAR(within.other_market_per_day, all.forecast_per_day, 0.01 * all.forecast_per_day);
+    EXPECT_NEAR(all.other_market_per_day, within.forecast_per_day, 0.01 * within.forecast_per_day);
+    EXPECT_GT(all.forecast_per_day, within.forecast_per_day);
+    const std::vector<std::string> words = advice_market_lines(within);
+    ASSERT_FALSE(words.empty());
+    EXPECT_NE(words[0].find("within the sales forecast"), std::string::npos) << words[0];
+    EXPECT_NE(advice_market_lines(all)[0].find("every barrel sold"), std::string::npos);
+    // What the game buys beyond the forecast is sold in the all-sales plan.
+    bool beyond = false;
+    for (const SlateRow& r : all.slate) beyond = beyond || r.plan > r.demand + 1;
+    EXPECT_TRUE(beyond);
+}
+
+// A million barrels of light crude in the tank: the plan runs it until it
+// runs down, then the advised crude; applied again when the crude changes,
+// the 30 days reach the two-period forecast.
+TEST_F(Advisor, AnotherCrudeInTheTankPlansTwoPeriods) {
+    RefineryRecord* r = the_refinery();
+    r->crude = crude_named("light");
+    unit_params(r->tank_refs[TREF_CRUDE])[0].value = 1000000;
+    const Advice a = advise();
+    ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
+    ASSERT_TRUE(a.two_periods);
+    EXPECT_EQ(a.tank_crude_name, "light");
+    EXPECT_EQ(a.crude_name, "light");
+    EXPECT_EQ(a.next_crude_name, "heavy");
+    EXPECT_NEAR(a.first_days, 1000000 / a.crude_run, 1e-9);
+    ASSERT_LT(a.first_days, 30);
+    const double d = a.first_days;
+    EXPECT_NEAR(a.forecast_30_per_day, (d * a.forecast_per_day + (30 - d) * a.next_per_day) / 30,
+                1e-6);
+
+    ASSERT_TRUE(apply_advice(a));
+    EXPECT_EQ(r->next_crude, crude_named("heavy"));
+    // The margin each simulated hour over 30 days; the advice applied again
+    // when the tank's crude has run down.
+    const std::int64_t hour = batch_steps_for_days(1.0 / 24, SPEED_NORMAL);
+    double sum = 0;
+    int hours = 0;
+    bool switched = false;
+    for (; hours < 30 * 24; ++hours) {
+        batch_run_steps(hour);
+        if (!switched && r->crude == crude_named("heavy")) {
+            switched = true;
+            std::printf("two periods | switched after %.2f days (forecast %.2f)\n",
+                        (hours + 1) / 24.0, d);
+            const Advice then = advise();
+            ASSERT_EQ(then.status, Advice::ADVISED);
+            EXPECT_FALSE(then.two_periods);
+            ASSERT_TRUE(apply_advice(then));
+        }
+        sum += net_margin_per_day(margin_flows());
+    }
+    EXPECT_TRUE(switched);
+    const double reached = sum / hours;
+    std::printf("two periods | forecast %.0f | 30 days %.0f | %+.2f %%\n", a.forecast_30_per_day,
+                reached, 100 * (reached - a.forecast_30_per_day) / a.forecast_30_per_day);
+    EXPECT_NEAR(reached, a.forecast_30_per_day, 0.02 * a.forecast_30_per_day);
 }
 
 TEST_F(Advisor, ApplySetsThePlanThroughThePlayersControls) {
@@ -109,6 +251,12 @@ TEST_F(Advisor, ApplySetsThePlanThroughThePlayersControls) {
     EXPECT_EQ(root->next_crude, a.best.crude);
     const Ref<Unit> cu = root->unit_refs[UREF_CRUDE_UNIT];
     EXPECT_DOUBLE_EQ(port_demand(cu, 0), a.crude_run);
+    // The cut chart's boundaries stand where the plan puts them, and the
+    // crude unit's cuts are the plan's.
+    for (int k = 2; k <= 7; ++k) {
+        EXPECT_EQ(param_value(cu, k), a.cut_offsets[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ(unit_param(cu, k)->high, a.cut_temperatures[static_cast<std::size_t>(k)]) << k;
+    }
     EXPECT_DOUBLE_EQ(param_value(root->unit_refs[UREF_REFORMER], 0), a.best.severity);
     const Ref<Unit> blender = root->unit_refs[UREF_GASOLINE_BLENDER];
     EXPECT_FALSE(unit_flags(blender) & UF_AUTOFLOW);
@@ -192,21 +340,81 @@ TEST_F(Advisor, BindingConstraintsAreExplainedInWordsHardestFirst) {
     }
 }
 
-TEST_F(Advisor, EasingTheHardestConstraintEarnsWhatItsShadowPriceSays) {
-    // Raise the fuel oil demand by one thousand barrels a day: when that is
-    // what binds hardest, the new optimum gains what the text promised (the
-    // shadow price holds over that step unless another row starts to bind,
-    // so the gain is at most the promise).
+// Each binding limit's stated gain is what the advice earns planned again
+// with the step taken in the scenario itself, and 30 simulated days of that
+// advice reach it. The shadow price is what each unit earns at the margin:
+// the plan (cut points and severity held) re-solved with half the range it
+// is said to hold for earns the shadow price for each unit of it.
+TEST_F(Advisor, EachBindingLimitsGainIsAReSolve) {
     const Advice a = advise();
     ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
     ASSERT_FALSE(a.binding.empty());
-    if (a.binding[0].text.rfind("fuel oil demand", 0) != 0) GTEST_SKIP() << a.binding[0].text;
-    get(the_refinery()->material_refs[MREF_FUEL_OIL])->rate += 1;
-    const Advice eased = advise();
-    ASSERT_EQ(eased.status, Advice::ADVISED);
-    EXPECT_GT(eased.forecast_per_day, a.forecast_per_day);
-    EXPECT_LE(eased.forecast_per_day - a.forecast_per_day, a.binding[0].gain + 1);
-    EXPECT_GT(eased.forecast_per_day - a.forecast_per_day, 0.5 * a.binding[0].gain);
+    PlanCase held = a.best;
+    held.plan_cuts = false;
+    held.offsets = a.cut_offsets;
+    const LpSolution base = solve_lp(refinery_program(held).lp);
+    ASSERT_EQ(base.status, LP_OPTIMAL);
+    for (const BindingConstraint& b : a.binding) {
+        new_scenario();
+        // The scenario's own figure for the limit, and the step the text names.
+        RefineryRecord* r = the_refinery();
+        double* spec = nullptr;
+        double spec_step = 0;
+        Material* product = nullptr;
+        if (b.label == "premium octane minimum")
+            spec = &r->premium_octane_spec, spec_step = -1;
+        else if (b.label == "premium RVP maximum")
+            spec = &r->premium_rvp_spec, spec_step = 1;
+        else if (b.label == "fuel oil demand")
+            product = get(r->material_refs[MREF_FUEL_OIL]);
+        else if (b.label == "asphalt demand")
+            product = get(r->material_refs[MREF_ASPHALT]);
+        else if (b.label == "premium demand")
+            product = get(r->material_refs[MREF_PREM_GASO]);
+        else if (b.label == "jet A demand")
+            product = get(r->material_refs[MREF_JET_A]);
+        else
+            ADD_FAILURE() << "no lever in this test for " << b.label;
+        // At the margin: half the range, in the held plan.
+        const double half = 0.5 * b.holds_for;
+        if (spec) *spec += spec_step * half;
+        if (product) {
+            const LpSolution eased = [&] {
+                RefineryProgram p = refinery_program(held);
+                for (LpRow& row : p.lp.rows)
+                    if (row.name == b.label) row.high += half;
+                return solve_lp(p.lp);
+            }();
+            ASSERT_EQ(eased.status, LP_OPTIMAL);
+            EXPECT_NEAR(eased.objective - base.objective, b.shadow * half,
+                        1e-3 * b.shadow * half + 0.01)
+                << b.text;
+        } else if (spec) {
+            const LpSolution eased = solve_lp(refinery_program(held).lp);
+            ASSERT_EQ(eased.status, LP_OPTIMAL);
+            EXPECT_NEAR(eased.objective - base.objective, b.shadow * half,
+                        1e-3 * b.shadow * half + 0.01)
+                << b.text;
+            *spec -= spec_step * half;
+        }
+        // The whole step, advised again and simulated.
+        if (spec) *spec += spec_step;
+        if (product) product->rate += 1;  // thousand barrels a day
+        const Advice again = advise();
+        ASSERT_EQ(again.status, Advice::ADVISED);
+        ASSERT_TRUE(apply_advice(again));
+        const double simulated = margin_after_30_days();
+        std::printf(
+            "binding | %s | stated %.0f | advised again %.0f | simulated %.0f | shadow %.4f for "
+            "%.2f\n",
+            b.text.c_str(), b.gain, again.forecast_per_day - a.forecast_per_day,
+            simulated - a.forecast_per_day, b.shadow, b.holds_for);
+        EXPECT_NEAR(again.forecast_per_day - a.forecast_per_day, b.gain, 1e-6 * a.forecast_per_day)
+            << b.text;
+        EXPECT_NEAR(simulated - a.forecast_per_day, b.gain, 1e-3 * a.forecast_per_day) << b.text;
+        EXPECT_GT(b.shadow, 0) << b.text;
+        EXPECT_GT(b.holds_for, 0) << b.text;
+    }
 }
 
 TEST_F(Advisor, RefusesWithAReason) {
