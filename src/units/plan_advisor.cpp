@@ -848,7 +848,7 @@ std::string money_words(double v) {
 std::string amount_words(double v, const std::string& unit_word) {
     char buf[48];
     if (unit_word == "octane" || unit_word == "psi")
-        std::snprintf(buf, sizeof buf, "%.2f %s", v, unit_word.c_str());
+        std::snprintf(buf, sizeof buf, v < 0.1 ? "%.4f %s" : "%.2f %s", v, unit_word.c_str());
     else
         std::snprintf(buf, sizeof buf, "%s %s", thousands(v).c_str(), unit_word.c_str());
     return buf;
@@ -976,7 +976,7 @@ std::string reason_words(const Solved& sv, const ColumnCost& cc, const Material*
         case ROW_STREAM:
             return info.label + " is full";
         default:
-            return info.label + " binds";
+            return "what it takes is worth more elsewhere (" + info.label + ")";
     }
 }
 
