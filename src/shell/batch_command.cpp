@@ -526,6 +526,8 @@ std::string advice_json(const Advice& a) {
     o.raw("program", JsonObject()
                          .whole("variables", a.variables)
                          .whole("constraints", a.constraints)
+                         .whole("planning_variables", a.planning_variables)
+                         .whole("planning_constraints", a.planning_constraints)
                          .whole("cases", a.cases)
                          .num("solve_ms", a.solve_ms)
                          .text());

@@ -285,6 +285,10 @@ class Builder {
             UOM_WORDS[uom]);
         p.rows.back().figure = &port_stream(u, port)->capacity;
     }
+    // Every output of a unit's fixed yields within its stream's capacity.
+    void yields(std::span<const PortYield> table, const Expr& feed, Ref<Unit> u) {
+        for (const PortYield& y : table) cap(yield_flow(y, 1.0) * feed, u, y.port);
+    }
     // What a tank passes on is at most what it is sent.
     void tank(const Expr& out, const Expr& in, Ref<Unit> t) {
         row(ROW_TANK, unit_name(t) + " supply", out - in, -LP_INFINITY, 0);
@@ -361,20 +365,13 @@ RefineryProgram refinery_program(const PlanCase& c) {
     b.cap(G, n.lgo_tank, 1);
     b.cap(V, n.vgo_tank, 1);
 
-    // FCC feed hydrofiner and FCC unit.
-    b.cap(V, n.ffh, 2);
-    b.cap(0.05 * V, n.ffh, 0);
-    b.cap(0.5 * V, n.ffh, 3);
-    b.cap(0.002 * 24 * 60 * V, n.ffh, 4);
-    const Expr fcc_c34 = 0.35 * V, fcc_lt = 0.37 * V, fcc_hvy = 0.18 * V, lco = 0.12 * V,
-               hco = 0.08 * V;
-    b.cap(fcc_c34, n.fcc, 1);
-    b.cap(fcc_lt, n.fcc, 2);
-    b.cap(fcc_hvy, n.fcc, 3);
-    b.cap(lco, n.fcc, 4);
-    b.cap(hco, n.fcc, 5);
-    b.cap(0.268 * V, n.fcc, 6);
-    b.cap(0.0013 * 24 * 60 * V, n.fcc, 7);
+    // FCC feed hydrofiner and FCC unit, by the units' own yields.
+    b.yields(FCC_FEED_HYDROFINER_YIELDS, V, n.ffh);
+    b.yields(FCC_YIELDS, V, n.fcc);
+    const Expr fcc_c34 = yield_per_barrel(FCC_YIELDS, 1) * V,
+               fcc_lt = yield_per_barrel(FCC_YIELDS, 2) * V,
+               fcc_hvy = yield_per_barrel(FCC_YIELDS, 3) * V,
+               lco = yield_per_barrel(FCC_YIELDS, 4) * V, hco = yield_per_barrel(FCC_YIELDS, 5) * V;
 
     // LCO manifold: all its feed leaves by its three outlets.
     std::array<Expr, 3> L;
@@ -388,16 +385,9 @@ RefineryProgram refinery_program(const PlanCase& c) {
 
     // Hydrocracker.
     const Expr Hf = G + L[0];
-    const Expr hc_c34 = 0.1 * Hf, hc_lt = 0.21 * Hf, hc_hvy = 0.73 * Hf, hc_jet = 0.08 * Hf,
-               hc_diesel = 0.09 * Hf;
-    b.cap(hc_c34, n.hydrocracker, 3);
-    b.cap(hc_lt, n.hydrocracker, 4);
-    b.cap(hc_hvy, n.hydrocracker, 5);
-    b.cap(hc_jet, n.hydrocracker, 6);
-    b.cap(hc_diesel, n.hydrocracker, 7);
-    b.cap(2.5 * Hf, n.hydrocracker, 2);
-    b.cap(0.678 * Hf, n.hydrocracker, 8);
-    b.cap(0.001 * 24 * 60 * Hf, n.hydrocracker, 9);
+    b.yields(HYDROCRACKER_YIELDS, Hf, n.hydrocracker);
+    auto hc = [&](int port) { return yield_per_barrel(HYDROCRACKER_YIELDS, port) * Hf; };
+    const Expr hc_c34 = hc(3), hc_lt = hc(4), hc_hvy = hc(5), hc_jet = hc(6), hc_diesel = hc(7);
 
     // Catalytic reformer at the case's severity.
     const ReformerYields ry = reformer_yields(c.severity);
@@ -407,29 +397,23 @@ RefineryProgram refinery_program(const PlanCase& c) {
     b.cap(reformate, n.reformer, 4);
     b.cap(ref_h2, n.reformer, 2);
     b.cap(ref_lights, n.reformer, 3);
-    b.cap(0.06 * Rf, n.reformer, 5);
-    b.cap(0.0005 * 24 * 60 * Rf, n.reformer, 6);
+    b.yields(REFORMER_FIXED_YIELDS, Rf, n.reformer);
 
     // Jet and diesel hydrofiners.
     const Expr J = cut[3];
-    b.cap(J, n.jhf, 2);
-    b.cap(0.075 * J, n.jhf, 1);
-    b.cap(0.1 * J, n.jhf, 3);
-    b.cap(0.001 * 24 * 60 * J, n.jhf, 4);
+    b.yields(JET_HYDROFINER_YIELDS, J, n.jhf);
     const Expr D = cut[4] + L[1];
-    b.cap(D, n.dhf, 3);
-    b.cap(0.125 * D, n.dhf, 1);
-    b.cap(0.17 * D, n.dhf, 4);
-    b.cap(0.001 * 24 * 60 * D, n.dhf, 5);
+    b.yields(DIESEL_HYDROFINER_YIELDS, D, n.dhf);
 
     // Alkylation plant: four C3-C4 feeds, isobutane bought or in surplus.
     const Expr q0 = ref_lights, q1 = cut[0], q2 = hc_c34, q3 = fcc_c34;
-    const Expr a = 0.3 * q0 + 0.2 * q1 + 0.48 * q2 + 0.11 * q3;
-    const Expr bb = 0.4 * q0 + 0.6 * q1 + 0.15 * q2 + 0.08 * q3;
-    const Expr cc = 0.3 * q0 + 0.2 * q1 + 0.37 * q2 + 0.24 * q3;
-    const Expr d = 0.26 * q3, e = 0.31 * q3;
-    const Expr want = 1.6 * d + 1.2 * e - cc;
-    Expr ic4, c4 = 0.1 * e + bb;
+    const AlkylationYields& ay = ALKYLATION_YIELDS;
+    const Expr a = ay.a[0] * q0 + ay.a[1] * q1 + ay.a[2] * q2 + ay.a[3] * q3;
+    const Expr bb = ay.b[0] * q0 + ay.b[1] * q1 + ay.b[2] * q2 + ay.b[3] * q3;
+    const Expr cc = ay.c[0] * q0 + ay.c[1] * q1 + ay.c[2] * q2 + ay.c[3] * q3;
+    const Expr d = ay.d * q3, e = ay.e * q3;
+    const Expr want = ay.ic4_per_d * d + ay.ic4_per_e * e - cc;
+    Expr ic4, c4 = ay.c4_per_e * e + bb;
     if (c.ic4_bought) {
         b.row(ROW_BALANCE, "isobutane the alkylation plant asks for", want, 0, LP_INFINITY);
         ic4 = want;
@@ -437,7 +421,7 @@ RefineryProgram refinery_program(const PlanCase& c) {
         b.row(ROW_BALANCE, "isobutane surplus in the alkylation feed", want, -LP_INFINITY, 0);
         c4 = c4 - want;
     }
-    const Expr c3 = 0.3 * d + a, alkylate = 1.8 * d + 1.7 * e;
+    const Expr c3 = ay.c3_per_d * d + a, alkylate = ay.alkylate_per_d * d + ay.alkylate_per_e * e;
     b.cap(ic4, n.alky, 4);
     if (const Material* m = product_material(MREF_IC4)) {
         b.row(ROW_SUPPLY, "iC4 supply", ic4, -LP_INFINITY, 1000.0 * m->rate);
@@ -456,11 +440,14 @@ RefineryProgram refinery_program(const PlanCase& c) {
     b.cap(Ra, n.asphalt, 1);
 
     // Hydrogen: the plant makes what the consumers take beyond the reformer's.
-    const Expr h2_taken = 2.5 * Hf + 0.075 * J + 0.125 * D + 0.05 * V;
+    const Expr h2_taken = yield_per_barrel(HYDROCRACKER_YIELDS, 2) * Hf +
+                          yield_per_barrel(JET_HYDROFINER_YIELDS, 1) * J +
+                          yield_per_barrel(DIESEL_HYDROFINER_YIELDS, 1) * D +
+                          yield_per_barrel(FCC_FEED_HYDROFINER_YIELDS, 0) * V;
     const Expr h2_made = h2_taken - ref_h2;
     b.row(ROW_BALANCE, "hydrogen balance", h2_made, 0, LP_INFINITY);
     b.cap(h2_made, n.h2_plant, 1);
-    const Expr natural_gas = 0.25 * h2_made;
+    const Expr natural_gas = (1 / HYDROGEN_PER_NATURAL_GAS) * h2_made;
     b.cap(natural_gas, n.h2_plant, 0);
 
     // Sulfur, from the crude run.
@@ -1228,6 +1215,12 @@ Advice advise(Market market) {
     a.cases = s.cases;
     a.market = market;
     if (today) {
+        PlanCase planning = a.best;
+        planning.plan_cuts = true;
+        planning.offsets.reset();
+        const RefineryProgram pp = refinery_program(planning);
+        a.planning_variables = pp.lp.variables();
+        a.planning_constraints = pp.lp.constraints();
         a.severity_step = step;
         a.severity_gain = plan.severity_gain;
         a.unrounded_per_day = plan.unrounded;
@@ -1401,7 +1394,7 @@ std::vector<std::string> advice_market_lines(const Advice& a) {
 
 std::vector<std::string> advice_text(const Advice& a) {
     std::vector<std::string> out;
-    char line[160];
+    char line[200];
     if (a.status != Advice::ADVISED) {
         out.push_back(a.message);
         return out;
@@ -1464,8 +1457,16 @@ std::vector<std::string> advice_text(const Advice& a) {
         if (a.idle.empty()) out.push_back("  nothing");
         for (const IdleReason& r : a.idle) out.push_back("  " + r.what + ": " + r.why);
     }
-    std::snprintf(line, sizeof line, "Program: %d variables, %d constraints; %d cases in %.1f ms (%s)",
-                  a.variables, a.constraints, a.cases, a.solve_ms, lp_solver_name().c_str());
+    if (a.plans_cuts)
+        std::snprintf(line, sizeof line,
+                      "Program: %d variables, %d constraints (%d, %d with the cut points held); %d "
+                      "cases in %.1f ms (%s)",
+                      a.planning_variables, a.planning_constraints, a.variables, a.constraints,
+                      a.cases, a.solve_ms, lp_solver_name().c_str());
+    else
+        std::snprintf(line, sizeof line,
+                      "Program: %d variables, %d constraints; %d cases in %.1f ms (%s)",
+                      a.variables, a.constraints, a.cases, a.solve_ms, lp_solver_name().c_str());
     out.push_back(line);
     return out;
 }

@@ -198,8 +198,11 @@ struct Advice {
     std::vector<SlateRow> slate;
     double octane = 0, octane_spec = 0, rvp = 0, rvp_spec = 0;
     std::vector<IdleReason> idle;
-    // The program's size (of one case), the cases solved and the time taken.
+    // The program's size (of one case, as applied: the cut points held), the
+    // cases solved and the time taken; today's, the size of the program that
+    // plans the cut points too.
     int variables = 0, constraints = 0, cases = 0;
+    int planning_variables = 0, planning_constraints = 0;
     double solve_ms = 0;
 };
 

@@ -9,10 +9,14 @@
 #include <span>
 
 #include "sim/model.h"
+#include "units/yields.h"
 
 namespace bh {
 
 void register_unit_routines();
+
+// Writes a unit's fixed yields (a table of units/yields.h) of feed f.
+void set_yields(Ref<Unit> u, std::span<const PortYield> table, double f);
 
 // --- Crude unit ---
 void crude_unit_process(Ref<Unit> u);

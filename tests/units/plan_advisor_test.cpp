@@ -168,7 +168,9 @@ TEST_F(Advisor, OtherSituationsReachTheirForecastsToo) {
                     a.crude_name.c_str(), a.forecast_per_day, reached,
                     100 * (reached - a.forecast_per_day) / a.forecast_per_day);
         EXPECT_NEAR(reached, a.forecast_per_day, 0.02 * a.forecast_per_day) << c.what;
-        if (c.market == MARKET_FORECAST) EXPECT_TRUE(within_demand_and_on_spec()) << c.what;
+        if (c.market == MARKET_FORECAST) {
+            EXPECT_TRUE(within_demand_and_on_spec()) << c.what;
+        }
     }
 }
 
