@@ -1,13 +1,14 @@
 // The planning advisor on the default refinery: the whole advice (every case
 // written and solved, the best explained) and one case's program alone,
 // written and solved.
+#include "planner/plan_advisor.h"
+
 #include <benchmark/benchmark.h>
 
 #include "sim/clock.h"
 #include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/tanks.h"
-#include "units/plan_advisor.h"
 #include "units/unit_routines.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "plan/reports.h"
+#include "planner/plan_advisor.h"
 #include "system/rules.h"
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
-#include "units/plan_advisor.h"
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
 

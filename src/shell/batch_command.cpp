@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "base/safe_file.h"
+#include "planner/plan_advisor.h"
 #include "sim/batch.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
-#include "sim/model.h"
-#include "sim/report_figures.h"
-#include "sim/tanks.h"
 #include "sim/default_refinery.h"
 #include "sim/history.h"
+#include "sim/model.h"
+#include "sim/report_figures.h"
 #include "sim/scenario_file.h"
+#include "sim/tanks.h"
 #include "store/store.h"
-#include "units/plan_advisor.h"
 #include "units/unit_routines.h"
 
 namespace bh {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/linear_program.h"
 #include "sim/default_refinery.h"
-#include "sim/linear_program.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sim/linear_program.h"
+#include "base/linear_program.h"
 #include "support/game_run.h"
 
 namespace {

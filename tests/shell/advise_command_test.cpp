@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/linear_program.h"
 #include "shell/batch_command.h"
-#include "sim/linear_program.h"
 #include "store/store_fixture.h"
 
 namespace bh::test {

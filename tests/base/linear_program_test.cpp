@@ -1,11 +1,11 @@
 // The linear program and its solver: a hand-sized plan worked by hand, and
 // the programs the solver must refuse with a clear message.
+#include "base/linear_program.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "sim/linear_program.h"
 
 namespace bh {
 namespace {

@@ -2,7 +2,7 @@
 // through the player's routines and run for 30 simulated days, reaches the
 // margin it forecast and beats plans set by hand; what it refuses it refuses
 // with a reason.
-#include "units/plan_advisor.h"
+#include "planner/plan_advisor.h"
 
 #include <cmath>
 #include <limits>
@@ -315,8 +315,9 @@ TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
         network_evaluate();
         const double hand = margin_after_30_days();
         // Kept in the test report (--gtest_output=xml) beside the advised plan's.
-        RecordProperty(std::string("hand ") + p.crude + " " + std::to_string(static_cast<int>(p.run)),
-                       std::to_string(hand));
+        RecordProperty(
+            std::string("hand ") + p.crude + " " + std::to_string(static_cast<int>(p.run)),
+            std::to_string(hand));
         EXPECT_TRUE(within_demand_and_on_spec()) << p.crude << " at " << p.run;
         EXPECT_GT(hand, 0) << p.crude << " at " << p.run;
         EXPECT_LT(hand, advised) << p.crude << " at " << p.run;
@@ -426,11 +427,10 @@ TEST_F(Advisor, RefusesWithAReason) {
         const char* words;
     };
     const Case cases[] = {
-        {"a unit missing",
-         [] { the_refinery()->unit_refs[UREF_FCC_UNIT] = Ref<Unit>::null(); },
+        {"a unit missing", [] { the_refinery()->unit_refs[UREF_FCC_UNIT] = Ref<Unit>::null(); },
          "the FCC unit is missing"},
-        {"a demand below zero",
-         [] { get(the_refinery()->material_refs[MREF_ASPHALT])->rate = -1; }, "infeasible"},
+        {"a demand below zero", [] { get(the_refinery()->material_refs[MREF_ASPHALT])->rate = -1; },
+         "infeasible"},
         {"a price that is not a number",
          [] {
              get(the_refinery()->material_refs[MREF_JET_A])->price =

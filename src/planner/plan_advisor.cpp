@@ -1,4 +1,4 @@
-#include "units/plan_advisor.h"
+#include "planner/plan_advisor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,25 +117,44 @@ Net find_net() {
     n.diesel_blender = dest_of(n.sr_diesel_tank, 1);
     n.fuel_oil_blender = dest_of(n.lco_tank, 1);
     const std::pair<Ref<Unit>, const char*> needed[] = {
-        {n.crude_unit, "the crude unit"},      {n.h2_plant, "the hydrogen plant"},
-        {n.reformer, "the reformer"},          {n.alky, "the alkylation plant"},
-        {n.hydrocracker, "the hydrocracker"},  {n.ffh, "the FCC feed hydrofiner"},
-        {n.fcc, "the FCC unit"},               {n.jhf, "the jet hydrofiner"},
-        {n.dhf, "the diesel hydrofiner"},      {n.gasoline, "the gasoline blender"},
-        {n.asphalt, "the asphalt plant"},      {n.mtbe_tank, "the MTBE tank"},
-        {n.ic4_tank, "the iC4 tank"},          {n.c3_tank, "the C3 tank"},
-        {n.lsr_tank, "the LSR gaso tank"},     {n.hsr_tank, "the HSR gaso tank"},
-        {n.lgo_tank, "the LGO tank"},          {n.vgo_tank, "the VGO tank"},
+        {n.crude_unit, "the crude unit"},
+        {n.h2_plant, "the hydrogen plant"},
+        {n.reformer, "the reformer"},
+        {n.alky, "the alkylation plant"},
+        {n.hydrocracker, "the hydrocracker"},
+        {n.ffh, "the FCC feed hydrofiner"},
+        {n.fcc, "the FCC unit"},
+        {n.jhf, "the jet hydrofiner"},
+        {n.dhf, "the diesel hydrofiner"},
+        {n.gasoline, "the gasoline blender"},
+        {n.asphalt, "the asphalt plant"},
+        {n.mtbe_tank, "the MTBE tank"},
+        {n.ic4_tank, "the iC4 tank"},
+        {n.c3_tank, "the C3 tank"},
+        {n.lsr_tank, "the LSR gaso tank"},
+        {n.hsr_tank, "the HSR gaso tank"},
+        {n.lgo_tank, "the LGO tank"},
+        {n.vgo_tank, "the VGO tank"},
         {n.residuum_manifold, "the residuum manifold"},
-        {n.fcc_lt_tank, "the FCC lt gaso tank"}, {n.fcc_hvy_tank, "the FCC hvy gaso tank"},
-        {n.lco_manifold, "the LCO manifold"},  {n.hco_tank, "the HCO tank"},
-        {n.hc_lt_tank, "the HC lt gaso tank"}, {n.hc_jet_tank, "the HC jet tank"},
-        {n.hc_diesel_tank, "the HC diesel tank"}, {n.reformate_tank, "the reformate tank"},
-        {n.compressor, "the H2 compressor"},   {n.sulfur_plant, "the sulfur plant"},   {n.c4_tank, "the C4 tank"},
-        {n.alkylate_tank, "the alkylate tank"}, {n.sr_jet_tank, "the SR jet tank"},
-        {n.sr_diesel_tank, "the SR diesel tank"}, {n.lco_tank, "the LCO tank"},
-        {n.residuum_tank, "the residuum tank"}, {n.jet_blender, "the jet blender"},
-        {n.diesel_blender, "the diesel blender"}, {n.fuel_oil_blender, "the fuel oil blender"},
+        {n.fcc_lt_tank, "the FCC lt gaso tank"},
+        {n.fcc_hvy_tank, "the FCC hvy gaso tank"},
+        {n.lco_manifold, "the LCO manifold"},
+        {n.hco_tank, "the HCO tank"},
+        {n.hc_lt_tank, "the HC lt gaso tank"},
+        {n.hc_jet_tank, "the HC jet tank"},
+        {n.hc_diesel_tank, "the HC diesel tank"},
+        {n.reformate_tank, "the reformate tank"},
+        {n.compressor, "the H2 compressor"},
+        {n.sulfur_plant, "the sulfur plant"},
+        {n.c4_tank, "the C4 tank"},
+        {n.alkylate_tank, "the alkylate tank"},
+        {n.sr_jet_tank, "the SR jet tank"},
+        {n.sr_diesel_tank, "the SR diesel tank"},
+        {n.lco_tank, "the LCO tank"},
+        {n.residuum_tank, "the residuum tank"},
+        {n.jet_blender, "the jet blender"},
+        {n.diesel_blender, "the diesel blender"},
+        {n.fuel_oil_blender, "the fuel oil blender"},
     };
     for (const auto& [u, what] : needed) {
         if (!get(u)) {
@@ -251,9 +270,7 @@ class Builder {
    public:
     RefineryProgram p;
 
-    int var(const std::string& name, double hi = LP_INFINITY) {
-        return p.lp.add_var(name, 0, hi);
-    }
+    int var(const std::string& name, double hi = LP_INFINITY) { return p.lp.add_var(name, 0, hi); }
     bool within_demand = true;
 
     void row(PlanRowKind kind, const std::string& label, const Expr& e, double lo, double hi,
@@ -352,7 +369,8 @@ RefineryProgram refinery_program(const PlanCase& c) {
               1000.0 * crude->rate);
         b.p.rows.back().figure_thousands = &get(c.crude)->rate;
     }
-    for (int port = 1; port <= 8; ++port) b.cap(cut[static_cast<std::size_t>(port - 1)], n.crude_unit, port);
+    for (int port = 1; port <= 8; ++port)
+        b.cap(cut[static_cast<std::size_t>(port - 1)], n.crude_unit, port);
 
     // Feeds drawn from the HSR, LGO and VGO tanks.
     const Expr H = Expr::var(b.var("HSR gaso to the reformer"));
@@ -542,17 +560,20 @@ RefineryProgram refinery_program(const PlanCase& c) {
     p.diesel = {sd.linear(), hd.linear()};
     p.fuel_oil = {fl.linear(), fh.linear(), fr.linear()};
     const Expr none;
-    p.products = {c3.linear(),          (c.premium ? gasoline : none).linear(),
-                  (c.premium ? none : gasoline).linear(), jet_a.linear(),
-                  diesel.linear(),      fuel_oil.linear(),
+    p.products = {c3.linear(),
+                  (c.premium ? gasoline : none).linear(),
+                  (c.premium ? none : gasoline).linear(),
+                  jet_a.linear(),
+                  diesel.linear(),
+                  fuel_oil.linear(),
                   Ra.linear()};
     p.natural_gas = natural_gas.linear();
     p.mtbe = g[7].linear();
     p.ic4 = ic4.linear();
-    p.throughputs = {C.linear(),  natural_gas.linear(), Rf.linear(),
-                     (q0 + q1 + q2 + q3 + ic4).linear(), Hf.linear(), V.linear(),
-                     V.linear(),  J.linear(),           D.linear(),
-                     gasoline.linear(), Ra.linear()};
+    p.throughputs = {
+        C.linear(),  natural_gas.linear(), Rf.linear(), (q0 + q1 + q2 + q3 + ic4).linear(),
+        Hf.linear(), V.linear(),           V.linear(),  J.linear(),
+        D.linear(),  gasoline.linear(),    Ra.linear()};
 
     // The objective: the report's net margin a day, which is linear in the
     // flows while crude runs, so each variable's coefficient is what one
@@ -582,7 +603,8 @@ RefineryProgram refinery_program(const PlanCase& c) {
 
 namespace {
 
-MarginFlows plan_flows(const RefineryProgram& p, const std::vector<double>& x, Ref<Material> crude) {
+MarginFlows plan_flows(const RefineryProgram& p, const std::vector<double>& x,
+                       Ref<Material> crude) {
     MarginFlows f;
     f.crude = crude;
     f.crude_feed = p.crude_run.value(x);
@@ -1069,10 +1091,10 @@ Advice describe(const Solved& sv, bool today) {
 
     // The rates beside today's.
     const MarginFlows now_flows = margin_flows();
-    const char* unit_labels[11] = {"Crude Unit",         "Hydrogen Plant", "Catalytic Reformer",
-                                   "Alkylation Plant",   "Hydrocracker",   "FCC Feed Hydrofiner",
-                                   "FCC Unit",           "Jet Hydrofiner", "Diesel Hydrofiner",
-                                   "Gasoline Blender",   "Asphalt Plant"};
+    const char* unit_labels[11] = {"Crude Unit",       "Hydrogen Plant", "Catalytic Reformer",
+                                   "Alkylation Plant", "Hydrocracker",   "FCC Feed Hydrofiner",
+                                   "FCC Unit",         "Jet Hydrofiner", "Diesel Hydrofiner",
+                                   "Gasoline Blender", "Asphalt Plant"};
     for (std::size_t i = 0; i < 11; ++i) {
         PlanRate r{unit_labels[i], "BPOD", a.flows.throughputs[i], now_flows.throughputs[i]};
         if (today && i == UREF_HYDROGEN_PLANT) r.unit_word = "MSCFD";
@@ -1310,8 +1332,9 @@ bool apply_advice(const Advice& a) {
     }
     drag(n.crude_unit, {{stream_of(n.crude_unit, 0), a.crude_run}});
     // The HSR, LGO and VGO tanks deliver what the plan draws from them.
-    for (const auto& [tank, v] : {std::pair{n.hsr_tank, a.hsr_feed}, std::pair{n.lgo_tank, a.lgo_feed},
-                                  std::pair{n.vgo_tank, a.vgo_feed}}) {
+    for (const auto& [tank, v] :
+         {std::pair{n.hsr_tank, a.hsr_feed}, std::pair{n.lgo_tank, a.lgo_feed},
+          std::pair{n.vgo_tank, a.vgo_feed}}) {
         autoflow(tank, 0);
         drag(tank, {{stream_of(tank, 1), v}});
     }
@@ -1326,13 +1349,15 @@ bool apply_advice(const Advice& a) {
     gasoline_set_grade(n.gasoline, a.best.premium);
     network_evaluate();
     std::vector<StreamSetting> comps;
-    for (int p = 0; p < 8; ++p) comps.push_back({stream_of(n.gasoline, p), a.gasoline[static_cast<std::size_t>(p)]});
+    for (int p = 0; p < 8; ++p)
+        comps.push_back({stream_of(n.gasoline, p), a.gasoline[static_cast<std::size_t>(p)]});
     set_stream_demands(n.gasoline, comps);
     autoflow(n.jet_blender, 0);
-    drag(n.jet_blender, {{stream_of(n.jet_blender, 0), a.jet[0]}, {stream_of(n.jet_blender, 1), a.jet[1]}});
+    drag(n.jet_blender,
+         {{stream_of(n.jet_blender, 0), a.jet[0]}, {stream_of(n.jet_blender, 1), a.jet[1]}});
     autoflow(n.diesel_blender, 0);
-    drag(n.diesel_blender,
-         {{stream_of(n.diesel_blender, 0), a.diesel[0]}, {stream_of(n.diesel_blender, 1), a.diesel[1]}});
+    drag(n.diesel_blender, {{stream_of(n.diesel_blender, 0), a.diesel[0]},
+                            {stream_of(n.diesel_blender, 1), a.diesel[1]}});
     autoflow(n.fuel_oil_blender, 0);
     drag(n.fuel_oil_blender, {{stream_of(n.fuel_oil_blender, 0), a.fuel_oil[0]},
                               {stream_of(n.fuel_oil_blender, 1), a.fuel_oil[1]},
@@ -1433,10 +1458,12 @@ std::vector<std::string> advice_text(const Advice& a) {
     }
     out.push_back("Gasoline recipe (percent)");
     for (std::size_t i = 0; i < 8; ++i) {
-        std::snprintf(line, sizeof line, "  %-14s %6.1f", RECIPE_COMPONENT_NAMES[i], 100 * a.recipe[i]);
+        std::snprintf(line, sizeof line, "  %-14s %6.1f", RECIPE_COMPONENT_NAMES[i],
+                      100 * a.recipe[i]);
         out.push_back(line);
     }
-    std::snprintf(line, sizeof line, "Forecast net margin: $%.2f a barrel, $%s a day (today $%.2f, $%s)",
+    std::snprintf(line, sizeof line,
+                  "Forecast net margin: $%.2f a barrel, $%s a day (today $%.2f, $%s)",
                   a.forecast.net_operating_margin, thousands(a.forecast_per_day).c_str(),
                   a.today.net_operating_margin, thousands(a.today_per_day).c_str());
     out.push_back(line);

@@ -1,11 +1,12 @@
-#include "sim/linear_program.h"
+#include "base/linear_program.h"
 
 #include <cmath>
 
 #if defined(BARRELHAVEN_HAVE_CLP)
+#include <ClpConfig.h>
+
 #include <ClpSimplex.hpp>
 #include <CoinPackedMatrix.hpp>
-#include <ClpConfig.h>
 #endif
 
 namespace bh {
@@ -26,9 +27,13 @@ bool too_large(double v, double limit) {
 
 }  // namespace
 
-bool lp_solver_available() { return true; }
+bool lp_solver_available() {
+    return true;
+}
 
-std::string lp_solver_name() { return std::string("COIN-OR CLP ") + CLP_VERSION; }
+std::string lp_solver_name() {
+    return std::string("COIN-OR CLP ") + CLP_VERSION;
+}
 
 LpSolution solve_lp(const LinearProgram& lp) {
     LpSolution out;
@@ -146,9 +151,13 @@ LpSolution solve_lp(const LinearProgram& lp) {
 
 #else
 
-bool lp_solver_available() { return false; }
+bool lp_solver_available() {
+    return false;
+}
 
-std::string lp_solver_name() { return LP_ABSENT_TEXT; }
+std::string lp_solver_name() {
+    return LP_ABSENT_TEXT;
+}
 
 LpSolution solve_lp(const LinearProgram&) {
     LpSolution out;

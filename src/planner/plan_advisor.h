@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/linear_program.h"
+#include "base/linear_program.h"
 #include "sim/model.h"
 #include "sim/report_figures.h"
 
@@ -41,9 +41,9 @@ namespace bh {
 // One case of the settings held fixed in a program.
 struct PlanCase {
     Ref<Material> crude;
-    int premium = 0;       // the gasoline blender's grade
-    double severity = 92;  // the reformer's
-    int ic4_bought = 1;    // 1: the plant buys isobutane; 0: its feeds carry a surplus
+    int premium = 0;            // the gasoline blender's grade
+    double severity = 92;       // the reformer's
+    int ic4_bought = 1;         // 1: the plant buys isobutane; 0: its feeds carry a surplus
     bool plan_cuts = false;     // the cut points are columns; else held
     bool within_demand = true;  // the product demands are rows
     bool from_tank = false;     // the crude is in the tank already: its supply does not limit
@@ -66,7 +66,7 @@ enum PlanRowKind : int {
 
 struct PlanRowInfo {
     PlanRowKind kind = ROW_BALANCE;
-    std::string label;  // e.g. "premium demand", "LSR gaso to LSR Gaso Tank"
+    std::string label;               // e.g. "premium demand", "LSR gaso to LSR Gaso Tank"
     std::string unit_word = "BPOD";  // what the row's flow is counted in
     // The scenario's figure the row's limit comes from (a capacity or a
     // specification; a demand or a supply, in thousands a day), for easing
