@@ -102,9 +102,25 @@ TEST_F(Advisor, TheDefaultRefinerysOptimumWithCutPoints) {
     EXPECT_LT(a.unrounded_per_day, 1.01 * a.forecast_per_day);
     // The held cut points of the first rules earned 206,897 a day here.
     EXPECT_GT(a.forecast_per_day, 1.6 * 206897);
-    // The severity was refined between the grid's points.
+    // The severity was refined between the grid's points, finely enough that
+    // a finer step gains nothing worth showing: the program that plans the
+    // cut points earns no more than a dollar a day more a little either side.
     EXPECT_EQ(a.severity_step, 1);
     EXPECT_GE(a.severity_gain, 0);
+    PlanCase open = a.best;
+    open.plan_cuts = true;
+    open.offsets.reset();
+    const double at = solve_lp(refinery_program(open).lp).objective;
+    for (const double d : {-0.1, -0.05, -0.01, 0.01, 0.05, 0.1}) {
+        PlanCase c = open;
+        c.severity += d;
+        const LpSolution near = solve_lp(refinery_program(c).lp);
+        ASSERT_EQ(near.status, LP_OPTIMAL);
+        std::printf("severity %+.2f | %+.2f $ a day\n", d, near.objective - at);
+        EXPECT_LT(near.objective, at + 1) << d;
+    }
+    std::printf("severity refined to %.2f: %+.0f $ a day over the grid of 1\n", a.best.severity,
+                a.severity_gain);
 }
 
 // Under the first rules of the advisor (recordings made then), the cut points
@@ -285,17 +301,23 @@ TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
     // its run, the grade, the severity and the residuum manifold's split
     // (a quarter to the asphalt plant, or all to fuel oil), each held to the
     // same demands and specifications.
+    // The last was the best of a search by hand over crudes, runs,
+    // severities, grades and cut chart settings a player would drag to
+    // (every boundary down its range but the first), kept within the
+    // demands and on specification.
     struct HandPlan {
         const char* crude;
         double run;
         int premium;
         double severity;
         bool asphalt;
+        std::array<double, 9> cuts{};
     };
     const HandPlan plans[] = {
         {"heavy", 40000, 1, 96, true},
         {"heavy", 30000, 1, 100, false},
         {"arabian/argentina 50/50", 40000, 0, 100, false},
+        {"heavy", 50000, 1, 92, false, {0, 0, 0, 9, 9, 9, 9, 9, 0}},
     };
     for (const HandPlan& p : plans) {
         new_scenario();
@@ -303,6 +325,7 @@ TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
         r->next_crude = crude_named(p.crude);
         set_param_value(r->unit_refs[UREF_REFORMER], 0, p.severity);
         const Ref<Unit> cu = r->unit_refs[UREF_CRUDE_UNIT];
+        for (int k = 2; k <= 7; ++k) set_cut_offset(cu, k, p.cuts[static_cast<std::size_t>(k)]);
         const StreamSetting feed{unit_ports(cu)[0].stream, p.run};
         set_stream_demands(cu, std::span<const StreamSetting>(&feed, 1));
         gasoline_set_grade(r->unit_refs[UREF_GASOLINE_BLENDER], p.premium);
@@ -320,6 +343,8 @@ TEST_F(Advisor, ThePlanBeatsTheDefaultAndHandTunedPlans) {
             std::to_string(hand));
         EXPECT_TRUE(within_demand_and_on_spec()) << p.crude << " at " << p.run;
         EXPECT_GT(hand, 0) << p.crude << " at " << p.run;
+        std::printf("hand plan | %s at %.0f | 30 days %.0f | advised %.0f\n", p.crude, p.run, hand,
+                    advised);
         EXPECT_LT(hand, advised) << p.crude << " at " << p.run;
     }
     // The default refinery as it starts runs no crude at all.
