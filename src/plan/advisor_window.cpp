@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/display.h"
@@ -55,6 +56,10 @@ struct AdvisorState {
     bool applied = false;
     Market market = MARKET_FORECAST;
     int page = PAGE_PLAN;
+    // The other market's advice once it has been shown: MARKET back and
+    // forth solves each only once (until APPLY changes what runs).
+    Advice other;
+    bool other_ready = false;
 };
 AdvisorState g_state;
 
@@ -325,6 +330,7 @@ void draw_margins(Window* w, const Advice& a) {
             g_state.applied = true;
             // The running column now shows the plan.
             g_state.advice = advise(g_state.market);
+            g_state.other_ready = false;
         }
         win_invalidate_content(w);
     }
@@ -333,7 +339,9 @@ void draw_margins(Window* w, const Advice& a) {
         // MARKET shows the plan for the other market; MORE the next page.
         if (unit_button(w, MARKET_X, BUTTON_Y, MARKET_CELLS, "MARKET", TEXT_COLOUR, false)) {
             g_state.market = g_state.market == MARKET_FORECAST ? MARKET_ALL_SALES : MARKET_FORECAST;
-            g_state.advice = advise(g_state.market);
+            std::swap(g_state.advice, g_state.other);
+            if (!g_state.other_ready) g_state.advice = advise(g_state.market);
+            g_state.other_ready = true;
             win_invalidate_content(w);
         }
         hit_flag = 0;

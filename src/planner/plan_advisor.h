@@ -40,7 +40,7 @@ namespace bh {
 
 // One case of the settings held fixed in a program.
 struct PlanCase {
-    Ref<Material> crude;
+    Ref<Material> crude = Ref<Material>::null();
     int premium = 0;            // the gasoline blender's grade
     double severity = 92;       // the reformer's
     int ic4_bought = 1;         // 1: the plant buys isobutane; 0: its feeds carry a surplus
@@ -151,7 +151,7 @@ struct Advice {
     std::string message;  // why there is no plan
     PlanCase best;
     std::string crude_name;
-    Ref<Material> purchase;  // the crude chosen for the next purchase
+    Ref<Material> purchase = Ref<Material>::null();  // the crude chosen for the next purchase
     // The flows APPLY sets.
     double crude_run = 0;
     double hsr_feed = 0, lgo_feed = 0, vgo_feed = 0;
