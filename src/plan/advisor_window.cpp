@@ -36,10 +36,10 @@ constexpr int WIDTH = 592, HEIGHT = 272;
 // Today's window is as tall as the small screen allows: the binding limits
 // stand closer, and the crude in the tank has the row under them.
 constexpr int TODAY_HEIGHT = 286;
-constexpr int TODAY_ROW = 11;
+constexpr int TODAY_ROW = 10, TODAY_BINDING_Y = 230;
 constexpr int MARKET_X = 320, PAGE_X = 408, BUTTON_Y = 184;
 constexpr int MARKET_CELLS = 5, PAGE_CELLS = 4;
-constexpr int MARKET_Y = 162, PERIODS_Y = 262;
+constexpr int MARKET_Y = 162, PERIODS_Y = 260;
 constexpr int ROW = 12;
 constexpr int LEFT = 8;
 constexpr int RIGHT_BLOCK = 320;
@@ -356,7 +356,7 @@ void draw_margins(Window* w, const Advice& a) {
 
     // The three constraints that bind hardest.
     text_at(w, LEFT, 220, "What binds, and what easing it would earn:", TEXT_COLOUR);
-    y = 232;
+    y = a.plans_cuts ? TODAY_BINDING_Y : 232;
     if (a.binding.empty()) text_at(w, LEFT + 8, y, "nothing binds", DIM_COLOUR);
     for (const BindingConstraint& b : a.binding) {
         text_at(w, LEFT + 8, y, b.text, TEXT_COLOUR);

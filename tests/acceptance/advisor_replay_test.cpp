@@ -156,7 +156,17 @@ TEST_F(AdvisorReplay, ApplyMovesTheCutChart) {
     EXPECT_TRUE(
         s.shows(96 + 64, 96 + 112 + 12, " 250 HSR gaso", bh::port_material(cu, 3)->colour & 15));
     EXPECT_TRUE(s.shows(96 + 64, 96 + 112 + 24, " 640 jet", bh::port_material(cu, 4)->colour & 15));
+    const int hsr = bh::port_material(cu, 3)->colour & 15;
     bh::unit_types_clear();
+    // On the small screen the crude unit's content stands at (96, 32).
+    bh::test::write_file("barhav.cfg", "e");
+    use("advisor_cuts_e.rec");
+    EXPECT_EQ(
+        bh::test::run_game("--headless --no-title --seed 1 --ticks 200 --open-unit \"Crude Unit\" "
+                           "-P advisor_cuts_e.rec --screenshot small.png")
+            .status,
+        1);
+    EXPECT_TRUE(screen("small.png").shows(96 + 64, 32 + 112 + 12, " 250 HSR gaso", hsr));
 }
 
 // A million barrels of light crude in the tank: the plan runs it first and
@@ -173,7 +183,7 @@ TEST_F(AdvisorReplay, TheCrudeInTheTankComesFirst) {
     bh::unit_types_clear();
     const Screen s = play("advisor2.rec", 480);
     EXPECT_TRUE(s.shows(16 + 8, 112 + 4, "Crude  advised: light, then heavy", 0));
-    EXPECT_TRUE(s.shows(16 + 8, 112 + 262, "light in the tank: ", 0));
+    EXPECT_TRUE(s.shows(16 + 8, 112 + 260, "light in the tank: ", 0));
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ FILES = {
     "advisor2_apply.rec": RULES_2 + ADVISOR + click(536, 304, 10) + move(600, 460, 5),
     "advisor2_ega.rec": RULES_2 + ADVISOR + click(536, 240, 10) + move(600, 340, 5),
     "advisor_cuts.rec": RULES_2 + ADVISOR + click(536, 304, 10) + key(ESC, 10) + move(600, 460, 5),
+    "advisor_cuts_e.rec": RULES_2 + ADVISOR + click(536, 240, 10) + key(ESC, 10) + move(600, 340, 5),
     # MARKET (the plan the game pays for), then MORE twice: the limits page.
     "advisor_pages.rec": RULES_2 + ADVISOR + click(370, 304, 10) + click(450, 304, 10)
     + click(450, 304, 10) + move(600, 460, 5),
