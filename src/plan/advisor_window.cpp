@@ -5,16 +5,19 @@
 // which sets the plan through the player's own controls. Modal, like the
 // other planning screens: the clock stands still while it is open.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "plan/reports.h"
+#include "planner/plan_advisor.h"
+#include "system/rules.h"
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
-#include "units/plan_advisor.h"
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
 
@@ -30,15 +33,33 @@ constexpr int DIM_COLOUR = 8;
 constexpr int ADVISED_COLOUR = 2;  // dark green: what the plan would do
 constexpr int RULE_COLOUR = 13;
 constexpr int WIDTH = 592, HEIGHT = 272;
+// Today's window is as tall as the small screen allows: the binding limits
+// stand closer, and the crude in the tank has the row under them.
+constexpr int TODAY_HEIGHT = 286;
+constexpr int TODAY_ROW = 10, TODAY_BINDING_Y = 230;
+constexpr int MARKET_X = 320, PAGE_X = 408, BUTTON_Y = 184;
+constexpr int MARKET_CELLS = 5, PAGE_CELLS = 4;
+constexpr int MARKET_Y = 162, PERIODS_Y = 260;
 constexpr int ROW = 12;
 constexpr int LEFT = 8;
 constexpr int RIGHT_BLOCK = 320;
 constexpr int APPLY_X = 480, APPLY_Y = 184, APPLY_CELLS = 5;
 constexpr int TEXT_COLUMNS = (WIDTH - 2 * LEFT) / 8;
 
+// Today's window shows one of three pages above the margins: the plan, the
+// cut points with the slate and the gasoline's giveaway, and the limits with
+// their ranges and why what is idle is idle.
+enum AdvisorPage : int { PAGE_PLAN, PAGE_CUTS, PAGE_LIMITS, PAGES };
+
 struct AdvisorState {
     Advice advice;
     bool applied = false;
+    Market market = MARKET_FORECAST;
+    int page = PAGE_PLAN;
+    // The other market's advice once it has been shown: MARKET back and
+    // forth solves each only once (until APPLY changes what runs).
+    Advice other;
+    bool other_ready = false;
 };
 AdvisorState g_state;
 
@@ -86,6 +107,11 @@ void text_at(Window* w, int x, int y, const std::string& s, int colour) {
               colour);
 }
 
+void draw_plan_page(Window* w, const Advice& a);
+void draw_cuts_page(Window* w, const Advice& a);
+void draw_limits_page(Window* w, const Advice& a);
+void draw_margins(Window* w, const Advice& a);
+
 void draw_advisor(Window* w) {
     const Advice& a = g_state.advice;
     char line[96];
@@ -110,15 +136,53 @@ void draw_advisor(Window* w) {
     if (const RefineryRecord* r = the_refinery();
         r && !(r->next_crude == r->crude) && get(r->next_crude))
         running += std::string(", next ") + text(get(r->next_crude)->name);
-    std::snprintf(line, sizeof line, "Crude  advised: %-21s running: %s", a.crude_name.c_str(),
+    const bool today = a.plans_cuts;
+    const std::string advised =
+        a.two_periods ? a.crude_name + ", then " + a.next_crude_name : a.crude_name;
+    std::snprintf(line, sizeof line, "Crude  advised: %-21s running: %s", advised.c_str(),
                   running.c_str());
     text_at(w, LEFT, 4, line, TEXT_COLOUR);
+    if (today && g_state.page == PAGE_CUTS) {
+        draw_cuts_page(w, a);
+    } else if (today && g_state.page == PAGE_LIMITS) {
+        draw_limits_page(w, a);
+    } else {
+        draw_plan_page(w, a);
+    }
+    if (today) {
+        const std::vector<std::string> words = advice_market_lines(a);
+        text_at(w, LEFT, MARKET_Y,
+                a.market == MARKET_FORECAST
+                    ? "Within the sales forecast. Sold all, as the game pays: " +
+                          money(a.other_market_per_day) + " a day"
+                    : "Every barrel sold, as the game pays. Within the forecast: " +
+                          money(a.other_market_per_day) + " a day",
+                TEXT_COLOUR);
+        if (a.two_periods) {
+            if (std::isfinite(a.first_days))
+                std::snprintf(line, sizeof line,
+                              "%s in the tank: %.1f days, then %s. Next 30 days: %s a day",
+                              a.tank_crude_name.c_str(), a.first_days, a.next_crude_name.c_str(),
+                              money(a.forecast_30_per_day).c_str());
+            else
+                std::snprintf(line, sizeof line, "%s in the tank is not worth running: buy %s",
+                              a.tank_crude_name.c_str(), a.next_crude_name.c_str());
+            text_at(w, LEFT, PERIODS_Y, line, TEXT_COLOUR);
+        }
+    }
+    draw_margins(w, a);
+}
+
+void draw_plan_page(Window* w, const Advice& a) {
+    char line[96];
 
     // Unit rates in thousand barrels a day (hydrogen plant: MSCFD of gas).
     text_at(w, LEFT, 20, "Unit rate, MBPD     Advised Running", TEXT_COLOUR);
     int y = 32;
     for (const PlanRate& r : a.rates) {
-        std::snprintf(line, sizeof line, "%-19s", r.name.c_str());
+        // The hydrogen plant runs on natural gas, counted in MSCFD.
+        const bool gas = a.plans_cuts && r.unit_word == "MSCFD";
+        std::snprintf(line, sizeof line, "%-19s", gas ? "H2 Plant, MMSCFD" : r.name.c_str());
         text_at(w, LEFT, y, line, TEXT_COLOUR);
         text_at(w, LEFT + 19 * 8, y, thousand_bpod(r.advised), ADVISED_COLOUR);
         text_at(w, LEFT + 27 * 8, y, thousand_bpod(r.running), TEXT_COLOUR);
@@ -151,7 +215,100 @@ void draw_advisor(Window* w) {
     }
     std::snprintf(line, sizeof line, "Gasoline MBPD%s", thousand_bpod(a.gasoline_rate).c_str());
     text_at(w, RIGHT_BLOCK, y, line, TEXT_COLOUR);
+}
 
+// The cut points (advised and running temperatures, the advised offsets),
+// the gasoline against its specification, and the slate against demand.
+void draw_cuts_page(Window* w, const Advice& a) {
+    static constexpr const char* CUT_NAMES[9] = {"",       "",    "LSR gaso", "HSR gaso", "jet",
+                                                 "diesel", "LGO", "VGO",      ""};
+    char line[96];
+    const RefineryRecord* root = the_refinery();
+    const Ref<Unit> cu = root ? root->unit_refs[UREF_CRUDE_UNIT] : Ref<Unit>::null();
+    text_at(w, LEFT, 20, "Cut point, F  pixels Advised Running", TEXT_COLOUR);
+    int y = 32;
+    for (std::size_t k = 2; k <= 7; ++k) {
+        std::snprintf(line, sizeof line, "%-13s %+4.0f", CUT_NAMES[k], a.cut_offsets[k] + 0.0);
+        text_at(w, LEFT, y, line, TEXT_COLOUR);
+        std::snprintf(line, sizeof line, "%8.0f", a.cut_temperatures[k]);
+        text_at(w, LEFT + 19 * 8, y, line, ADVISED_COLOUR);
+        const UnitParameter* p = cu ? unit_param(cu, static_cast<int>(k)) : nullptr;
+        std::snprintf(line, sizeof line, "%8.0f", p && std::isfinite(p->high) ? p->high : 0.0);
+        text_at(w, LEFT + 27 * 8, y, line, TEXT_COLOUR);
+        y += ROW;
+    }
+    y += 4;
+    std::snprintf(line, sizeof line, "Octane %6.2f  minimum %6.2f", a.octane, a.octane_spec);
+    text_at(w, LEFT, y, line, TEXT_COLOUR);
+    std::snprintf(line, sizeof line, "giveaway %5.2f", a.octane - a.octane_spec);
+    text_at(w, LEFT + 30 * 8, y, line, ADVISED_COLOUR);
+    y += ROW;
+    std::snprintf(line, sizeof line, "RVP    %6.2f  maximum %6.2f", a.rvp, a.rvp_spec);
+    text_at(w, LEFT, y, line, TEXT_COLOUR);
+    std::snprintf(line, sizeof line, "giveaway %5.2f", a.rvp_spec - a.rvp);
+    text_at(w, LEFT + 30 * 8, y, line, ADVISED_COLOUR);
+    y += ROW;
+    std::snprintf(line, sizeof line, "Whole pixels %s; unrounded %s",
+                  money(a.forecast_per_day).c_str(), money(a.unrounded_per_day).c_str());
+    text_at(w, LEFT, y, line, DIM_COLOUR);
+
+    text_at(w, RIGHT_BLOCK + 56, 20, "Product, MBPD  Plan Demand", TEXT_COLOUR);
+    y = 32;
+    for (const SlateRow& r : a.slate) {
+        std::snprintf(line, sizeof line, "%-13s", r.name.c_str());
+        text_at(w, RIGHT_BLOCK + 56, y, line, TEXT_COLOUR);
+        text_at(w, RIGHT_BLOCK + 56 + 11 * 8, y, thousand_bpod(r.plan).substr(1), ADVISED_COLOUR);
+        text_at(w, RIGHT_BLOCK + 56 + 18 * 8, y, thousand_bpod(r.demand).substr(1), TEXT_COLOUR);
+        y += ROW;
+    }
+    y += 4;
+    std::snprintf(line, sizeof line, "Severity %.2f: every %.0f,", a.best.severity,
+                  a.severity_step);
+    text_at(w, RIGHT_BLOCK + 56, y, line, DIM_COLOUR);
+    std::snprintf(line, sizeof line, "refined: +%s a day", money(a.severity_gain).c_str());
+    text_at(w, RIGHT_BLOCK + 56, y + ROW, line, DIM_COLOUR);
+}
+
+// Each binding limit's shadow price and how far it holds; why each idle
+// unit or component is idle.
+void draw_limits_page(Window* w, const Advice& a) {
+    text_at(w, LEFT, 20, "At the margin, each binding limit earns:", TEXT_COLOUR);
+    int y = 32;
+    if (a.binding.empty()) {
+        text_at(w, LEFT + 8, y, "nothing binds", DIM_COLOUR);
+        y += ROW;
+    }
+    for (const BindingConstraint& b : a.binding) {
+        for (const std::string& l :
+             wrap(b.label + ": " + binding_range_words(b), TEXT_COLUMNS - 1)) {
+            text_at(w, LEFT + 8, y, l, TEXT_COLOUR);
+            y += ROW;
+        }
+    }
+    y += 4;
+    text_at(w, LEFT, y, "Idle, and why:", TEXT_COLOUR);
+    y += ROW;
+    if (a.idle.empty()) text_at(w, LEFT + 8, y, "nothing is idle", DIM_COLOUR);
+    // Whole reasons only: what does not fit is in --advise's text.
+    for (std::size_t i = 0; i < a.idle.size(); ++i) {
+        const std::vector<std::string> lines =
+            wrap(a.idle[i].what + ": " + a.idle[i].why, TEXT_COLUMNS - 1);
+        if (y + static_cast<int>(lines.size() + (i + 1 < a.idle.size())) * ROW > MARKET_Y) {
+            text_at(w, LEFT + 8, y,
+                    "and " + std::to_string(a.idle.size() - i) + " more (barrelhaven --advise)",
+                    DIM_COLOUR);
+            return;
+        }
+        for (const std::string& l : lines) {
+            text_at(w, LEFT + 8, y, l, TEXT_COLOUR);
+            y += ROW;
+        }
+    }
+}
+
+void draw_margins(Window* w, const Advice& a) {
+    char line[96];
+    int y = 0;
     draw_hline(w, LEFT, WIDTH - LEFT, 172, RULE_COLOUR);
 
     // The net margin: forecast and today.
@@ -167,26 +324,43 @@ void draw_advisor(Window* w) {
     std::snprintf(line, sizeof line, "%12s", money(a.today_per_day).c_str());
     text_at(w, LEFT + 26 * 8, 204, line, TEXT_COLOUR);
 
-    // APPLY sets the plan as the player's own controls would.
+    // APPLY sets the plan shown as the player's own controls would.
     if (unit_button(w, APPLY_X, APPLY_Y, APPLY_CELLS, "APPLY", TEXT_COLOUR, false)) {
         if (apply_advice(g_state.advice)) {
             g_state.applied = true;
             // The running column now shows the plan.
-            g_state.advice = advise();
+            g_state.advice = advise(g_state.market);
+            g_state.other_ready = false;
         }
         win_invalidate_content(w);
     }
     hit_flag = 0;
+    if (a.plans_cuts) {
+        // MARKET shows the plan for the other market; MORE the next page.
+        if (unit_button(w, MARKET_X, BUTTON_Y, MARKET_CELLS, "MARKET", TEXT_COLOUR, false)) {
+            g_state.market = g_state.market == MARKET_FORECAST ? MARKET_ALL_SALES : MARKET_FORECAST;
+            std::swap(g_state.advice, g_state.other);
+            if (!g_state.other_ready) g_state.advice = advise(g_state.market);
+            g_state.other_ready = true;
+            win_invalidate_content(w);
+        }
+        hit_flag = 0;
+        if (unit_button(w, PAGE_X, BUTTON_Y, PAGE_CELLS, "MORE", TEXT_COLOUR, false)) {
+            g_state.page = (g_state.page + 1) % PAGES;
+            win_invalidate_content(w);
+        }
+        hit_flag = 0;
+    }
     if (g_state.applied)
         text_at(w, APPLY_X - 16, 204, "plan applied", DIM_COLOUR);
 
     // The three constraints that bind hardest.
     text_at(w, LEFT, 220, "What binds, and what easing it would earn:", TEXT_COLOUR);
-    y = 232;
+    y = a.plans_cuts ? TODAY_BINDING_Y : 232;
     if (a.binding.empty()) text_at(w, LEFT + 8, y, "nothing binds", DIM_COLOUR);
     for (const BindingConstraint& b : a.binding) {
         text_at(w, LEFT + 8, y, b.text, TEXT_COLOUR);
-        y += ROW;
+        y += a.plans_cuts ? TODAY_ROW : ROW;
     }
 }
 
@@ -206,7 +380,8 @@ void advisor_open() {
     g_state.advice = advise();
     Window* w = win_create(ADVISOR_FLAGS, ADVISOR_TITLE, FILL_COLOUR, &advisor_handler, 0, 0, 16, 16);
     win_set_margins(w, 0, 0, 0, 0);
-    win_centre(w, std::min(WIDTH, screen_width - 32), std::min(HEIGHT, screen_height - 64));
+    const int height = rule_on(RULE_ADVISOR_PLANS_CUTS) ? TODAY_HEIGHT : HEIGHT;
+    win_centre(w, std::min(WIDTH, screen_width - 32), std::min(height, screen_height - 64));
     if (w->y1 < 16) win_move(w, w->x1, 16);  // never over the menu bar
     win_run_modal(w);
     g_state = AdvisorState{};

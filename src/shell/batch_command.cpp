@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "base/safe_file.h"
+#include "planner/plan_advisor.h"
 #include "sim/batch.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
-#include "sim/model.h"
-#include "sim/report_figures.h"
-#include "sim/tanks.h"
 #include "sim/default_refinery.h"
 #include "sim/history.h"
+#include "sim/model.h"
+#include "sim/report_figures.h"
 #include "sim/scenario_file.h"
+#include "sim/tanks.h"
 #include "store/store.h"
-#include "units/plan_advisor.h"
 #include "units/unit_routines.h"
 
 namespace bh {
@@ -29,12 +29,14 @@ namespace {
 
 const char* const USAGE =
     "usage: barrelhaven --batch [--scenario FILE] [--days D | --steps N]\n"
-    "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] [--json]\n"
+    "                           [--speed normal|ultra|fast|slow] [--save FILE] [--report] "
+    "[--json]\n"
     "                           [--history FILE.csv]\n"
-    "       barrelhaven --advise [--scenario FILE] [--save FILE] [--json]\n"
+    "       barrelhaven --advise [--scenario FILE] [--save FILE] [--json] [--all-sales]\n"
     "prints the text report, or with --json one JSON document that holds the reports;\n"
     "--advise solves the operating plan instead and prints it (--save writes the\n"
-    "scenario with the plan applied)\n";
+    "scenario with the plan applied; --all-sales plans every barrel sold, as the\n"
+    "game pays, instead of the sales forecast)\n";
 
 // No run is longer than this many steps (about 570 simulated years at
 // Normal speed); a larger count is a typing error, not a plan.
@@ -196,6 +198,7 @@ class JsonObject {
     }
     JsonObject& num(const std::string& key, double v) { return raw(key, json_number(v)); }
     JsonObject& whole(const std::string& key, long long v) { return raw(key, std::to_string(v)); }
+    JsonObject& boolean(const std::string& key, bool v) { return raw(key, v ? "true" : "false"); }
     JsonObject& str(const std::string& key, const std::string& v) {
         return raw(key, json_string(v.c_str()));
     }
@@ -442,17 +445,89 @@ std::string advice_json(const Advice& a) {
                                      ", " + json_number(a.fuel_oil[2]) + "]");
     std::vector<std::string> rates;
     for (const PlanRate& r : a.rates)
-        rates.push_back(
-            JsonObject().str("unit", r.name).num("advised", r.advised).num("running", r.running).text());
+        rates.push_back(JsonObject()
+                            .str("unit", r.name)
+                            .str("measure", r.unit_word)
+                            .num("advised", r.advised)
+                            .num("running", r.running)
+                            .text());
+    if (a.plans_cuts) {
+        std::vector<std::string> cuts;
+        for (std::size_t k = 2; k <= 7; ++k)
+            cuts.push_back(JsonObject()
+                               .whole("boundary", static_cast<int>(k))
+                               .num("offset", a.cut_offsets[k])
+                               .num("temperature_f", a.cut_temperatures[k])
+                               .text());
+        plan.raw("cut_points", json_list(cuts, "        "));
+        plan.num("unrounded_cut_points_per_day", a.unrounded_per_day);
+        plan.num("severity_step", a.severity_step)
+            .num("severity_refinement_gain_per_day", a.severity_gain);
+    }
     plan.raw("unit_rates", json_list(rates, "        "));
     o.raw("plan", plan.text());
     std::vector<std::string> binding;
-    for (const BindingConstraint& b : a.binding)
-        binding.push_back(JsonObject().str("text", b.text).num("gain_per_day", b.gain).text());
+    for (const BindingConstraint& b : a.binding) {
+        JsonObject j;
+        j.str("text", b.text).num("gain_per_day", b.gain);
+        if (a.plans_cuts)
+            j.str("limit", b.label)
+                .str("step", b.step)
+                .str("unit", b.unit_word)
+                .num("shadow_price_per_day", b.shadow)
+                .num("holds_for", b.holds_for)
+                .str("gain_from", "re-solve");
+        binding.push_back(j.text());
+    }
     o.raw("binding_constraints", json_list(binding, "    "));
+    if (a.plans_cuts) {
+        o.raw("market",
+              JsonObject()
+                  .str("planned", a.market == MARKET_FORECAST ? "sales_forecast" : "all_sales")
+                  .str("other", a.market == MARKET_FORECAST ? "all_sales" : "sales_forecast")
+                  .num("other_per_day", a.other_market_per_day)
+                  .text());
+        JsonObject periods;
+        periods.boolean("two_periods", a.two_periods)
+            .num("next_30_days_per_day", a.forecast_30_per_day);
+        if (a.two_periods)
+            periods.str("tank_crude", a.tank_crude_name)
+                .num("tank_barrels", a.tank_barrels)
+                .num("first_days", std::isfinite(a.first_days) ? a.first_days : -1)
+                .num("first_per_day", a.forecast_per_day)
+                .str("next_crude", a.next_crude_name)
+                .num("next_per_day", a.next_per_day);
+        o.raw("periods", periods.text());
+        std::vector<std::string> slate;
+        for (const SlateRow& r : a.slate)
+            slate.push_back(JsonObject()
+                                .str("product", r.name)
+                                .num("plan_bpd", r.plan)
+                                .num("demand_bpd", r.demand)
+                                .text());
+        o.raw("slate", json_list(slate, "    "));
+        o.raw("gasoline_quality", JsonObject()
+                                      .num("octane", a.octane)
+                                      .num("octane_minimum", a.octane_spec)
+                                      .num("octane_giveaway", a.octane - a.octane_spec)
+                                      .num("rvp_psi", a.rvp)
+                                      .num("rvp_maximum", a.rvp_spec)
+                                      .num("rvp_giveaway", a.rvp_spec - a.rvp)
+                                      .text());
+        std::vector<std::string> idle;
+        for (const IdleReason& r : a.idle)
+            idle.push_back(JsonObject()
+                               .str("what", r.what)
+                               .str("why", r.why)
+                               .num("loss_per_bbl", r.loss)
+                               .text());
+        o.raw("idle", json_list(idle, "    "));
+    }
     o.raw("program", JsonObject()
                          .whole("variables", a.variables)
                          .whole("constraints", a.constraints)
+                         .whole("planning_variables", a.planning_variables)
+                         .whole("planning_constraints", a.planning_constraints)
                          .whole("cases", a.cases)
                          .num("solve_ms", a.solve_ms)
                          .text());
@@ -470,6 +545,7 @@ int run_batch(int argc, char** argv) {
     const char* history_arg = nullptr;
     bool json = false;
     bool advise_plan = false;
+    bool all_sales = false;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0) {
@@ -486,6 +562,10 @@ int run_batch(int argc, char** argv) {
             advise_plan = true;
             continue;
         }
+        if (std::strcmp(a, "--all-sales") == 0) {
+            all_sales = true;
+            continue;
+        }
         const char** target = nullptr;
         if (std::strcmp(a, "--scenario") == 0) target = &scenario;
         else if (std::strcmp(a, "--save") == 0) target = &save;
@@ -498,6 +578,7 @@ int run_batch(int argc, char** argv) {
         *target = argv[++i];
     }
     if (days_arg && steps_arg) return usage("--days and --steps exclude each other");
+    if (all_sales && !advise_plan) return usage("--all-sales belongs to --advise");
     if (advise_plan && (days_arg || steps_arg || history_arg))
         return usage("--advise plans without running: run the saved plan with --batch --scenario FILE --days D");
 
@@ -534,7 +615,7 @@ int run_batch(int argc, char** argv) {
 
     bool advised = true;
     if (advise_plan) {
-        const Advice a = advise();
+        const Advice a = advise(all_sales ? MARKET_ALL_SALES : MARKET_FORECAST);
         advised = a.status == Advice::ADVISED;
         if (advised && save) apply_advice(a);
         if (json) {

@@ -39,6 +39,10 @@ enum Rule : int {
     RULE_TRENDS_ENTRY,
     // The Operating Plan menu offers Advisor.
     RULE_ADVISOR_ENTRY,
+    // The Advisor plans the crude unit's cut points (APPLY sets them), the
+    // crude in the tank and both markets, and its window shows the market
+    // and the figures behind the plan.
+    RULE_ADVISOR_PLANS_CUTS,
     RULE_COUNT
 };
 
@@ -50,7 +54,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 1;
+inline constexpr int RULES_NEWEST = 2;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -64,6 +68,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_AUTOSAVE_ENTRY, 1, "Options > Autosave"},
     {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
     {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
+    {RULE_ADVISOR_PLANS_CUTS, 2, "the Advisor plans cut points and both markets"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -33,7 +33,7 @@ constexpr int CURRENT_LABEL_X = 72, CURRENT_LABEL_Y = 20;
 constexpr int CHART_X1 = 258, CHART_X2 = 266;
 constexpr int CHART_TOP = 44;
 constexpr int CUT_HEIGHT = 32;
-constexpr int BAND = 10;  // a boundary moves within ±(BAND - 1) pixels
+constexpr int BAND = CUT_OFFSET_MAX + 1;  // a boundary moves within ±(BAND - 1) pixels
 constexpr int BAND_COLOUR = 1;
 constexpr int BOUNDARY_COLOUR = 15;
 constexpr int FIRST_MOVABLE = 2, LAST_MOVABLE = 7;
@@ -77,7 +77,7 @@ int boundary_hit(Window* w, Ref<Unit> u, int x, int y) {
     if (!(px > CHART_X1 && px < CHART_X2)) return 0;
     for (int k = FIRST_MOVABLE; k <= LAST_MOVABLE; ++k) {
         if (py > nominal_y(k) - BAND && py < nominal_y(k) + BAND) {
-            set_param_value(u, k, py - nominal_y(k));
+            set_cut_offset(u, k, py - nominal_y(k));
             return k;
         }
     }
@@ -90,7 +90,7 @@ int boundary_hit(Window* w, Ref<Unit> u, int x, int y) {
 // leave the boundary wherever the last sample inside happened to be.
 void boundary_follow(Window* w, Ref<Unit> u, int y, int k) {
     const int offset = win_pointer_pos(w).y - y - nominal_y(k);
-    set_param_value(u, k, std::clamp(offset, -(BAND - 1), BAND - 1));
+    set_cut_offset(u, k, offset);
 }
 
 // Follows the pointer with boundary k until the button is released (or a

@@ -6,36 +6,24 @@
 
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
+#include "units/yields.h"
 
 namespace bh {
 
-// Sour water is made at a fixed rate per barrel per minute of the day, hence
-// the × 24 × 60 factors below; products are multiplied left to right.
+void set_yields(Ref<Unit> u, std::span<const PortYield> table, double f) {
+    for (const PortYield& y : table) set_port_flow(u, y.port, yield_flow(y, f));
+}
 
 void fcc_unit_process(Ref<Unit> u) {
     const double f = port_flow(u, 0);
     set_throughput(u, f);
-    set_port_flow(u, 1, 0.35 * f);
-    set_port_flow(u, 2, 0.37 * f);
-    set_port_flow(u, 3, 0.18 * f);
-    set_port_flow(u, 4, 0.12 * f);
-    set_port_flow(u, 5, 0.08 * f);
-    set_port_flow(u, 6, 0.268 * f);
-    set_port_flow(u, 7, f * 0.0013 * 24 * 60);
+    set_yields(u, FCC_YIELDS, f);
 }
 
 void hydrocracker_process(Ref<Unit> u) {
     const double f = port_flow(u, 0) + port_flow(u, 1);
     set_throughput(u, f);
-    set_port_flow(u, 3, 0.1 * f);
-    set_port_flow(u, 4, 0.21 * f);
-    set_port_flow(u, 5, 0.73 * f);
-    set_port_flow(u, 6, 0.08 * f);
-    set_port_flow(u, 7, 0.09 * f);
-    // 2500 standard cubic feet of hydrogen per barrel, in thousands.
-    set_port_flow(u, 2, f * 2500 / 1000);
-    set_port_flow(u, 8, 0.678 * f);
-    set_port_flow(u, 9, f * 0.001 * 24 * 60);
+    set_yields(u, HYDROCRACKER_YIELDS, f);
 }
 
 void alkylation_plant_process(Ref<Unit> u) {
@@ -46,16 +34,17 @@ void alkylation_plant_process(Ref<Unit> u) {
     // The four C3-C4 feeds differ in composition; A, B and C are the parts
     // that pass through to C3, C4 and against the iC4 demand, D and E the
     // olefins that only the FCC's feed (port 3) carries.
-    const double a = 0.3 * q0 + 0.2 * q1 + 0.48 * q2 + 0.11 * q3;
-    const double b = 0.4 * q0 + 0.6 * q1 + 0.15 * q2 + 0.08 * q3;
-    const double c = 0.3 * q0 + 0.2 * q1 + 0.37 * q2 + 0.24 * q3;
-    const double d = 0.26 * q3;
-    const double e = 0.31 * q3;
-    double ic4 = 1.6 * d + 1.2 * e - c;
+    const AlkylationYields& y = ALKYLATION_YIELDS;
+    const double a = y.a[0] * q0 + y.a[1] * q1 + y.a[2] * q2 + y.a[3] * q3;
+    const double b = y.b[0] * q0 + y.b[1] * q1 + y.b[2] * q2 + y.b[3] * q3;
+    const double c = y.c[0] * q0 + y.c[1] * q1 + y.c[2] * q2 + y.c[3] * q3;
+    const double d = y.d * q3;
+    const double e = y.e * q3;
+    double ic4 = y.ic4_per_d * d + y.ic4_per_e * e - c;
     set_port_demand(u, 4, ic4);
-    set_port_flow(u, 5, 0.3 * d + a);
-    double c4 = 0.1 * e + b;
-    set_port_flow(u, 7, 1.8 * d + 1.7 * e);
+    set_port_flow(u, 5, y.c3_per_d * d + a);
+    double c4 = y.c4_per_e * e + b;
+    set_port_flow(u, 7, y.alkylate_per_d * d + y.alkylate_per_e * e);
     if (ic4 < 0) {
         // More isobutane in the feed than the olefins can take: the surplus
         // leaves with the C4 product and nothing is bought.
@@ -88,8 +77,7 @@ void catalytic_reformer_process(Ref<Unit> u) {
     set_port_flow(u, 4, f * y.reformate / 100);
     set_port_flow(u, 2, f * y.hydrogen / 100);
     set_port_flow(u, 3, f * y.light_ends / 100);
-    set_port_flow(u, 5, 0.06 * f);
-    set_port_flow(u, 6, f * 0.0005 * 24 * 60);
+    set_yields(u, REFORMER_FIXED_YIELDS, f);
 }
 
 }  // namespace bh

@@ -7,34 +7,26 @@
 // does not cover, and the hydrogen plant makes exactly what it is asked for.
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
+#include "units/yields.h"
 
 namespace bh {
 
 void jet_hydrofiner_process(Ref<Unit> u) {
     const double f = port_flow(u, 0);
     set_throughput(u, f);
-    set_port_flow(u, 2, f);
-    set_port_flow(u, 1, f * 75 / 1000);  // 75 scf of hydrogen per barrel
-    set_port_flow(u, 3, 0.1 * f);
-    set_port_flow(u, 4, f * 0.001 * 24 * 60);
+    set_yields(u, JET_HYDROFINER_YIELDS, f);
 }
 
 void diesel_hydrofiner_process(Ref<Unit> u) {
     const double f = port_flow(u, 0) + port_flow(u, 2);
     set_throughput(u, f);
-    set_port_flow(u, 3, f);
-    set_port_flow(u, 1, f * 125 / 1000);  // 125 scf of hydrogen per barrel
-    set_port_flow(u, 4, 0.17 * f);
-    set_port_flow(u, 5, f * 0.001 * 24 * 60);
+    set_yields(u, DIESEL_HYDROFINER_YIELDS, f);
 }
 
 void fcc_feed_hydrofiner_process(Ref<Unit> u) {
     const double f = port_flow(u, 1);
     set_throughput(u, f);
-    set_port_flow(u, 2, f);
-    set_port_flow(u, 0, f * 50 / 1000);  // 50 scf of hydrogen per barrel
-    set_port_flow(u, 3, 0.5 * f);
-    set_port_flow(u, 4, f * 0.002 * 24 * 60);
+    set_yields(u, FCC_FEED_HYDROFINER_YIELDS, f);
 }
 
 double sulfur_tons_per_day(double crude_feed, double api_gravity, double sulfur_fraction) {
@@ -70,7 +62,7 @@ void asphalt_plant_process(Ref<Unit> u) {
 
 void hydrogen_plant_process(Ref<Unit> u) {
     set_port_flow(u, 1, port_demand(u, 1));
-    set_port_demand(u, 0, port_flow(u, 1) / 4);  // natural gas asked for
+    set_port_demand(u, 0, port_flow(u, 1) / HYDROGEN_PER_NATURAL_GAS);  // natural gas asked for
     set_throughput(u, port_flow(u, 0));
 }
 

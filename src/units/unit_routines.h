@@ -9,10 +9,14 @@
 #include <span>
 
 #include "sim/model.h"
+#include "units/yields.h"
 
 namespace bh {
 
 void register_unit_routines();
+
+// Writes a unit's fixed yields (a table of units/yields.h) of feed f.
+void set_yields(Ref<Unit> u, std::span<const PortYield> table, double f);
 
 // --- Crude unit ---
 void crude_unit_process(Ref<Unit> u);
@@ -21,6 +25,16 @@ void crude_unit_process(Ref<Unit> u);
 // applied; with a feed of 1, the cuts per barrel.
 std::array<double, 8> crude_cut_flows(const Material* crude, std::span<const double> offsets,
                                       double feed);
+
+// Each pixel of a cut point's offset moves 5 % of the cut beside it; the cut
+// chart lets a boundary move at most 9 pixels either way.
+inline constexpr double CUT_SHIFT_PER_PIXEL = 0.05;
+inline constexpr int CUT_OFFSET_MAX = 9;
+// The effective temperature (°F) of boundary k (2..7) at an offset.
+double cut_temperature(int k, double offset);
+// Sets boundary k's offset as the cut chart's drag does: a whole number of
+// pixels within the chart's range.
+void set_cut_offset(Ref<Unit> u, int k, double offset);
 
 // --- Conversion units ---
 void fcc_unit_process(Ref<Unit> u);

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sim/linear_program.h"
+#include "base/linear_program.h"
 #include "support/game_run.h"
 
 namespace {
@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         SuiteCase{"budget", "budget_save.rec", "", "barhav.dat"},
         // Refinery > Operating Plan > Advisor, APPLY, Esc; File > Save: the
         // saved scenario holds the advised plan.
-        SuiteCase{"advisor", "s_advisor.rec", "", "barhav.dat", true}),
+        SuiteCase{"advisor", "s_advisor.rec", "", "barhav.dat", true},
+        // The same under rules version 2: the plan's cut points too.
+        SuiteCase{"advisor_cuts", "s_advisor2.rec", "", "barhav.dat", true}),
     [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -87,6 +87,8 @@ def rules(version, sound=False):
 
 
 TODAY = rules(1)
+# Rules version 2: the Advisor plans cut points and both markets.
+RULES_2 = rules(2)
 
 
 # Max speed, the Trends window and the advisor are today's: under the first
@@ -97,6 +99,9 @@ def trends(top):
             + key(ENTER, 2) + click(470, top + 30, 60) + click(40, top + 12, 5)
             + move(600, top + 200, 5))
 
+
+# Refinery > Operating Plan > Advisor (the fourth entry), from the keyboard.
+ADVISOR = key(ALT_R, 5) + key(DOWN, 2) * 4 + key(ENTER, 2) + key(DOWN, 2) * 3 + key(ENTER, 2)
 
 FILES = {
     # A log entry of two lines with an empty line between them.
@@ -222,6 +227,21 @@ FILES = {
     + key(ENTER, 2) + click(536, 304, 10) + move(600, 460, 5),
     "advisor_ega.rec": TODAY + key(ALT_R, 5) + key(DOWN, 2) * 4 + key(ENTER, 2)
     + key(DOWN, 2) * 3 + key(ENTER, 2) + click(536, 240, 10) + move(600, 340, 5),
+    # Under rules version 2 the window is a row taller (its content stands at
+    # (16, 112) on the 640 x 480 screen, at (16, 48) on the 640 x 350 one, as before)
+    # and has MARKET and MORE beside APPLY. advisor_cuts.rec, played with the
+    # crude unit's window open: APPLY, then Esc, leaving the cut chart with
+    # the plan's cut points.
+    "advisor2.rec": RULES_2 + ADVISOR + move(600, 460, 5),
+    "advisor2_apply.rec": RULES_2 + ADVISOR + click(536, 304, 10) + move(600, 460, 5),
+    "advisor2_ega.rec": RULES_2 + ADVISOR + click(536, 240, 10) + move(600, 340, 5),
+    "advisor_cuts.rec": RULES_2 + ADVISOR + click(536, 304, 10) + key(ESC, 10) + move(600, 460, 5),
+    "advisor_cuts_e.rec": RULES_2 + ADVISOR + click(536, 240, 10) + key(ESC, 10) + move(600, 340, 5),
+    # MARKET (the plan the game pays for), then MORE twice: the limits page.
+    "advisor_pages.rec": RULES_2 + ADVISOR + click(370, 304, 10) + click(450, 304, 10)
+    + click(450, 304, 10) + move(600, 460, 5),
+    # MORE once: the cut points, the slate and the giveaway.
+    "advisor_cutpage.rec": RULES_2 + ADVISOR + click(450, 304, 10) + move(600, 460, 5),
 }
 
 # The replay suite (tests/acceptance/replay_suite_test.cpp): each ends with
@@ -257,6 +277,8 @@ FILES.update({
     # Refinery > Operating Plan > Advisor, APPLY, Esc, then File > Save: the
     # saved scenario holds the advised plan.
     "s_advisor.rec": TODAY + menu(ALT_R, 4, 3) + click(536, 304, 10) + key(ESC, 10) + SAVE,
+    # The same under rules version 2: the plan's cut points are saved too.
+    "s_advisor2.rec": RULES_2 + menu(ALT_R, 4, 3) + click(536, 304, 10) + key(ESC, 10) + SAVE,
 })
 
 # Units opened from the map (raised by a click on its frame) as a player does,

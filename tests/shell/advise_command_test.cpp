@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/linear_program.h"
 #include "shell/batch_command.h"
-#include "sim/linear_program.h"
 #include "store/store_fixture.h"
 
 namespace bh::test {
@@ -45,10 +45,32 @@ TEST_F(Advise, PrintsOneJsonDocumentWithTheForecast) {
     for (const char* key : {"\"crude\": \"", "\"crude_run_bpd\": ", "\"net_margin_per_bbl\": ",
                             "\"net_margin_per_day\": "})
         EXPECT_NE(o.out.find(key, forecast), std::string::npos) << key;
-    for (const char* key : {"\"plan\": {", "\"recipe\": [", "\"unit_rates\": [",
-                            "\"binding_constraints\": [", "\"program\": {", "\"variables\": "})
+    for (const char* key :
+         {"\"plan\": {", "\"recipe\": [", "\"unit_rates\": [", "\"binding_constraints\": [",
+          "\"program\": {", "\"variables\": ", "\"cut_points\": [", "\"shadow_price_per_day\": ",
+          "\"holds_for\": ", "\"market\": {\"planned\": \"sales_forecast\"", "\"periods\": {",
+          "\"slate\": [", "\"gasoline_quality\": {",
+          "\"octane_giveaway\": ", "\"rvp_giveaway\": ", "\"idle\": [", "\"measure\": \"MSCFD\""})
         EXPECT_NE(o.out.find(key), std::string::npos) << key;
     EXPECT_GT(number_after(o.out, "net_margin_per_day", forecast), 0);
+}
+
+// --all-sales plans the market the game pays, and each plan names what the
+// other market's best earns.
+TEST_F(Advise, AllSalesPlansTheMarketTheGamePays) {
+    if (!lp_solver_available()) GTEST_SKIP() << "built without COIN-OR CLP";
+    const Output within = batch({"--advise", "--json"});
+    const Output all = batch({"--advise", "--json", "--all-sales"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_NE(all.out.find("\"market\": {\"planned\": \"all_sales\""), std::string::npos);
+    const double within_day =
+        number_after(within.out, "net_margin_per_day", within.out.find("\"forecast\""));
+    const double all_day =
+        number_after(all.out, "net_margin_per_day", all.out.find("\"forecast\""));
+    EXPECT_GT(all_day, within_day);
+    EXPECT_NEAR(number_after(within.out, "other_per_day"), all_day, 0.01 * all_day);
+    EXPECT_NEAR(number_after(all.out, "other_per_day"), within_day, 0.01 * within_day);
+    EXPECT_EQ(batch({"--all-sales"}).status, 2) << "--all-sales belongs to --advise";
 }
 
 TEST_F(Advise, TheSavedPlanReachesItsForecastIn30Days) {

@@ -70,17 +70,12 @@ TEST_F(Rules, AResetPutsTheNewestInForce) {
     EXPECT_EQ(rules_version(), RULES_NEWEST);
 }
 
-// The list is the record of what each version means: every row is in its
-// place, names a habit, and no version is ahead of the newest.
-TEST_F(Rules, TheListIsInOrderAndNoRowIsAheadOfTheNewest) {
+// Messages and the trace log name a rule by its row: no two rows share a
+// name, and what is no rule is never on. (The rows' order and versions are
+// checked when the program is compiled.)
+TEST_F(Rules, EveryRuleHasANameOfItsOwn) {
     std::set<std::string> names;
-    for (int r = 0; r < RULE_COUNT; ++r) {
-        EXPECT_EQ(RULE_ROWS[r].rule, r);
-        EXPECT_GE(RULE_ROWS[r].version, 1);
-        EXPECT_LE(RULE_ROWS[r].version, RULES_NEWEST);
-        if (r > 0) EXPECT_GE(RULE_ROWS[r].version, RULE_ROWS[r - 1].version) << "rows are appended";
-        EXPECT_TRUE(names.insert(RULE_ROWS[r].name).second) << RULE_ROWS[r].name;
-    }
+    for (const RuleRow& row : RULE_ROWS) EXPECT_TRUE(names.insert(row.name).second) << row.name;
     EXPECT_FALSE(rule_on(RULE_COUNT));
 }
 

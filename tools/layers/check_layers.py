@@ -23,6 +23,8 @@ FLOORS = [
     ["gfx", "store"],
     ["sim"],
     ["units"],
+    # The operating plan as a linear program, over the process models.
+    ["planner"],
     ["ui"],
     ["unit_windows"],
     ["plan", "record"],
@@ -37,8 +39,8 @@ FLOORS = [
 
 # The simulation core runs in a batch run with no screen and no machine: it
 # may lean on these folders alone, whatever the floors allow.
-CORE = {"store", "sim", "units"}
-CORE_MAY_INCLUDE = {"base", "system", "store", "sim", "units"}
+CORE = {"store", "sim", "units", "planner"}
+CORE_MAY_INCLUDE = {"base", "system", "store", "sim", "units", "planner"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

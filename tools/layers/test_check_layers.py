@@ -63,6 +63,18 @@ class CheckLayers(unittest.TestCase):
         })
         self.assertTrue(any("simulation core (store) includes host" in f for f in faults), faults)
 
+    def test_the_planner_stands_above_the_process_models(self):
+        self.assertEqual(self.faults({
+            "planner/plan_advisor.cpp": '#include "units/unit_io.h"\n#include "base/linear_program.h"\n',
+            "units/unit_io.h": "",
+            "base/linear_program.h": "",
+        }), [])
+        faults = self.faults({
+            "units/conversion.cpp": '#include "planner/plan_advisor.h"\n',
+            "planner/plan_advisor.h": "",
+        })
+        self.assertTrue(any("units includes planner, a higher floor" in f for f in faults), faults)
+
     def test_a_folder_without_a_floor_fails(self):
         faults = self.faults({
             "newfolder/x.cpp": '#include "sim/model.h"\n',

@@ -1,11 +1,11 @@
 // The linear program and its solver: a hand-sized plan worked by hand, and
 // the programs the solver must refuse with a clear message.
+#include "base/linear_program.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "sim/linear_program.h"
 
 namespace bh {
 namespace {
@@ -78,8 +78,21 @@ TEST(LinearProgram, RefusesWhatHasNoOptimumWithAClearMessage) {
     LinearProgram crossed = two_crudes();
     crossed.low[0] = 5;
     crossed.high[0] = 2;
+    // Figures this large make the simplex assert rather than answer.
+    LinearProgram huge_price = two_crudes();
+    huge_price.cost[0] = 1e25;
+    LinearProgram huge_coef = two_crudes();
+    huge_coef.rows[0].terms[0].coef = 1e30;
+    LinearProgram nan_coef = two_crudes();
+    nan_coef.rows[0].terms[0].coef = std::nan("");
+    LinearProgram huge_limit = two_crudes();
+    huge_limit.rows[0].high = 1e25;
     const Case cases[] = {
         {"infeasible", infeasible, LP_INFEASIBLE, "infeasible"},
+        {"a price of 1e25", huge_price, LP_FAILED, "crude A are too large"},
+        {"a coefficient of 1e30", huge_coef, LP_FAILED, "too large"},
+        {"a coefficient that is not a number", nan_coef, LP_FAILED, "not a number"},
+        {"a limit of 1e25", huge_limit, LP_FAILED, "too large"},
         {"unbounded", unbounded, LP_UNBOUNDED, "unbounded"},
         {"a price that is not a number", no_price, LP_FAILED, "crude B is not a number"},
         {"crossed bounds", crossed, LP_INFEASIBLE, "crude A"},

@@ -56,8 +56,8 @@ struct LpSolution {
     LpStatus status = LP_FAILED;
     std::string message;  // a sentence for the player when not optimal
     double objective = 0;
-    std::vector<double> x;     // one per variable
-    std::vector<double> dual;  // one per row: objective gained per unit of the row's bound
+    std::vector<double> x;         // one per variable
+    std::vector<double> dual;      // one per row: objective gained per unit of the row's bound
     std::vector<double> activity;  // one per row: the row's sum at the solution
 };
 

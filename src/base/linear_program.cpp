@@ -1,20 +1,39 @@
-#include "sim/linear_program.h"
+#include "base/linear_program.h"
 
 #include <cmath>
 
 #if defined(BARRELHAVEN_HAVE_CLP)
+#include <ClpConfig.h>
+
 #include <ClpSimplex.hpp>
 #include <CoinPackedMatrix.hpp>
-#include <ClpConfig.h>
 #endif
 
 namespace bh {
 
 #if defined(BARRELHAVEN_HAVE_CLP)
 
-bool lp_solver_available() { return true; }
+namespace {
 
-std::string lp_solver_name() { return std::string("COIN-OR CLP ") + CLP_VERSION; }
+// Beyond these the simplex's scaling and tolerances stop meaning anything
+// (and CLP asserts rather than answering): a coefficient or a finite bound
+// this large is refused before the solver sees it.
+constexpr double COEF_LIMIT = 1e12;
+constexpr double BOUND_LIMIT = 1e15;
+
+bool too_large(double v, double limit) {
+    return std::isfinite(v) && std::fabs(v) > limit;
+}
+
+}  // namespace
+
+bool lp_solver_available() {
+    return true;
+}
+
+std::string lp_solver_name() {
+    return std::string("COIN-OR CLP ") + CLP_VERSION;
+}
 
 LpSolution solve_lp(const LinearProgram& lp) {
     LpSolution out;
@@ -24,6 +43,12 @@ LpSolution solve_lp(const LinearProgram& lp) {
         if (!std::isfinite(lp.cost[j])) {
             out.status = LP_FAILED;
             out.message = "The worth of " + lp.names[j] + " is not a number: check the prices.";
+            return out;
+        }
+        if (too_large(lp.cost[j], COEF_LIMIT) || too_large(lp.low[j], BOUND_LIMIT) ||
+            too_large(lp.high[j], BOUND_LIMIT)) {
+            out.status = LP_FAILED;
+            out.message = "The figures of " + lp.names[j] + " are too large to plan with.";
             return out;
         }
         if (std::isnan(lp.low[j]) || std::isnan(lp.high[j]) || lp.low[j] > lp.high[j]) {
@@ -38,9 +63,19 @@ LpSolution solve_lp(const LinearProgram& lp) {
     for (int i = 0; i < m; ++i) {
         const LpRow& r = lp.rows[static_cast<std::size_t>(i)];
         for (const LpTerm& t : r.terms) {
-            if (t.var < 0 || t.var >= n || !std::isfinite(t.coef)) {
+            if (t.var < 0 || t.var >= n) {
                 out.status = LP_FAILED;
                 out.message = "The row " + r.name + " names a variable the program lacks.";
+                return out;
+            }
+            if (!std::isfinite(t.coef)) {
+                out.status = LP_FAILED;
+                out.message = "The row " + r.name + " has a figure that is not a number.";
+                return out;
+            }
+            if (too_large(t.coef, COEF_LIMIT)) {
+                out.status = LP_FAILED;
+                out.message = "The row " + r.name + " has a figure too large to plan with.";
                 return out;
             }
             rows_of.push_back(i);
@@ -50,6 +85,11 @@ LpSolution solve_lp(const LinearProgram& lp) {
         if (std::isnan(r.low) || std::isnan(r.high)) {
             out.status = LP_FAILED;
             out.message = "The limit of " + r.name + " is not a number.";
+            return out;
+        }
+        if (too_large(r.low, BOUND_LIMIT) || too_large(r.high, BOUND_LIMIT)) {
+            out.status = LP_FAILED;
+            out.message = "The limit of " + r.name + " is too large to plan with.";
             return out;
         }
         row_low[i] = std::isinf(r.low) ? -COIN_DBL_MAX : r.low;
@@ -111,9 +151,13 @@ LpSolution solve_lp(const LinearProgram& lp) {
 
 #else
 
-bool lp_solver_available() { return false; }
+bool lp_solver_available() {
+    return false;
+}
 
-std::string lp_solver_name() { return LP_ABSENT_TEXT; }
+std::string lp_solver_name() {
+    return LP_ABSENT_TEXT;
+}
 
 LpSolution solve_lp(const LinearProgram&) {
     LpSolution out;
