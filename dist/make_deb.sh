@@ -20,10 +20,10 @@ umask 022
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 upstream=${version%-*}
 rm -rf "$out/src" "$out"/barrelhaven_*
-git archive --format=tar --prefix="barrelhaven-$upstream/" HEAD -- . ':!debian' |
-  xz -6 >"$out/barrelhaven_$upstream.orig.tar.xz"
 mkdir -p "$out/src"
-tar -xJf "$out/barrelhaven_$upstream.orig.tar.xz" -C "$out/src"
+git archive --format=tar --prefix="barrelhaven-$upstream/" HEAD -- . ':!debian' |
+  xz -6 >"$out/src/barrelhaven_$upstream.orig.tar.xz"
+tar -xJf "$out/src/barrelhaven_$upstream.orig.tar.xz" -C "$out/src"
 git archive --format=tar HEAD debian | tar -x -C "$out/src/barrelhaven-$upstream"
 
 if [ -n "${BH_DEB_CHROOT:-}" ]; then
