@@ -47,9 +47,11 @@ apt-get install -y ./barrelhaven_${VERSION}_*.deb >/build/install.log
 grep -E "newly installed" /build/install.log
 echo "+ the game from an empty folder"
 useradd -m player
+# A run that ends at its tick limit ends as Ctrl-X does, with status 1.
 su player -c "mkdir /tmp/empty && cd /tmp/empty && /usr/games/barrelhaven --version &&
-  /usr/games/barrelhaven --headless --no-title --ticks 40 --screenshot first.png &&
-  ls -l /tmp/empty && /usr/games/barrelhaven --advise | head -3 && /usr/games/barrelhaven --headless --no-title --ticks 10 --player-folder &&
+  { /usr/games/barrelhaven --headless --no-title --ticks 40 --screenshot first.png || true; } &&
+  test -s first.png && ls -l /tmp/empty && /usr/games/barrelhaven --advise | head -3 &&
+  { /usr/games/barrelhaven --headless --no-title --ticks 10 --player-folder || true; } &&
   ls ~/.local/share/barrelhaven"
 cp /tmp/empty/first.png /build/chroot-first.png
 echo "+ apt-get purge barrelhaven"
@@ -61,4 +63,3 @@ dpkg -l barrelhaven 2>/dev/null | grep -q "^[ir]" && { echo "still listed by dpk
 echo "purged: nothing of the package is left"
 '
 cp "$work"/build/barrelhaven[_-]* "$work/build/build.log" "$work/build/chroot-first.png" "$out/"
-echo "$out/barrelhaven_${version}_$(dpkg --print-architecture).deb"

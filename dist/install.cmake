@@ -2,7 +2,6 @@
 # the AppStream metainfo, the icons, the manual page and the copyright. The
 # Debian package is built from debian/ (see dist/make_deb.sh), which brings
 # its own changelog and copyright.
-set(BH_APP_ID io.github.barrelhaven.Barrelhaven)
 
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${BH_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -27,14 +27,14 @@ tar -xJf "$out/src/barrelhaven_$upstream.orig.tar.xz" -C "$out/src"
 git archive --format=tar HEAD debian | tar -x -C "$out/src/barrelhaven-$upstream"
 
 if [ -n "${BH_DEB_CHROOT:-}" ]; then
-  exec "$root/dist/deb_in_chroot.sh" "$BH_DEB_CHROOT" "$out" "$upstream" "$version"
+  "$root/dist/deb_in_chroot.sh" "$BH_DEB_CHROOT" "$out" "$upstream" "$version"
+else
+  (cd "$out/src/barrelhaven-$upstream" &&
+    DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=${BH_JOBS:-$(nproc)}" \
+      dpkg-buildpackage -us -uc >"$out/build.log" 2>&1) ||
+    { tail -40 "$out/build.log" >&2; echo "dpkg-buildpackage failed: $out/build.log" >&2; exit 1; }
+  mv "$out"/src/barrelhaven[_-]* "$out/"
 fi
-
-(cd "$out/src/barrelhaven-$upstream" &&
-  DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=${BH_JOBS:-$(nproc)}" \
-    dpkg-buildpackage -us -uc >"$out/build.log" 2>&1) ||
-  { tail -40 "$out/build.log" >&2; echo "dpkg-buildpackage failed: $out/build.log" >&2; exit 1; }
-mv "$out"/src/barrelhaven[_-]* "$out/"
 deb=$(ls "$out"/barrelhaven_"$version"_*.deb | tail -1)
 if command -v lintian >/dev/null; then
   echo "+ lintian --pedantic"

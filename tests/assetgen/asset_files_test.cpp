@@ -1,6 +1,7 @@
 // The data files written by the build: sizes, formats and what they show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -361,27 +362,35 @@ TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
     std::filesystem::remove_all(dir);
 }
 
-// The desktop icon at every installed size: square, the same barrel at each
-// size (whole-number enlargements of the 32- and 16-pixel pictures), and a
-// picture rather than a blank.
-TEST(AssetFiles, IconAtEverySizeIsTheSameBarrel) {
+// The desktop icon at every installed size: square, on a clear ground (the
+// corners and a good part of the picture see through, the middle does not),
+// and drawn for its size rather than blown up from a smaller one, with more
+// colours the larger it is.
+TEST(AssetFiles, IconIsDrawnForEverySizeOnAClearGround) {
     std::map<int, Picture> icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        icon[size] = read_png(run_dir() / ("barrelhaven-" + std::to_string(size) + ".png"));
-        ASSERT_EQ(icon[size].width, size);
-        ASSERT_EQ(icon[size].height, size);
+        Picture& p = icon[size];
+        p = read_png(run_dir() / ("barrelhaven-" + std::to_string(size) + ".png"));
+        ASSERT_EQ(p.width, size);
+        ASSERT_EQ(p.height, size);
+        ASSERT_TRUE(p.alpha) << size;
+        auto alpha = [&](int x, int y) { return p.at(x, y) >> 24; };
+        for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(alpha(x, y), 0u) << size << " at " << x << "," << y;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255u) << size;
+        const auto clear = std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t v) { return v >> 24 == 0; });
+        EXPECT_GT(clear, size * size / 5) << size;
+        const std::set<std::uint32_t> colours(p.pixels.begin(), p.pixels.end());
+        EXPECT_GE(colours.size(), size >= 128 ? 64u : 4u) << size;
     }
     EXPECT_EQ(read_png(run_dir() / "barrelhaven.png").pixels, icon[64].pixels);
-    const std::pair<int, int> enlarged[] = {{32, 64}, {32, 128}, {32, 256}, {16, 48}};
-    for (auto [small, large] : enlarged) {
+    const std::pair<int, int> pairs[] = {{16, 32}, {16, 48}, {32, 64}, {32, 128}, {32, 256}, {64, 128}};
+    for (auto [small, large] : pairs) {
         const int k = large / small;
+        int same = 0;
         for (int y = 0; y < large; ++y)
-            for (int x = 0; x < large; ++x)
-                ASSERT_EQ(icon[large].at(x, y), icon[small].at(x / k, y / k)) << small << " to " << large;
-    }
-    for (int size : {16, 32}) {
-        const std::set<std::uint32_t> colours(icon[size].pixels.begin(), icon[size].pixels.end());
-        EXPECT_GE(colours.size(), 4u) << size;
+            for (int x = 0; x < large; ++x) same += icon[large].at(x, y) == icon[small].at(x / k, y / k);
+        EXPECT_LT(same, large * large * 9 / 10) << large << " is " << small << " enlarged";
     }
 }
 

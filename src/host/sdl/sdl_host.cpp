@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/keymap.h"
+#include "host/sdl/window_icon.h"
 #include "host/mouse_driver.h"
 
 namespace bh {
@@ -143,6 +144,11 @@ class SdlHost : public Host {
 };
 
 bool SdlHost::open(const CommandLine& options) {
+    // The window's class (X11) and app id (Wayland) are the desktop entry's
+    // id, so a desktop groups the running game with its launcher. A class the
+    // player set in the environment stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", BARRELHAVEN_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", BARRELHAVEN_APP_ID, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -161,6 +167,12 @@ bool SdlHost::open(const CommandLine& options) {
         std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(WINDOW_ICON), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32,
+            WINDOW_ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
