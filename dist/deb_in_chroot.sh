@@ -62,4 +62,4 @@ dpkg -l barrelhaven 2>/dev/null | grep -q "^[ir]" && { echo "still listed by dpk
 [ -z "$left" ] || { echo "left behind: $left"; exit 1; }
 echo "purged: nothing of the package is left"
 '
-cp "$work"/build/barrelhaven[_-]* "$work/build/build.log" "$work/build/chroot-first.png" "$out/"
+cp "$work"/build/barrelhaven_* "$work"/build/barrelhaven-dbgsym_* "$work/build/build.log" "$work/build/chroot-first.png" "$out/"

@@ -19,7 +19,7 @@ cd "$root"
 umask 022
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
 upstream=${version%-*}
-rm -rf "$out/src" "$out"/barrelhaven[_-]*
+rm -rf "$out/src" "$out"/barrelhaven_* "$out"/barrelhaven-dbgsym_*
 mkdir -p "$out/src"
 git archive --format=tar --prefix="barrelhaven-$upstream/" HEAD -- . ':!debian' |
   xz -6 >"$out/src/barrelhaven_$upstream.orig.tar.xz"
@@ -33,7 +33,7 @@ else
     DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=${BH_JOBS:-$(nproc)}" \
       dpkg-buildpackage -us -uc >"$out/build.log" 2>&1) ||
     { tail -40 "$out/build.log" >&2; echo "dpkg-buildpackage failed: $out/build.log" >&2; exit 1; }
-  mv "$out"/src/barrelhaven[_-]* "$out/"
+  mv "$out"/src/barrelhaven_* "$out"/src/barrelhaven-dbgsym_* "$out/"
 fi
 deb=$(ls "$out"/barrelhaven_"$version"_*.deb | tail -1)
 if command -v lintian >/dev/null; then
