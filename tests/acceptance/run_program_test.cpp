@@ -11,7 +11,9 @@
 namespace {
 
 using bh::test::RunResult;
+using bh::test::copy_game_to;
 using bh::test::run_command;
+using bh::test::run_without_data_path;
 
 const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
 
@@ -86,12 +88,12 @@ TEST_F(Program, DataFilesAreFoundBesideTheProgram) {
     const std::filesystem::path bin = dir / "bin", elsewhere = dir / "elsewhere";
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(elsewhere);
-    std::filesystem::copy_file(BH_GAME_EXE, bin / "barrelhaven");
     for (const auto& f : std::filesystem::directory_iterator(dir))
         if (f.is_regular_file()) std::filesystem::rename(f.path(), bin / f.path().filename());
-    const RunResult r = run_command("cd '" + elsewhere.string() +
-                                "' && env -u BARRELHAVEN_DATA_PATH '" + (bin / "barrelhaven").string() +
-                                "' --headless --no-title --ticks 5 --screenshot s.png 2>&1");
+    const std::string game = copy_game_to(bin).string();
+    std::filesystem::current_path(elsewhere);
+    const RunResult r = run_without_data_path(game, "--headless --no-title --ticks 5 --screenshot s.png");
+    std::filesystem::current_path(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_EQ(bh::test::read_png(elsewhere / "s.png").width, 640);

@@ -127,7 +127,7 @@ TEST_F(SafeFile, TemporaryNamesAreFreshAndOfOneShape) {
 
 TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
     const std::string dead = std::to_string(dead_pid());
-    const std::string alive = std::to_string(getppid());
+    const std::string alive = std::to_string(live_pid());
     write_file("barhav.dat.tmp-" + dead + "-0123abcd", "stale");  // removed
     write_file("REFINE.dat.tmp-" + dead + "-ffffffff", "stale");  // removed
     write_file("barhav.dat.tmp-" + alive + "-0123abcd", "busy");  // its writer runs

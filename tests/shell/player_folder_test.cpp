@@ -1,3 +1,4 @@
+#include "support/platform.h"
 #include "shell/player_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,15 @@ class EnvVar {
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
-            setenv(name, value, 1);
+            bh::test::set_env(name, value);
         else
-            unsetenv(name);
+            bh::test::unset_env(name);
     }
     ~EnvVar() {
         if (old_)
-            setenv(name_, old_->c_str(), 1);
+            bh::test::set_env(name_, old_->c_str());
         else
-            unsetenv(name_);
+            bh::test::unset_env(name_);
     }
 
    private:

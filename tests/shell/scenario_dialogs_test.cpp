@@ -316,7 +316,9 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         {"no directories or pipes named .dat",
          [] {
              fs::create_directory("dir.dat");
-             ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+             if (!test::ON_WINDOWS) {
+                 ASSERT_TRUE(test::make_fifo("pipe.dat"));
+             }
              write_scenario("z.dat");
          },
          {"z.dat"}},
