@@ -17,6 +17,7 @@
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
+#include "support/platform.h"
 #include "support/png_read.h"
 #include "support/test_host.h"
 
@@ -351,10 +352,10 @@ TEST(AssetFiles, EveryHelpTopicAgreesWithTheModel) {
 }
 
 TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
-    auto dir = std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(process_id()));
     std::filesystem::create_directories(dir);
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --out \"" + dir.string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(run_shell(cmd), 0);
     for (const char* name : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til", "barhav16.til",
                              "barhav4.til", "barhav.tbl", "bhchop.spr", "bhchop4.spr", "bhtruck.spr", "barhav.hlp"}) {
         EXPECT_EQ(read_file(dir / name), read_file(run_dir() / name)) << name;
@@ -395,9 +396,9 @@ TEST(AssetFiles, IconIsDrawnForEverySizeOnAClearGround) {
 }
 
 TEST(AssetFiles, PreviewRendersTheWholePlant) {
-    auto png = std::filesystem::temp_directory_path() / ("bh_preview_" + std::to_string(::getpid()) + ".png");
+    auto png = std::filesystem::temp_directory_path() / ("bh_preview_" + std::to_string(process_id()) + ".png");
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --preview \"" + png.string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(run_shell(cmd), 0);
     std::string bytes = read_file(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -411,7 +412,7 @@ TEST(AssetFiles, PreviewRendersTheWholePlant) {
 }
 
 TEST(AssetFiles, BadArtIsRefusedWithAMessage) {
-    auto dir = std::filesystem::temp_directory_path() / ("bh_badart_" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("bh_badart_" + std::to_string(process_id()));
     std::filesystem::create_directories(dir / "art");
     std::filesystem::create_directories(dir / "out");
     for (const auto& e : std::filesystem::directory_iterator(BH_ASSETGEN_ART))
@@ -423,7 +424,7 @@ TEST(AssetFiles, BadArtIsRefusedWithAMessage) {
     write_file(dir / "art" / "site_map.txt", map);
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + (dir / "art").string() + "\" --out \"" +
                       (dir / "out").string() + "\" 2>\"" + (dir / "err").string() + "\"";
-    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(run_shell(cmd), 0);
     EXPECT_NE(read_file(dir / "err").find("site_map.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "barhav.tbl"));
     std::filesystem::remove_all(dir);

@@ -22,6 +22,7 @@
 #include "ui/help.h"
 #include "views/plant_layout.h"
 #include "views/views.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -64,6 +65,7 @@ const NotPlain NOT_PLAIN[] = {
 };
 
 TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     for (const NotPlain& c : NOT_PLAIN) {
         SCOPED_TRACE(c.what);
         clear_folder();
@@ -95,6 +97,7 @@ TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
 // "P.tmp") are stepped over: their target never changes and the file is
 // written all the same.
 TEST_F(SafeFile, ALinkAtEveryTemporaryNameIsNeverFollowed) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     write_file("victim", "keep me");
     write_file("P", "old");
     constexpr std::uint64_t SEED = 42;
@@ -126,6 +129,7 @@ TEST_F(SafeFile, TemporaryNamesAreFreshAndOfOneShape) {
 }
 
 TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     const std::string dead = std::to_string(dead_pid());
     const std::string alive = std::to_string(live_pid());
     write_file("barhav.dat.tmp-" + dead + "-0123abcd", "stale");  // removed
@@ -152,6 +156,7 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
 // A reader given anything but a plain file refuses at once (a pipe without a
 // writer would block a plain open for ever) and says why.
 TEST_F(SafeFile, ReadersTakePlainFilesOnlyAndNeverWait) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     struct Case {
         const char* what;
         std::function<bool()> make;
@@ -197,6 +202,7 @@ TEST_F(SafeFile, ReadersReadNoMoreThanTheFormatUses) {
 }
 
 TEST_F(SafeFile, FilesKeptOpenAreNeverReachedThroughALinkOrADevice) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     write_file("victim", "keep me");
     fs::create_symlink("victim", "log");
     make_fifo("pipe");

@@ -276,7 +276,7 @@ TEST_F(DataLookup, WithoutTheSettingTheProgramsFolderAndTheInstallFolderFollow) 
     const std::vector<std::string> places = data_places();
     ASSERT_EQ(places.size(), 5u);
     const std::filesystem::path exe_dir =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        std::filesystem::path(os::program_path()).parent_path();
     EXPECT_EQ(places[0], ".");
     EXPECT_EQ(places[1], exe_dir.string());
     EXPECT_EQ(places[2], (exe_dir.parent_path() / "share" / "barrelhaven").string())

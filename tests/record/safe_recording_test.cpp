@@ -17,6 +17,7 @@
 #include "record/record_fixture.h"
 #include "record/record_reader.h"
 #include "support/file_nodes.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -108,6 +109,7 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
 }
 
 TEST_F(SafeRecording, ARecordingNeverGoesIntoAPipeADeviceOrThroughALink) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     struct Case {
         const char* what;
         std::function<bool()> make;
@@ -176,6 +178,7 @@ TEST_F(SafeRecording, AKilledRecordingKeepsItsRecords) {
 // A write that fails (a full disk) stops the recording, keeps what was
 // written, and is told once.
 TEST_F(SafeRecording, AFailedWriteIsToldOnceAndKeepsWhatWasWritten) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_SIZE_LIMIT;
     start_recording_as("f.rec");
     ASSERT_TRUE(is_recording());
     {
@@ -195,6 +198,7 @@ TEST_F(SafeRecording, AFailedWriteIsToldOnceAndKeepsWhatWasWritten) {
 }
 
 TEST_F(SafeRecording, PlaybackRefusesWhatIsNoPlainFileWithoutWaiting) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     struct Case {
         const char* what;
         std::function<bool()> make;

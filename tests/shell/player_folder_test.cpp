@@ -1,4 +1,3 @@
-#include "support/platform.h"
 #include "shell/player_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "support/platform.h"
 
 namespace bh {
 namespace {
@@ -54,6 +55,7 @@ class PlayerFolder : public ::testing::Test {
 };
 
 TEST_F(PlayerFolder, XdgDataHomeIsCreatedAndEntered) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     const std::string data = (scratch_ / "data").string();
     EnvVar xdg("XDG_DATA_HOME", data.c_str());
     std::string why;
@@ -68,6 +70,7 @@ TEST_F(PlayerFolder, XdgDataHomeIsCreatedAndEntered) {
 }
 
 TEST_F(PlayerFolder, WithoutXdgDataHomeTheFolderIsUnderHome) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     const std::string home = (scratch_ / "home").string();
     EnvVar h("HOME", home.c_str());
     for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/path"}) {
@@ -77,6 +80,7 @@ TEST_F(PlayerFolder, WithoutXdgDataHomeTheFolderIsUnderHome) {
 }
 
 TEST_F(PlayerFolder, AFileInTheWayIsRefusedWithItsName) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     const std::string data = (scratch_ / "data").string();
     fs::create_directories(data);
     std::ofstream(data + "/barrelhaven") << "not a folder";
@@ -88,6 +92,7 @@ TEST_F(PlayerFolder, AFileInTheWayIsRefusedWithItsName) {
 }
 
 TEST_F(PlayerFolder, NoHomeAndNoXdgIsRefused) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     EnvVar h("HOME", nullptr);
     EnvVar x("XDG_DATA_HOME", nullptr);
     std::string why;

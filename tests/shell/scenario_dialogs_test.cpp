@@ -17,6 +17,7 @@
 #include "sim/scenario_changes.h"
 #include "support/file_nodes.h"
 #include "system/rules.h"
+#include "support/platform.h"
 
 namespace bh {
 namespace {
@@ -227,6 +228,7 @@ TEST_F(ScenarioDialogs, SaveAsTakesTextsOnlyUpToTheirFields) {
 // A failed write: the player is told which file and why, the old file stays,
 // the dialog stays open, the record keeps its texts, and play goes on.
 TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_SIZE_LIMIT;
     struct Case {
         const char* name;
         std::function<void()> prepare;

@@ -31,6 +31,11 @@ void unset_env(const char* name) {
 #endif
 }
 
+int run_shell(const std::string& command) {
+    // cmd.exe drops the first and the last quote of a line that has more.
+    return std::system(ON_WINDOWS ? ("\"" + command + "\"").c_str() : command.c_str());
+}
+
 long process_id() {
 #ifdef _WIN32
     return static_cast<long>(::_getpid());

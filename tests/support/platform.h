@@ -1,7 +1,7 @@
 // What the tests need from the system beneath them, the same on Linux and on
 // Windows (where they run under Wine): the environment, the process id, and
 // whether the system has what a test is about (pipes, device nodes, links,
-// file-size limits, a POSIX shell).
+// file-size limits, the XDG folders).
 #pragma once
 
 #include <string>
@@ -18,10 +18,14 @@ inline constexpr bool ON_WINDOWS = false;
 inline constexpr const char* NO_FIFOS = "Windows has no named pipes (FIFOs) in its folders";
 inline constexpr const char* NO_LINKS = "Windows makes symbolic links only with extra rights";
 inline constexpr const char* NO_SIZE_LIMIT = "Windows has no per-process file-size limit";
-inline constexpr const char* NO_SHELL = "Windows has no POSIX shell and tools for this run";
+inline constexpr const char* NO_XDG =
+    "the XDG folders are Linux's (the Windows folder is %APPDATA%, see the base/os tests)";
 
 void set_env(const char* name, const char* value);
 void unset_env(const char* name);
 long process_id();
+// std::system: a command line with "..." quotes, as either system's shell
+// takes it.
+int run_shell(const std::string& command);
 
 }  // namespace bh::test
