@@ -16,8 +16,8 @@
 #
 # Then the game, its data (assetgen run under Wine) and the tests are built
 # in BUILD_DIR, and BUILD_DIR/barrelhaven-VERSION-windows-x86_64.zip is made:
-# barrelhaven.exe, SDL2.dll, the data files, the tour, README.txt and a
-# shortcut-maker for the Start menu.
+# barrelhaven.exe, SDL2.dll and its licence, the data files, the tour,
+# README.txt and a shortcut-maker for the Start menu.
 #
 # BH_WIN_TESTS=1 also runs the whole test suite under Wine (headless, through
 # CTest) and prints its figures; BH_WIN_SHOTS=DIR runs the game in a window
@@ -103,6 +103,7 @@ for f in barhav.cfg barhav.pal barhav.fnt barhav.ttl barhav.til barhav16.til bar
 done
 sed "s/@VERSION@/$version/" "$root/dist/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
 sed 's/$/\r/' "$root/dist/windows/make-shortcut.vbs" >"$stage/make-shortcut.vbs"
+sed 's/$/\r/' "$cache/sdl2-src/sdl2/LICENSE.txt" >"$stage/SDL2-LICENSE.txt"
 rm -f "$build/$name.zip"
 (cd "$build/zip" && zip -qr -9 -X "$build/$name.zip" "$name")
 echo "+ $build/$name.zip"

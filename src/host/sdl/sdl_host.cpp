@@ -1,6 +1,9 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -144,6 +147,13 @@ class SdlHost : public Host {
 };
 
 bool SdlHost::open(const CommandLine& options) {
+#ifdef _WIN32
+    // Started from the Explorer or the Start menu, the game got a console
+    // window of its own that nobody reads: it goes. Started from a console,
+    // the game keeps printing there.
+    DWORD console_users[2];
+    if (GetConsoleProcessList(console_users, 2) == 1) FreeConsole();
+#endif
     // The window's class (X11) and app id (Wayland) are the desktop entry's
     // id, so a desktop groups the running game with its launcher. A class the
     // player set in the environment stays.
