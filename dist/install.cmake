@@ -19,6 +19,7 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 
 # The manual page (a package's tools compress it themselves).
+set(BH_MAN_DATADIR ${CMAKE_INSTALL_PREFIX}/${BARRELHAVEN_INSTALL_DATADIR})
 configure_file(${CMAKE_SOURCE_DIR}/dist/barrelhaven.6.in ${CMAKE_BINARY_DIR}/barrelhaven.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/barrelhaven.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/barrelhaven)

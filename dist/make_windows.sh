@@ -116,7 +116,9 @@ if [ "${BH_WIN_TESTS:-}" = 1 ]; then
   ctest --test-dir "$build" -j"$jobs" --output-on-failure >"$build/ctest.log" 2>&1 || true
   grep -E "tests passed|tests failed|Total Test" "$build/ctest.log"
   echo "skipped, with the reason each gives:"
-  grep -E "Skipped|SKIPPED" "$build/ctest.log" | sort | uniq -c | head -40
+  # The line after gtest's "file:line: Skipped" is the test's own reason.
+  awk '/^\[ RUN      \] /{name=$4} /: Skipped$/{getline why; print "  " name ": " why}' \
+    "$build/Testing/Temporary/LastTest.log" | sort
   sed -n '/The following tests FAILED/,$p' "$build/ctest.log"
   grep -q "100% tests passed" "$build/ctest.log"
 fi

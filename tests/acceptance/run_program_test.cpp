@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ TEST_F(Program, MistakesGetAMessageAndStatusTwo) {
 // The windowed program under a virtual X server. Closing the window (SDL
 // reports SIGTERM as a close request) ends it as Ctrl-X does.
 TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XVFB;
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const RunResult r = run_command(xvfb_run() + "sh -c \"" + kGame +
                                 " --no-title & p=\\$!; sleep 2; kill -0 \\$p || exit 9;"
@@ -131,6 +133,7 @@ TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
 }
 
 TEST_F(Program, WindowedProgramHonoursTheTickLimit) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XVFB;
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const RunResult r = run_command(xvfb_run() + kGame + " --no-title --ticks 20 2>/dev/null");
     EXPECT_EQ(r.status, 1);

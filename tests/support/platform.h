@@ -18,6 +18,9 @@ inline constexpr bool ON_WINDOWS = false;
 inline constexpr const char* NO_FIFOS = "Windows has no named pipes (FIFOs) in its folders";
 inline constexpr const char* NO_LINKS = "Windows makes symbolic links only with extra rights";
 inline constexpr const char* NO_SIZE_LIMIT = "Windows has no per-process file-size limit";
+inline constexpr const char* NO_XVFB =
+    "the windowed runs go through xvfb-run and a POSIX shell (dist/windows/wine_shots.sh "
+    "runs the Windows game in a window)";
 inline constexpr const char* NO_XDG =
     "the XDG folders are Linux's (the Windows folder is %APPDATA%, see the base/os tests)";
 
