@@ -39,7 +39,8 @@ bool encode_png(const std::uint32_t* pixels, int width, int height, bool alpha,
     }
     std::vector<unsigned char> raw;
     const std::size_t channels = alpha ? 4 : 3;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + channels * static_cast<std::size_t>(width)));
+    raw.reserve(static_cast<std::size_t>(height) *
+                (1 + channels * static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
         const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
@@ -73,8 +74,8 @@ bool encode_png(const std::uint32_t* pixels, int width, int height, bool alpha,
 
 namespace {
 
-bool write_png_channels(const std::string& path, const std::uint32_t* pixels, int width,
-                        int height, bool alpha, std::string* reason) {
+bool write_png_channels(const std::string& path, const std::uint32_t* pixels, int width, int height,
+                        bool alpha, std::string* reason) {
     std::vector<unsigned char> out;
     return encode_png(pixels, width, height, alpha, out, reason) &&
            write_file_replacing(path, out.data(), out.size(), reason);

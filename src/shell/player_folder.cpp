@@ -7,7 +7,9 @@
 
 namespace bh {
 
-std::string player_folder_path() { return os::player_folder(); }
+std::string player_folder_path() {
+    return os::player_folder();
+}
 
 bool enter_player_folder(std::string* why) {
     namespace fs = std::filesystem;

@@ -1,3 +1,5 @@
+#include "system/trace.h"
+
 #include <unistd.h>
 
 #include <bitset>
@@ -5,7 +7,6 @@
 
 #include "base/os.h"
 #include "base/safe_file.h"
-#include "system/trace.h"
 
 namespace bh {
 

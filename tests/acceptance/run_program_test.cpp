@@ -11,10 +11,10 @@
 
 namespace {
 
-using bh::test::RunResult;
 using bh::test::copy_game_to;
 using bh::test::run_command;
 using bh::test::run_without_data_path;
+using bh::test::RunResult;
 
 const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
 
@@ -93,7 +93,8 @@ TEST_F(Program, DataFilesAreFoundBesideTheProgram) {
         if (f.is_regular_file()) std::filesystem::rename(f.path(), bin / f.path().filename());
     const std::string game = copy_game_to(bin).string();
     std::filesystem::current_path(elsewhere);
-    const RunResult r = run_without_data_path(game, "--headless --no-title --ticks 5 --screenshot s.png");
+    const RunResult r =
+        run_without_data_path(game, "--headless --no-title --ticks 5 --screenshot s.png");
     std::filesystem::current_path(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");

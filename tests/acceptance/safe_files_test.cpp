@@ -1,7 +1,7 @@
 // The real program on unsafe ground: pipes, devices and links where it writes,
 // pipes, devices and endless zeros where it reads.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/platform.h"
 #include "record/record_reader.h"
 #include "support/game_run.h"
+#include "support/platform.h"
 #include "support/recording_writer.h"
 
 namespace {

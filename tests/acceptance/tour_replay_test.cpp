@@ -28,7 +28,8 @@ TEST_F(TourReplay, PlaysFromTheDataFilesToTheTrendsWindowAndSavesNothingOverTheP
 
     // The data places as a player has them: here, then the game's own folder.
     const bh::test::RunResult r = bh::test::run_without_data_path(
-        BH_GAME_EXE, "--headless --no-title -P tour.rec --quit-after-playback --screenshot end.png");
+        BH_GAME_EXE,
+        "--headless --no-title -P tour.rec --quit-after-playback --screenshot end.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_EQ(bh::test::read_file(dir / "barhav.dat"), saved) << "the tour never saves over the player's file";

@@ -1,5 +1,6 @@
 // The data files written by the build: sizes, formats and what they show.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,18 +9,16 @@
 #include <numbers>
 #include <set>
 
-#include <unistd.h>
-
 #include "asset_reader.h"
 #include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "store/store.h"
-#include "ui/controls.h"
-#include "unit_windows/unit_window.h"
-#include "units/unit_routines.h"
 #include "support/platform.h"
 #include "support/png_read.h"
 #include "support/test_host.h"
+#include "ui/controls.h"
+#include "unit_windows/unit_window.h"
+#include "units/unit_routines.h"
 
 namespace bh::test::assets {
 namespace {
@@ -352,7 +351,8 @@ TEST(AssetFiles, EveryHelpTopicAgreesWithTheModel) {
 }
 
 TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
-    auto dir = std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(process_id()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(process_id()));
     std::filesystem::create_directories(dir);
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --out \"" + dir.string() + "\"";
     ASSERT_EQ(run_shell(cmd), 0);
@@ -379,24 +379,28 @@ TEST(AssetFiles, IconIsDrawnForEverySizeOnAClearGround) {
         for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
             EXPECT_EQ(alpha(x, y), 0u) << size << " at " << x << "," << y;
         EXPECT_EQ(alpha(size / 2, size / 2), 255u) << size;
-        const auto clear = std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t v) { return v >> 24 == 0; });
+        const auto clear = std::count_if(p.pixels.begin(), p.pixels.end(),
+                                         [](std::uint32_t v) { return v >> 24 == 0; });
         EXPECT_GT(clear, size * size / 5) << size;
         const std::set<std::uint32_t> colours(p.pixels.begin(), p.pixels.end());
         EXPECT_GE(colours.size(), size >= 128 ? 64u : 4u) << size;
     }
     EXPECT_EQ(read_png(run_dir() / "barrelhaven.png").pixels, icon[64].pixels);
-    const std::pair<int, int> pairs[] = {{16, 32}, {16, 48}, {32, 64}, {32, 128}, {32, 256}, {64, 128}};
+    const std::pair<int, int> pairs[] = {{16, 32},  {16, 48},  {32, 64},
+                                         {32, 128}, {32, 256}, {64, 128}};
     for (auto [small, large] : pairs) {
         const int k = large / small;
         int same = 0;
         for (int y = 0; y < large; ++y)
-            for (int x = 0; x < large; ++x) same += icon[large].at(x, y) == icon[small].at(x / k, y / k);
+            for (int x = 0; x < large; ++x)
+                same += icon[large].at(x, y) == icon[small].at(x / k, y / k);
         EXPECT_LT(same, large * large * 9 / 10) << large << " is " << small << " enlarged";
     }
 }
 
 TEST(AssetFiles, PreviewRendersTheWholePlant) {
-    auto png = std::filesystem::temp_directory_path() / ("bh_preview_" + std::to_string(process_id()) + ".png");
+    auto png = std::filesystem::temp_directory_path() /
+               ("bh_preview_" + std::to_string(process_id()) + ".png");
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --preview \"" + png.string() + "\"";
     ASSERT_EQ(run_shell(cmd), 0);
     std::string bytes = read_file(png);
@@ -412,7 +416,8 @@ TEST(AssetFiles, PreviewRendersTheWholePlant) {
 }
 
 TEST(AssetFiles, BadArtIsRefusedWithAMessage) {
-    auto dir = std::filesystem::temp_directory_path() / ("bh_badart_" + std::to_string(process_id()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("bh_badart_" + std::to_string(process_id()));
     std::filesystem::create_directories(dir / "art");
     std::filesystem::create_directories(dir / "out");
     for (const auto& e : std::filesystem::directory_iterator(BH_ASSETGEN_ART))

@@ -2,7 +2,6 @@
 #include "base/os.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,7 +66,8 @@ TEST_F(Os, KnowsWhichProcessesRun) {
 TEST_F(Os, TellsTheLocalTimeAndItsOwnPath) {
     std::tm t{};
     ASSERT_TRUE(os::local_time(std::time_t{86400 * 365}, t));
-    EXPECT_TRUE(t.tm_year == 70 || t.tm_year == 71) << t.tm_year;  // 1 Jan 1971, give or take a zone
+    EXPECT_TRUE(t.tm_year == 70 || t.tm_year == 71)
+        << t.tm_year;  // 1 Jan 1971, give or take a zone
     const fs::path me = os::program_path();
     ASSERT_FALSE(me.empty());
     EXPECT_TRUE(fs::is_regular_file(me)) << me;
@@ -98,8 +98,10 @@ TEST_F(Os, ThePlayersFolderIsTheSystemsOwn) {
         EXPECT_EQ(os::path_list_separator(), ':');
     }
     for (int i = 0; i < 3; ++i) {
-        if (old[i]) set_env(names[i], old[i]->c_str());
-        else unset_env(names[i]);
+        if (old[i])
+            set_env(names[i], old[i]->c_str());
+        else
+            unset_env(names[i]);
     }
 }
 

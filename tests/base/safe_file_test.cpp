@@ -3,8 +3,8 @@
 // readers that take plain files only, never wait and read no more than asked.
 #include "base/safe_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,12 +17,12 @@
 #include "record/oplog.h"
 #include "sim/scenario_file.h"
 #include "support/file_nodes.h"
+#include "support/platform.h"
 #include "support/test_host.h"
 #include "system/trace.h"
 #include "ui/help.h"
 #include "views/plant_layout.h"
 #include "views/views.h"
-#include "support/platform.h"
 
 namespace bh::test {
 namespace {

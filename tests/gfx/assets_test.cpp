@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/os.h"
-#include "support/platform.h"
 #include "gfx_fixture.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -257,7 +257,9 @@ TEST_F(DataLookup, TheCurrentDirectoryFirstThenThePlacesInOrder) {
     test::write_file(dir / "mine.til", "here");
     std::filesystem::create_directories(dir / "a" / "folder.til");
     test::write_file(dir / "b" / "folder.til", "b");
-    bh::test::set_env("BARRELHAVEN_DATA_PATH", ((dir / "a").string() + os::path_list_separator() + (dir / "b").string()).c_str());
+    bh::test::set_env(
+        "BARRELHAVEN_DATA_PATH",
+        ((dir / "a").string() + os::path_list_separator() + (dir / "b").string()).c_str());
     EXPECT_EQ(find_data_file("only_b.til"), (dir / "b" / "only_b.til").string());
     EXPECT_EQ(find_data_file("both.til"), (dir / "a" / "both.til").string());
     EXPECT_EQ(find_data_file("mine.til"), "mine.til") << "a player's own file wins";
@@ -275,8 +277,7 @@ TEST_F(DataLookup, WithoutTheSettingTheProgramsFolderAndTheInstallFolderFollow) 
     bh::test::unset_env("BARRELHAVEN_DATA_PATH");
     const std::vector<std::string> places = data_places();
     ASSERT_EQ(places.size(), 5u);
-    const std::filesystem::path exe_dir =
-        std::filesystem::path(os::program_path()).parent_path();
+    const std::filesystem::path exe_dir = std::filesystem::path(os::program_path()).parent_path();
     EXPECT_EQ(places[0], ".");
     EXPECT_EQ(places[1], exe_dir.string());
     EXPECT_EQ(places[2], (exe_dir.parent_path() / "share" / "barrelhaven").string())

@@ -16,8 +16,8 @@
 #include "sim/history.h"
 #include "sim/scenario_changes.h"
 #include "support/file_nodes.h"
-#include "system/rules.h"
 #include "support/platform.h"
+#include "system/rules.h"
 
 namespace bh {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "sim/default_refinery.h"
-#include "support/file_nodes.h"
 #include "store/store_fixture.h"
+#include "support/file_nodes.h"
 #include "support/platform.h"
 
 namespace bh::test {

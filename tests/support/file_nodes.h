@@ -34,8 +34,12 @@ inline void clear_folder(const std::vector<std::string>& keep = {}) {
 
 #ifdef _WIN32
 // None of the special files can be made; the tests that need them skip.
-inline bool make_fifo(const std::string&) { return false; }
-inline bool make_zero_device(const std::string&) { return false; }
+inline bool make_fifo(const std::string&) {
+    return false;
+}
+inline bool make_zero_device(const std::string&) {
+    return false;
+}
 inline const char* const NO_DEVICE_NODES = "Windows has no device nodes in its folders";
 struct NodeLook {
     int type = 0;
@@ -46,7 +50,9 @@ inline NodeLook look_at(const std::string& path) {
     return {static_cast<int>(std::filesystem::symlink_status(path, ec).type())};
 }
 // A process number no process has: Windows numbers them in fours.
-inline long dead_pid() { return 0x7FFFFFF1; }
+inline long dead_pid() {
+    return 0x7FFFFFF1;
+}
 // The number of a process that runs (not this one).
 long live_pid();
 // No limit can be set: writes do not fail (the tests that need them skip).
@@ -79,7 +85,9 @@ inline NodeLook look_at(const std::string& path) {
     return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_rdev, st.st_ino};
 }
 
-inline long live_pid() { return static_cast<long>(::getppid()); }
+inline long live_pid() {
+    return static_cast<long>(::getppid());
+}
 
 // The number of a process that has ended.
 inline pid_t dead_pid() {

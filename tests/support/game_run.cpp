@@ -29,7 +29,8 @@ RunResult run_command(const std::string& command) {
 #ifdef _WIN32
     r.status = ::_pclose(p);
     // A Windows program ends its printed lines with CR LF; the tests compare text.
-    for (std::size_t at = 0; (at = r.out.find("\r\n", at)) != std::string::npos;) r.out.erase(at, 1);
+    for (std::size_t at = 0; (at = r.out.find("\r\n", at)) != std::string::npos;)
+        r.out.erase(at, 1);
 #else
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -46,7 +47,9 @@ RunResult run_program(const std::string& exe, const std::string& args) {
     return run_command("\"" + exe + "\" " + quoted + " 2>&1");
 }
 
-RunResult run_game(const std::string& args) { return run_program(BH_GAME_EXE, args); }
+RunResult run_game(const std::string& args) {
+    return run_program(BH_GAME_EXE, args);
+}
 
 namespace {
 
@@ -54,11 +57,15 @@ namespace {
 RunResult run_with_setting(const std::string& exe, const std::string& args, const char* value) {
     const char* now = std::getenv("BARRELHAVEN_DATA_PATH");
     const std::optional<std::string> old = now ? std::optional<std::string>(now) : std::nullopt;
-    if (value) set_env("BARRELHAVEN_DATA_PATH", value);
-    else unset_env("BARRELHAVEN_DATA_PATH");
+    if (value)
+        set_env("BARRELHAVEN_DATA_PATH", value);
+    else
+        unset_env("BARRELHAVEN_DATA_PATH");
     RunResult r = run_program(exe, args);
-    if (old) set_env("BARRELHAVEN_DATA_PATH", old->c_str());
-    else unset_env("BARRELHAVEN_DATA_PATH");
+    if (old)
+        set_env("BARRELHAVEN_DATA_PATH", old->c_str());
+    else
+        unset_env("BARRELHAVEN_DATA_PATH");
     return r;
 }
 
@@ -80,7 +87,8 @@ std::filesystem::path copy_game_to(const std::filesystem::path& folder) {
     fs::copy_file(game, to);
     if (ON_WINDOWS)
         for (const auto& e : fs::directory_iterator(game.parent_path()))
-            if (e.path().extension() == ".dll") fs::copy_file(e.path(), folder / e.path().filename());
+            if (e.path().extension() == ".dll")
+                fs::copy_file(e.path(), folder / e.path().filename());
     return to;
 }
 

@@ -4,8 +4,8 @@
 
 #ifdef _WIN32
 #include <process.h>
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif

@@ -31,7 +31,8 @@ Picture read_png(const std::filesystem::path& p) {
         if (type == "IHDR") {
             width = static_cast<int>(be32(f, at + 8));
             height = static_cast<int>(be32(f, at + 12));
-            if (f[at + 16] != 8 || (f[at + 17] != 2 && f[at + 17] != 6)) return pic;  // 8-bit RGB(A)
+            if (f[at + 16] != 8 || (f[at + 17] != 2 && f[at + 17] != 6))
+                return pic;  // 8-bit RGB(A)
             channels = f[at + 17] == 6 ? 4 : 3;
         } else if (type == "IDAT") {
             packed += f.substr(at + 8, len);
@@ -57,7 +58,8 @@ Picture read_png(const std::filesystem::path& p) {
             const unsigned char* px = r + 1 + channels * static_cast<std::size_t>(x);
             const std::uint32_t a = channels == 4 ? static_cast<std::uint32_t>(px[3]) << 24 : 0;
             pic.pixels[static_cast<std::size_t>(y) * width + x] =
-                a | static_cast<std::uint32_t>(px[0]) << 16 | static_cast<std::uint32_t>(px[1]) << 8 | px[2];
+                a | static_cast<std::uint32_t>(px[0]) << 16 |
+                static_cast<std::uint32_t>(px[1]) << 8 | px[2];
         }
     }
     return pic;

@@ -6,8 +6,8 @@
 // from 32 the drop and the bung; from 64 shading, the hoops' curve and the
 // drop's shine; from 128 rivets on the hoops.
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -54,7 +54,7 @@ bool in_ellipse(double x, double y, double cx, double cy, double rx, double ry) 
 // The drum's outline at a given inset: a box with elliptical top and bottom.
 struct Drum {
     double left, right, top, bottom, cap;  // cap: half the height of the lid's ellipse
-    bool boxy = false;  // too small for round ends: a box with its corners cut
+    bool boxy = false;                     // too small for round ends: a box with its corners cut
     double cx() const { return (left + right) / 2; }
     double rx() const { return (right - left) / 2; }
     bool covers(double x, double y, double inset) const {
@@ -119,7 +119,9 @@ std::vector<Layer> icon_layers(int size) {
             for (int i = -2; i <= 2; ++i) {
                 const double rx = drum.cx() + i * drum.rx() * 0.38;
                 const double ry = y0 + hoop / 2 + drum.bulge(rx) * 0.6;
-                layers.push_back({[=](double x, double y) { return in_ellipse(x, y, rx, ry, hoop * 0.32, hoop * 0.32); },
+                layers.push_back({[=](double x, double y) {
+                                      return in_ellipse(x, y, rx, ry, hoop * 0.32, hoop * 0.32);
+                                  },
                                   [](double, double) { return DRUM_LIGHT; }});
             }
         }
@@ -134,22 +136,26 @@ std::vector<Layer> icon_layers(int size) {
                           [](double, double) { return LID; }});
     } else {
         layers.push_back({[=](double x, double y) {
-                          return in_ellipse(x, y, drum.cx(), drum.top + drum.cap, drum.rx() - line,
-                                            std::max(0.5, drum.cap - line / 2));
-                      },
-                      [](double, double) { return OUTLINE; }});
-    layers.push_back({[=](double x, double y) {
-                          return in_ellipse(x, y, drum.cx(), drum.top + drum.cap, drum.rx() - 2 * line,
-                                            std::max(0.5, drum.cap - line));
-                      },
-                      [=](double x, double) {
-                          return shaded && x > drum.cx() + drum.rx() * 0.25 ? LID_DARK : LID;
-                      }});
+                              return in_ellipse(x, y, drum.cx(), drum.top + drum.cap,
+                                                drum.rx() - line,
+                                                std::max(0.5, drum.cap - line / 2));
+                          },
+                          [](double, double) { return OUTLINE; }});
+        layers.push_back({[=](double x, double y) {
+                              return in_ellipse(x, y, drum.cx(), drum.top + drum.cap,
+                                                drum.rx() - 2 * line,
+                                                std::max(0.5, drum.cap - line));
+                          },
+                          [=](double x, double) {
+                              return shaded && x > drum.cx() + drum.rx() * 0.25 ? LID_DARK : LID;
+                          }});
     }
     if (size >= 32) {
         // The bung, to the right on the lid.
         const double bx = drum.cx() + drum.rx() * 0.45, by = drum.top + drum.cap;
-        layers.push_back({[=](double x, double y) { return in_ellipse(x, y, bx, by, unit * 1.1, drum.cap * 0.42); },
+        layers.push_back({[=](double x, double y) {
+                              return in_ellipse(x, y, bx, by, unit * 1.1, drum.cap * 0.42);
+                          },
                           [](double, double) { return OUTLINE; }});
         // The drop of oil on the front, between the hoops.
         const double dcx = drum.cx() - unit * 0.2;
@@ -170,7 +176,8 @@ std::vector<Layer> icon_layers(int size) {
                           [](double, double) { return OIL; }});
         if (size >= 64)
             layers.push_back({[=](double x, double y) {
-                                  return in_ellipse(x, y, dcx - dr * 0.4, dcy - dr * 0.25, dr * 0.18, dr * 0.34);
+                                  return in_ellipse(x, y, dcx - dr * 0.4, dcy - dr * 0.25,
+                                                    dr * 0.18, dr * 0.34);
                               },
                               [](double, double) { return SHINE; }});
     }
@@ -202,8 +209,10 @@ std::vector<std::uint32_t> build_icon(int size) {
             auto channel = [&](double sum) {
                 return static_cast<std::uint32_t>(std::clamp(std::lround(sum / hits), 0L, 255L));
             };
-            const auto alpha = static_cast<std::uint32_t>(std::lround(255.0 * hits / (SAMPLES * SAMPLES)));
-            out[static_cast<std::size_t>(y) * size + x] = alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+            const auto alpha =
+                static_cast<std::uint32_t>(std::lround(255.0 * hits / (SAMPLES * SAMPLES)));
+            out[static_cast<std::size_t>(y) * size + x] =
+                alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
         }
     return out;
 }
@@ -214,7 +223,9 @@ bool write_icon_source(const std::string& path, int size) {
         "// Written by assetgen: the window's icon, 0xAARRGGBB row by row.\n"
         "#include \"host/sdl/window_icon.h\"\n\n"
         "namespace bh {\n\n"
-        "const int WINDOW_ICON_SIZE = " + std::to_string(size) + ";\n"
+        "const int WINDOW_ICON_SIZE = " +
+        std::to_string(size) +
+        ";\n"
         "const std::uint32_t WINDOW_ICON[] = {\n";
     char word[16];
     for (std::size_t i = 0; i < px.size(); ++i) {

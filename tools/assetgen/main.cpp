@@ -40,17 +40,21 @@ int main(int argc, char** argv) {
         else if (a == "--preview-map") ok = value(preview_map);
         else if (a == "--title") ok = value(title);
         else if (a == "--sheet") ok = value(sheet);
-        else if (a == "--icon-source") ok = value(icon_source);
-        else if (a == "--icon-ico") ok = value(icon_ico);
+        else if (a == "--icon-source")
+            ok = value(icon_source);
+        else if (a == "--icon-ico")
+            ok = value(icon_ico);
         else if (a == "--crop") {
             std::string v;
             ok = value(v) && std::sscanf(v.c_str(), "%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) == 4;
             has_crop = ok;
         }
         else if (a == "--help" || a == "-h") {
-            std::printf("usage: assetgen [--art DIR] [--out DIR] [--preview FILE.png] [--preview-map FILE.png]\n"
-                        "                [--title FILE.png] [--sheet FILE.png]\n"
-                        "                [--icon-source FILE.cpp] [--icon-ico FILE.ico]\n");
+            std::printf(
+                "usage: assetgen [--art DIR] [--out DIR] [--preview FILE.png] [--preview-map "
+                "FILE.png]\n"
+                "                [--title FILE.png] [--sheet FILE.png]\n"
+                "                [--icon-source FILE.cpp] [--icon-ico FILE.ico]\n");
             return 0;
         } else {
             std::fprintf(stderr, "assetgen: unknown argument %s\n", a.c_str());

@@ -81,7 +81,8 @@ bool write_all(const std::string& art_dir, const std::string& out_dir) {
         ok = ok && save(out_dir, t.file, encode_sprites(build_truck(), t.width, t.height, t.mask_offset));
         ok = ok && save(out_dir, "barhav.hlp", encode_help(build_help(art_dir)));
         ok = ok && save_icon(out_dir + "/barrelhaven.png", 64);
-        for (int size : icon_sizes()) ok = ok && save_icon(out_dir + "/" + icon_file_name(size), size);
+        for (int size : icon_sizes())
+            ok = ok && save_icon(out_dir + "/" + icon_file_name(size), size);
         return ok;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "host/keymap.h"
-#include "host/sdl/window_icon.h"
 #include "host/mouse_driver.h"
+#include "host/sdl/window_icon.h"
 
 namespace bh {
 
