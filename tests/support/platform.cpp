@@ -4,8 +4,9 @@
 
 #ifdef _WIN32
 #include <process.h>
-#include <tlhelp32.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 #else
 #include <unistd.h>
 #endif
