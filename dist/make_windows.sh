@@ -10,14 +10,14 @@
 # source tree:
 #   - Debian's SDL2 source package, cross-built to SDL2.dll;
 #   - Debian's zlib for mingw (libz-mingw-w64-dev, unpacked, linked statically);
+#   - Debian's CoinUtils and Clp source packages (COIN-OR CLP, the planning
+#     advisor's solver), cross-built and linked statically;
 #   - GoogleTest from /usr/src/googletest, for the test programs.
-# COIN-OR CLP is not cross-built, so the Windows game has no planning advisor
-# (it says so, as a Linux build made with -DBARRELHAVEN_ADVISOR=OFF does).
 #
 # Then the game, its data (assetgen run under Wine) and the tests are built
 # in BUILD_DIR, and BUILD_DIR/barrelhaven-VERSION-windows-x86_64.zip is made:
-# barrelhaven.exe, SDL2.dll and its licence, the data files, the tour,
-# README.txt and a shortcut-maker for the Start menu.
+# barrelhaven.exe, SDL2.dll, the licences of SDL and CLP, the data files, the
+# tour, README.txt and a shortcut-maker for the Start menu.
 #
 # BH_WIN_TESTS=1 also runs the whole test suite under Wine (headless, through
 # CTest) and prints its figures; BH_WIN_SHOTS=DIR runs the game in a window
@@ -66,6 +66,30 @@ if [ ! -f "$prefix/lib/libz.a" ]; then
     "$prefix/include/"
 fi
 
+# ---- COIN-OR CLP (the planning advisor) from Debian's source packages --------------
+# CoinUtils and Clp, static, without the optional solvers and libraries
+# (LAPACK, BLAS, AMD, CHOLMOD, MUMPS, Osi, Fortran) that Windows lacks here.
+if [ ! -f "$prefix/lib/libClp.a" ]; then
+  echo "+ COIN-OR CLP: apt-get source coinutils clp, cross-built"
+  rm -rf "$cache/clp" && mkdir -p "$cache/clp"
+  (cd "$cache/clp" && apt-get source --download-only coinutils clp >/dev/null 2>&1 &&
+    for d in coinutils_*.dsc clp_*.dsc; do dpkg-source --no-check -x "$d" >/dev/null; done) || {
+    echo "make_windows.sh: apt-get source coinutils clp failed; add a deb-src line" >&2
+    exit 1
+  }
+  coin=(--host=$host CC=$host-gcc-posix CXX=$host-g++-posix F77=unavailable
+    --prefix="$prefix" --disable-shared --enable-static --disable-dependency-tracking
+    --without-lapack --without-blas --without-glpk --without-sample --without-netlib
+    --disable-bzlib --disable-zlib)
+  mkdir -p "$cache/clp/build-coinutils" "$cache/clp/build-clp"
+  (cd "$cache/clp/build-coinutils" && ../coinutils-*/configure "${coin[@]}" &&
+    make -j"$jobs" && make install) >"$cache/clp-build.log" 2>&1
+  (cd "$cache/clp/build-clp" && PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" ../clp-*/configure \
+    "${coin[@]}" --without-osi --without-amd --without-cholmod --without-mumps --without-wsmp &&
+    make -j"$jobs" && make install) >>"$cache/clp-build.log" 2>&1 ||
+    { tail -20 "$cache/clp-build.log" >&2; echo "CLP failed: $cache/clp-build.log" >&2; exit 1; }
+fi
+
 # ---- GoogleTest for the test programs -------------------------------------------
 if [ ! -f "$prefix/lib/libgtest.a" ]; then
   echo "+ GoogleTest from /usr/src/googletest"
@@ -80,8 +104,8 @@ fi
 # ---- The game, its data and its tests -------------------------------------------
 echo "+ the game for Windows in $build"
 wineboot -i >/dev/null 2>&1 || true
-cmake -S "$root" -B "$build" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DBARRELHAVEN_ADVISOR=OFF -DBARRELHAVEN_BENCH=OFF \
+PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$build" "${toolchain[@]}" \
+  -DCMAKE_BUILD_TYPE=Release -DBARRELHAVEN_ADVISOR=ON -DBARRELHAVEN_BENCH=OFF \
   -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DGTest_DIR="$prefix/lib/cmake/GTest" \
   -DCMAKE_EXE_LINKER_FLAGS="-static" >"$build/configure.log"
@@ -104,6 +128,7 @@ done
 sed "s/@VERSION@/$version/" "$root/dist/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
 sed 's/$/\r/' "$root/dist/windows/make-shortcut.vbs" >"$stage/make-shortcut.vbs"
 sed 's/$/\r/' "$cache/sdl2-src/sdl2/LICENSE.txt" >"$stage/SDL2-LICENSE.txt"
+sed 's/$/\r/' "$cache"/clp/clp-*/LICENSE >"$stage/CLP-LICENSE.txt"
 rm -f "$build/$name.zip"
 (cd "$build/zip" && zip -qr -9 -X "$build/$name.zip" "$name")
 echo "+ $build/$name.zip"
