@@ -128,7 +128,9 @@ done
 sed "s/@VERSION@/$version/" "$root/dist/windows/README.txt" | sed 's/$/\r/' >"$stage/README.txt"
 sed 's/$/\r/' "$root/dist/windows/make-shortcut.vbs" >"$stage/make-shortcut.vbs"
 sed 's/$/\r/' "$cache/sdl2-src/sdl2/LICENSE.txt" >"$stage/SDL2-LICENSE.txt"
-sed 's/$/\r/' "$cache"/clp/clp-*/LICENSE >"$stage/CLP-LICENSE.txt"
+# Clp and CoinUtils each carry the Eclipse Public License in their own folder.
+{ echo "COIN-OR Clp and CoinUtils, built into barrelhaven.exe:"; echo
+  cat "$cache"/clp/clp-*/Clp/LICENSE; } | sed 's/$/\r/' >"$stage/CLP-LICENSE.txt"
 rm -f "$build/$name.zip"
 (cd "$build/zip" && zip -qr -9 -X "$build/$name.zip" "$name")
 echo "+ $build/$name.zip"
