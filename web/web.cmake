@@ -27,6 +27,10 @@ file(MAKE_DIRECTORY ${BH_WEB_STAGE})
 foreach(f ${BH_WEB_DATA_FILES})
   configure_file(${BH_WEB_DATA}/${f} ${BH_WEB_STAGE}/${f} COPYONLY)
 endforeach()
+# The page's icon, beside it (web/shell.html names them).
+foreach(size 16 32)
+  configure_file(${BH_WEB_DATA}/barrelhaven-${size}.png ${CMAKE_BINARY_DIR}/barrelhaven-${size}.png COPYONLY)
+endforeach()
 
 # The data files are packed compressed (LZ4, read-only, unpacked as they are
 # read): the title picture and the tiles shrink to a fraction.

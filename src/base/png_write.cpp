@@ -31,14 +31,16 @@ void put_chunk(std::vector<unsigned char>& out, const char* type,
 
 }  // namespace
 
-bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height,
-               std::string* reason) {
+bool encode_png(const std::uint32_t* pixels, int width, int height, bool alpha,
+                std::vector<unsigned char>& out, std::string* reason) {
     if (!pixels || width <= 0 || height <= 0) {
         if (reason) *reason = "no picture";
         return false;
     }
     std::vector<unsigned char> raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
+    const std::size_t channels = alpha ? 4 : 3;
+    raw.reserve(static_cast<std::size_t>(height) *
+                (1 + channels * static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
         const std::uint32_t* row = pixels + static_cast<std::size_t>(y) * width;
@@ -46,6 +48,7 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, int width, 
             raw.push_back(static_cast<unsigned char>(row[x] >> 16));
             raw.push_back(static_cast<unsigned char>(row[x] >> 8));
             raw.push_back(static_cast<unsigned char>(row[x]));
+            if (alpha) raw.push_back(static_cast<unsigned char>(row[x] >> 24));
         }
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
@@ -57,15 +60,37 @@ bool write_png(const std::string& path, const std::uint32_t* pixels, int width, 
     }
     packed.resize(packed_size);
 
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> header;
     put_u32(header, static_cast<std::uint32_t>(width));
     put_u32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+    // 8 bits, RGB or RGBA, deflate, no filter, no interlace
+    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
     put_chunk(out, "IHDR", header);
     put_chunk(out, "IDAT", packed);
     put_chunk(out, "IEND", {});
-    return write_file_replacing(path, out.data(), out.size(), reason);
+    return true;
+}
+
+namespace {
+
+bool write_png_channels(const std::string& path, const std::uint32_t* pixels, int width, int height,
+                        bool alpha, std::string* reason) {
+    std::vector<unsigned char> out;
+    return encode_png(pixels, width, height, alpha, out, reason) &&
+           write_file_replacing(path, out.data(), out.size(), reason);
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height,
+               std::string* reason) {
+    return write_png_channels(path, pixels, width, height, false, reason);
+}
+
+bool write_png_with_alpha(const std::string& path, const std::uint32_t* pixels, int width,
+                          int height, std::string* reason) {
+    return write_png_channels(path, pixels, width, height, true, reason);
 }
 
 }  // namespace bh

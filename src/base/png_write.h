@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bh {
 
@@ -12,5 +13,12 @@ namespace bh {
 // written (a pipe or a device at `path` is never written into or replaced).
 bool write_png(const std::string& path, const std::uint32_t* pixels, int width, int height,
                std::string* reason = nullptr);
+// The PNG file's bytes, RGB or (with `alpha`) RGBA, for files that hold PNG
+// pictures inside them (icons).
+bool encode_png(const std::uint32_t* pixels, int width, int height, bool alpha,
+                std::vector<unsigned char>& out, std::string* reason = nullptr);
+// The same with the alpha kept: an 8-bit RGBA PNG (icons on a clear ground).
+bool write_png_with_alpha(const std::string& path, const std::uint32_t* pixels, int width,
+                          int height, std::string* reason = nullptr);
 
 }  // namespace bh

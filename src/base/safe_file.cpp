@@ -1,9 +1,6 @@
 #include "base/safe_file.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+
+#include "base/os.h"
 
 namespace bh {
 
@@ -58,24 +57,17 @@ std::string folder_of(const std::string& path) {
 // Whether `path` may be replaced: it does not exist, or it is a plain file
 // (a link is not, whatever it points at).
 bool replaceable(const std::string& path, std::string* reason) {
-    struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return true;
+    os::Entry kind;
+    if (!os::entry_at(path, kind)) {
         set(reason, because("cannot create file", errno));
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (kind == os::Entry::Missing) return true;
+    if (kind != os::Entry::Plain) {
         set(reason, NOT_PLAIN);
         return false;
     }
     return true;
-}
-
-void sync_folder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // the rename itself on disk; a folder that cannot be synced is no error
-    ::close(fd);
 }
 
 // The process id in a temporary name, or 0 when the name has not that shape.
@@ -103,7 +95,7 @@ long temporary_owner(const std::string& name) {
 
 std::string temporary_name(const std::string& target, std::uint64_t seed, unsigned attempt) {
     char tail[48];
-    std::snprintf(tail, sizeof tail, "%s%ld-%08x", TEMP_MARK, static_cast<long>(::getpid()),
+    std::snprintf(tail, sizeof tail, "%s%ld-%08x", TEMP_MARK, os::process_id(),
                   static_cast<unsigned>(mix(seed + attempt) & 0xFFFFFFFFu));
     return target + tail;
 }
@@ -127,7 +119,7 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
         temp = temporary_name(path, seed, attempt);
         // Created here and now, or not at all: whatever already has the name
         // (a file, a link, a pipe) is left alone and another name is tried.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = os::create_new(temp);
         if (fd < 0 && errno != EEXIST) {
             set(reason, because("cannot create file", errno));
             return false;
@@ -138,7 +130,7 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
         return false;
     }
     bool ok = write_all(fd, data, size, reason);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && !os::flush(fd)) {
         set(reason, because("write error", errno));
         ok = false;
     }
@@ -149,7 +141,7 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
     // Looked at again just before the rename: a pipe or device put there
     // while we wrote is not replaced either.
     if (ok && !replaceable(path, reason)) ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && !os::replace(temp, path)) {
         set(reason, because("write error", errno));
         ok = false;
     }
@@ -157,24 +149,24 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
         ::unlink(temp.c_str());
         return false;
     }
-    sync_folder(folder_of(path));
+    os::flush_folder(folder_of(path));  // the rename itself on disk
     return true;
 }
 
 int remove_stale_temporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
-    const uid_t me = ::geteuid();
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         const long pid = temporary_owner(name);
-        if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        if (pid <= 0 || pid == os::process_id()) continue;
         // A process of that number still runs: it may be writing right now.
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (os::process_runs(pid)) continue;
         const std::string path = folder == "." ? name : folder + "/" + name;
-        struct stat st{};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+        os::Entry kind;
+        bool mine = false;
+        if (!os::entry_at(path, kind, &mine) || kind != os::Entry::Plain || !mine) continue;
         if (::unlink(path.c_str()) == 0) ++removed;
     }
     ::closedir(dir);
@@ -184,29 +176,24 @@ int remove_stale_temporaries(const std::string& folder) {
 // ---- Files kept open for writing --------------------------------------------------------
 
 int open_for_writing(const std::string& path, KeepOpen how, std::string* reason) {
-    int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    if (how != KeepOpen::Existing) flags |= O_CREAT;
-    if (how == KeepOpen::Append) flags |= O_APPEND;
-    const int fd = ::open(path.c_str(), flags, 0666);
+    const int fd = os::open_writing(path, how != KeepOpen::Existing, how == KeepOpen::Append);
     if (fd < 0) {
         // O_NOFOLLOW answers a link with ELOOP, which says nothing to a player.
         set(reason, errno == ELOOP ? std::string("a symbolic link") : because("cannot open file", errno));
         return -1;
     }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!os::plain_file(fd)) {
         ::close(fd);
         set(reason, NOT_PLAIN);
         return -1;
     }
     // Emptied only now that it is known to be a plain file.
-    if (how == KeepOpen::Truncate && ::ftruncate(fd, 0) != 0) {
+    if (how == KeepOpen::Truncate && !os::truncate(fd)) {
         set(reason, because("cannot open file", errno));
         ::close(fd);
         return -1;
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    os::set_blocking(fd);
     return fd;
 }
 
@@ -253,24 +240,19 @@ bool ReadFile::open(const std::string& path, std::string* reason) {
         return false;
     }
     // Non-blocking: opening a pipe with no writer would wait for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = os::open_reading(path);
     if (fd < 0) {
         set(reason, because("cannot open file", errno));
         return false;
     }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        set(reason, because("cannot open file", errno));
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    std::uint64_t size = 0;
+    if (!os::plain_file(fd, &size)) {
         set(reason, NOT_PLAIN);
         ::close(fd);
         return false;
     }
     fd_ = fd;
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    size_ = size;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/os.h"
 #include "base/safe_file.h"
 #include "gfx/display.h"
 #include "system/fatal.h"
@@ -47,16 +48,15 @@ std::vector<std::string> data_places() {
     if (const char* list = std::getenv("BARRELHAVEN_DATA_PATH")) {
         std::string rest = list;
         while (!rest.empty()) {
-            const std::size_t colon = rest.find(':');
+            const std::size_t colon = rest.find(os::path_list_separator());
             const std::string dir = rest.substr(0, colon);
             if (!dir.empty()) places.push_back(dir);
             rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
         }
         return places;
     }
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path()) {
+    const std::filesystem::path exe = os::program_path();
+    if (exe.has_parent_path()) {
         places.push_back(exe.parent_path().string());
         // An installed game keeps its data beside its bin folder, wherever the
         // install was made or moved to.

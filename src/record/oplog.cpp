@@ -1,6 +1,5 @@
 #include "record/oplog.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/os.h"
 #include "base/safe_file.h"
 #include "gfx/draw.h"
 #include "sim/date_text.h"
@@ -96,9 +96,8 @@ bool append_to_log(const std::string& bytes) {
 
 // Whether `name` is missing or a plain file (not a link, pipe or device).
 bool plain_or_missing(const char* name) {
-    struct stat st{};
-    if (::lstat(name, &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode);
+    os::Entry kind;
+    return os::entry_at(name, kind) && kind != os::Entry::Other;
 }
 
 void write_entry() {

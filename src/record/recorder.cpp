@@ -1,6 +1,5 @@
 #include "record/recorder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/os.h"
 #include "base/safe_file.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -140,7 +140,7 @@ void put_word(std::vector<std::uint8_t>& out, int value) {
 
 void close_recording() {
     if (g_rec.fd < 0) return;
-    if (g_rec.bytes > 0) ::fdatasync(g_rec.fd);
+    if (g_rec.bytes > 0) os::flush_data(g_rec.fd);
     ::close(g_rec.fd);
     if (g_rec.bytes == 0) ::unlink(g_rec.name.c_str());
     g_rec = Recording{};
@@ -312,8 +312,8 @@ WinPoint place_box(int f, int h) {
 
 // Whether anything at all (a link included) has the name.
 bool exists(const std::string& name) {
-    struct stat st{};
-    return ::lstat(name.c_str(), &st) == 0;
+    os::Entry kind;
+    return os::entry_at(name, kind) && kind != os::Entry::Missing;
 }
 
 void refuse(const std::string& text) { message_box(text); }
@@ -370,8 +370,8 @@ void start_recording() {
             go = false;
         }
         if (go && exists(name)) {
-            struct stat st {};
-            if (::lstat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            os::Entry kind;
+            if (os::entry_at(name, kind) && kind == os::Entry::Other) {
                 refuse("Cannot record to " + name + ": not a regular file");
                 go = false;
             } else {

@@ -1,24 +1,21 @@
 #include "shell/player_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "base/os.h"
 
 namespace bh {
 
 std::string player_folder_path() {
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && data_home[0] == '/') return std::string(data_home) + "/barrelhaven";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/barrelhaven";
-    return {};
+    return os::player_folder();
 }
 
 bool enter_player_folder(std::string* why) {
     namespace fs = std::filesystem;
     const std::string path = player_folder_path();
     if (path.empty()) {
-        if (why) *why = "neither XDG_DATA_HOME nor HOME names a folder";
+        if (why) *why = "the environment names no home folder (XDG_DATA_HOME, HOME or APPDATA)";
         return false;
     }
     std::error_code ec;

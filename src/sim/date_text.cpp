@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/os.h"
 #include "sim/clock.h"
 
 namespace bh {
@@ -73,7 +74,7 @@ DateParts date_parts_from_tm(const std::tm& t) {
 void format_local_date_time(char* text, std::size_t size) {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
-    if (!localtime_r(&now, &t)) {
+    if (!os::local_time(now, t)) {
         copy_out("", text, size);
         return;
     }

@@ -1,12 +1,12 @@
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "system/trace.h"
+
 #include <unistd.h>
 
 #include <bitset>
 #include <cstdio>
 
+#include "base/os.h"
 #include "base/safe_file.h"
-#include "system/trace.h"
 
 namespace bh {
 
@@ -62,8 +62,9 @@ void trace_close() {
     close_trace();
     if (!empty) return;
     // Only the plain file we opened goes: never whatever took its name since.
-    struct stat st{};
-    if (::lstat(TRACE_FILE, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    os::Entry kind;
+    std::uint64_t size = 0;
+    if (os::entry_at(TRACE_FILE, kind, nullptr, &size) && kind == os::Entry::Plain && size == 0)
         ::unlink(TRACE_FILE);
 }
 

@@ -106,7 +106,9 @@ TEST_F(AutosaveReplay, LoadOldListsAndLoadsIt) {
     for (int i = 0; i < 4; ++i) load.key(DOWN, 2);
     load.key(ENTER, 2);
     bh::test::write_file(dir / "load.rec", load.bytes());
-    fs::copy_file(dir / "hour.keep", dir / "autosave.dat", fs::copy_options::overwrite_existing);
+    // Removed first: GCC 12's copy_file cannot replace a file on Windows.
+    fs::remove(dir / "autosave.dat");
+    fs::copy_file(dir / "hour.keep", dir / "autosave.dat");
     bh::test::run_game("--headless --no-title -P load.rec --quit-after-playback --ticks 200");
     ASSERT_TRUE(fs::exists(dir / "barhav.dat"));
     // The tanks as the hour left them.

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/platform.h"
 
 namespace {
 
-using bh::test::RunResult;
+using bh::test::copy_game_to;
 using bh::test::run_command;
+using bh::test::run_without_data_path;
+using bh::test::RunResult;
 
 const std::string kGame = std::string("'") + BH_GAME_EXE + "'";
 
@@ -86,12 +89,13 @@ TEST_F(Program, DataFilesAreFoundBesideTheProgram) {
     const std::filesystem::path bin = dir / "bin", elsewhere = dir / "elsewhere";
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(elsewhere);
-    std::filesystem::copy_file(BH_GAME_EXE, bin / "barrelhaven");
     for (const auto& f : std::filesystem::directory_iterator(dir))
         if (f.is_regular_file()) std::filesystem::rename(f.path(), bin / f.path().filename());
-    const RunResult r = run_command("cd '" + elsewhere.string() +
-                                "' && env -u BARRELHAVEN_DATA_PATH '" + (bin / "barrelhaven").string() +
-                                "' --headless --no-title --ticks 5 --screenshot s.png 2>&1");
+    const std::string game = copy_game_to(bin).string();
+    std::filesystem::current_path(elsewhere);
+    const RunResult r =
+        run_without_data_path(game, "--headless --no-title --ticks 5 --screenshot s.png");
+    std::filesystem::current_path(dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_EQ(bh::test::read_png(elsewhere / "s.png").width, 640);
@@ -120,6 +124,7 @@ TEST_F(Program, MistakesGetAMessageAndStatusTwo) {
 // The windowed program under a virtual X server. Closing the window (SDL
 // reports SIGTERM as a close request) ends it as Ctrl-X does.
 TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XVFB;
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const RunResult r = run_command(xvfb_run() + "sh -c \"" + kGame +
                                 " --no-title & p=\\$!; sleep 2; kill -0 \\$p || exit 9;"
@@ -129,6 +134,7 @@ TEST_F(Program, WindowedProgramEndsWhenItsWindowIsClosed) {
 }
 
 TEST_F(Program, WindowedProgramHonoursTheTickLimit) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XVFB;
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const RunResult r = run_command(xvfb_run() + kGame + " --no-title --ticks 20 2>/dev/null");
     EXPECT_EQ(r.status, 1);

@@ -1,7 +1,7 @@
 // The real program on unsafe ground: pipes, devices and links where it writes,
 // pipes, devices and endless zeros where it reads.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "support/file_nodes.h"
 #include "support/game_run.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -58,6 +59,7 @@ TEST_F(SafeFiles, BatchSaveAndScreenshotRefuseAPipeOrADevice) {
 
 // Playback of what is no recording ends, and the tick limit ends the run.
 TEST_F(SafeFiles, PlayingAPipeADeviceOrZerosEndsWithTheTickLimit) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     {
         const int fd = ::open("zeros.rec", O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
@@ -79,6 +81,7 @@ TEST_F(SafeFiles, PlayingAPipeADeviceOrZerosEndsWithTheTickLimit) {
 // A pipe named like the scenario or given to --scenario is refused, never
 // waited on; a pipe named like a data file is named with its reason.
 TEST_F(SafeFiles, APipeWhereAFileIsReadIsRefusedWithItsReason) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     ASSERT_TRUE(make_fifo("barhav.dat"));
     RunResult r = run_game("--headless --no-title --ticks 5");
     EXPECT_EQ(r.status, 1);
@@ -100,6 +103,7 @@ TEST_F(SafeFiles, APipeWhereAFileIsReadIsRefusedWithItsReason) {
 
 // The trace log is never opened through a link: its target keeps its bytes.
 TEST_F(SafeFiles, TheTraceLogNeverFollowsALink) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     write_file("victim", "keep me");
     fs::create_symlink("victim", "db.log");
     const RunResult r = run_game("--headless --no-title --ticks 5");

@@ -9,6 +9,7 @@
 
 #include "record/record_reader.h"
 #include "support/game_run.h"
+#include "support/platform.h"
 #include "support/recording_writer.h"
 
 namespace {
@@ -21,10 +22,10 @@ class SoundReplay : public bh::test::GameRunTest {
     // Plays `rec` with `options`; answers what the run printed.
     std::string play(const bh::test::RecordingBytes& rec, const std::string& options) {
         bh::test::write_file(dir / "s.rec", rec.bytes());
-        setenv("BARRELHAVEN_BEEP_COUNT", "1", 1);
+        bh::test::set_env("BARRELHAVEN_BEEP_COUNT", "1");
         const bh::test::RunResult r =
             bh::test::run_game("--headless --no-title -P s.rec --screenshot shot.png " + options);
-        unsetenv("BARRELHAVEN_BEEP_COUNT");
+        bh::test::unset_env("BARRELHAVEN_BEEP_COUNT");
         EXPECT_EQ(r.status, 1);
         return r.out;
     }
@@ -55,10 +56,10 @@ TEST_F(SoundReplay, ARefusedCutPercentageSoundsTwoBeeps) {
 // The crude unit fire of events_on.rec sounds the alarm: three falling pairs.
 TEST_F(SoundReplay, AnAccidentSoundsTheAlarm) {
     use("events_on.rec");
-    setenv("BARRELHAVEN_BEEP_COUNT", "1", 1);
+    bh::test::set_env("BARRELHAVEN_BEEP_COUNT", "1");
     const bh::test::RunResult r = bh::test::run_game(
         "--headless --no-title --seed 5 -P events_on.rec --ticks 700 --screenshot shot.png");
-    unsetenv("BARRELHAVEN_BEEP_COUNT");
+    bh::test::unset_env("BARRELHAVEN_BEEP_COUNT");
     EXPECT_EQ(r.out,
               "\nEnd Barrelhaven\nbarrelhaven: 6 beeps: 1175 Hz 140 ms, 784 Hz 140 ms, "
               "1175 Hz 140 ms, 784 Hz 140 ms, 1175 Hz 140 ms, 784 Hz 140 ms\n");

@@ -84,9 +84,8 @@ TEST_F(StartupReplay, MissingPlantTilesAreToldAndLeaveNoStalePixels) {
     for (const char* f : {"barhav16.til", "barhav4.til"}) fs::remove(dir / f);
     fs::create_directory(dir / "empty");
     // Only the run's folder and an empty one: not the build's own data files.
-    const bh::test::RunResult r = bh::test::run_command(
-        "BARRELHAVEN_DATA_PATH=empty timeout 120 '" + std::string(BH_GAME_EXE) +
-        "' --headless --no-title --ticks 40 --screenshot shot.png 2>&1");
+    const bh::test::RunResult r = bh::test::run_with_data_path(
+        BH_GAME_EXE, "--headless --no-title --ticks 40 --screenshot shot.png", "empty");
     EXPECT_EQ(r.status, 1);
     const std::string log = read_file(dir / "db.log");
     for (const char* f : {"barhav16.til", "barhav4.til"}) {
@@ -107,9 +106,8 @@ TEST_F(StartupReplay, MissingPlantTilesAreToldAndLeaveNoStalePixels) {
 
     // A short file is told with the length it must have.
     write_file(dir / "barhav16.til", std::string(128, '\0'));
-    const bh::test::RunResult shorter = bh::test::run_command(
-        "BARRELHAVEN_DATA_PATH=empty timeout 120 '" + std::string(BH_GAME_EXE) +
-        "' --headless --no-title --ticks 10 2>&1");
+    const bh::test::RunResult shorter =
+        bh::test::run_with_data_path(BH_GAME_EXE, "--headless --no-title --ticks 10", "empty");
     EXPECT_NE(shorter.out.find("barrelhaven: barhav16.til is shorter than "), std::string::npos)
         << shorter.out;
 }
@@ -122,12 +120,11 @@ TEST_F(StartupReplay, AnInstallFindsItsDataBesideItsBinFolder) {
     const fs::path inst = dir / "inst";
     fs::create_directories(inst / "bin");
     fs::create_directories(inst / "share" / "barrelhaven");
-    fs::copy_file(BH_GAME_EXE, inst / "bin" / "barrelhaven");
+    const std::string game = bh::test::copy_game_to(inst / "bin").string();
     fs::create_directory(dir / "elsewhere");
     fs::current_path(dir / "elsewhere");
-    const std::string game = "'" + (inst / "bin" / "barrelhaven").string() + "'";
     const bh::test::RunResult without =
-        bh::test::run_command("env -u BARRELHAVEN_DATA_PATH timeout 120 " + game + " --headless --ticks 40 --screenshot x.png 2>&1");
+        bh::test::run_without_data_path(game, "--headless --ticks 40 --screenshot x.png");
     EXPECT_EQ(without.status, 1);
     EXPECT_NE(without.out.find("Error in opening barhav.cfg"), std::string::npos) << without.out;
     EXPECT_NE(without.out.find("no screenshot"), std::string::npos) << without.out;
@@ -138,7 +135,7 @@ TEST_F(StartupReplay, AnInstallFindsItsDataBesideItsBinFolder) {
                           "bhchop4.spr", "bhtruck.spr", "barhav.hlp"})
         fs::copy_file(dir / f, inst / "share" / "barrelhaven" / f);
     const bh::test::RunResult with =
-        bh::test::run_command("env -u BARRELHAVEN_DATA_PATH timeout 120 " + game + " --headless --ticks 40 --screenshot x.png 2>&1");
+        bh::test::run_without_data_path(game, "--headless --ticks 40 --screenshot x.png");
     fs::current_path(dir);
     EXPECT_EQ(with.status, 1);
     EXPECT_EQ(with.out, "\nEnd Barrelhaven\n");

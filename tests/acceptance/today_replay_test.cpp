@@ -44,7 +44,7 @@ class TodayReplay : public bh::test::GameRunTest {
         bh::unit_types_clear();
         bh::register_unit_routines();
         bh::new_scenario();
-        ASSERT_EQ(bh::obj_load(file.c_str()), 1) << file;
+        ASSERT_EQ(bh::obj_load(file.string().c_str()), 1) << file;
         ASSERT_NE(bh::the_refinery(), nullptr);
         look(*bh::the_refinery());
     }

@@ -27,9 +27,9 @@ TEST_F(TourReplay, PlaysFromTheDataFilesToTheTrendsWindowAndSavesNothingOverTheP
     ASSERT_FALSE(std::filesystem::exists(dir / "tour.rec"));
 
     // The data places as a player has them: here, then the game's own folder.
-    const bh::test::RunResult r = bh::test::run_command(
-        "env -u BARRELHAVEN_DATA_PATH timeout 120 '" + std::string(BH_GAME_EXE) +
-        "' --headless --no-title -P tour.rec --quit-after-playback --screenshot end.png 2>&1");
+    const bh::test::RunResult r = bh::test::run_without_data_path(
+        BH_GAME_EXE,
+        "--headless --no-title -P tour.rec --quit-after-playback --screenshot end.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_EQ(bh::test::read_file(dir / "barhav.dat"), saved) << "the tour never saves over the player's file";

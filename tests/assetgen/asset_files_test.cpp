@@ -1,23 +1,24 @@
 // The data files written by the build: sizes, formats and what they show.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <numbers>
 #include <set>
 
-#include <unistd.h>
-
 #include "asset_reader.h"
 #include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "store/store.h"
+#include "support/platform.h"
+#include "support/png_read.h"
+#include "support/test_host.h"
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
-#include "support/png_read.h"
-#include "support/test_host.h"
 
 namespace bh::test::assets {
 namespace {
@@ -350,10 +351,11 @@ TEST(AssetFiles, EveryHelpTopicAgreesWithTheModel) {
 }
 
 TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
-    auto dir = std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("bh_assetgen_" + std::to_string(process_id()));
     std::filesystem::create_directories(dir);
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --out \"" + dir.string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(run_shell(cmd), 0);
     for (const char* name : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til", "barhav16.til",
                              "barhav4.til", "barhav.tbl", "bhchop.spr", "bhchop4.spr", "bhtruck.spr", "barhav.hlp"}) {
         EXPECT_EQ(read_file(dir / name), read_file(run_dir() / name)) << name;
@@ -361,34 +363,46 @@ TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
     std::filesystem::remove_all(dir);
 }
 
-// The desktop icon at every installed size: square, the same barrel at each
-// size (whole-number enlargements of the 32- and 16-pixel pictures), and a
-// picture rather than a blank.
-TEST(AssetFiles, IconAtEverySizeIsTheSameBarrel) {
+// The desktop icon at every installed size: square, on a clear ground (the
+// corners and a good part of the picture see through, the middle does not),
+// and drawn for its size rather than blown up from a smaller one, with more
+// colours the larger it is.
+TEST(AssetFiles, IconIsDrawnForEverySizeOnAClearGround) {
     std::map<int, Picture> icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        icon[size] = read_png(run_dir() / ("barrelhaven-" + std::to_string(size) + ".png"));
-        ASSERT_EQ(icon[size].width, size);
-        ASSERT_EQ(icon[size].height, size);
+        Picture& p = icon[size];
+        p = read_png(run_dir() / ("barrelhaven-" + std::to_string(size) + ".png"));
+        ASSERT_EQ(p.width, size);
+        ASSERT_EQ(p.height, size);
+        ASSERT_TRUE(p.alpha) << size;
+        auto alpha = [&](int x, int y) { return p.at(x, y) >> 24; };
+        for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(alpha(x, y), 0u) << size << " at " << x << "," << y;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255u) << size;
+        const auto clear = std::count_if(p.pixels.begin(), p.pixels.end(),
+                                         [](std::uint32_t v) { return v >> 24 == 0; });
+        EXPECT_GT(clear, size * size / 5) << size;
+        const std::set<std::uint32_t> colours(p.pixels.begin(), p.pixels.end());
+        EXPECT_GE(colours.size(), size >= 128 ? 64u : 4u) << size;
     }
     EXPECT_EQ(read_png(run_dir() / "barrelhaven.png").pixels, icon[64].pixels);
-    const std::pair<int, int> enlarged[] = {{32, 64}, {32, 128}, {32, 256}, {16, 48}};
-    for (auto [small, large] : enlarged) {
+    const std::pair<int, int> pairs[] = {{16, 32},  {16, 48},  {32, 64},
+                                         {32, 128}, {32, 256}, {64, 128}};
+    for (auto [small, large] : pairs) {
         const int k = large / small;
+        int same = 0;
         for (int y = 0; y < large; ++y)
             for (int x = 0; x < large; ++x)
-                ASSERT_EQ(icon[large].at(x, y), icon[small].at(x / k, y / k)) << small << " to " << large;
-    }
-    for (int size : {16, 32}) {
-        const std::set<std::uint32_t> colours(icon[size].pixels.begin(), icon[size].pixels.end());
-        EXPECT_GE(colours.size(), 4u) << size;
+                same += icon[large].at(x, y) == icon[small].at(x / k, y / k);
+        EXPECT_LT(same, large * large * 9 / 10) << large << " is " << small << " enlarged";
     }
 }
 
 TEST(AssetFiles, PreviewRendersTheWholePlant) {
-    auto png = std::filesystem::temp_directory_path() / ("bh_preview_" + std::to_string(::getpid()) + ".png");
+    auto png = std::filesystem::temp_directory_path() /
+               ("bh_preview_" + std::to_string(process_id()) + ".png");
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --preview \"" + png.string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(run_shell(cmd), 0);
     std::string bytes = read_file(png);
     ASSERT_GT(bytes.size(), 24u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
@@ -402,7 +416,8 @@ TEST(AssetFiles, PreviewRendersTheWholePlant) {
 }
 
 TEST(AssetFiles, BadArtIsRefusedWithAMessage) {
-    auto dir = std::filesystem::temp_directory_path() / ("bh_badart_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("bh_badart_" + std::to_string(process_id()));
     std::filesystem::create_directories(dir / "art");
     std::filesystem::create_directories(dir / "out");
     for (const auto& e : std::filesystem::directory_iterator(BH_ASSETGEN_ART))
@@ -414,7 +429,7 @@ TEST(AssetFiles, BadArtIsRefusedWithAMessage) {
     write_file(dir / "art" / "site_map.txt", map);
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + (dir / "art").string() + "\" --out \"" +
                       (dir / "out").string() + "\" 2>\"" + (dir / "err").string() + "\"";
-    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(run_shell(cmd), 0);
     EXPECT_NE(read_file(dir / "err").find("site_map.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "barhav.tbl"));
     std::filesystem::remove_all(dir);

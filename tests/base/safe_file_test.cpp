@@ -3,8 +3,8 @@
 // readers that take plain files only, never wait and read no more than asked.
 #include "base/safe_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "record/oplog.h"
 #include "sim/scenario_file.h"
 #include "support/file_nodes.h"
+#include "support/platform.h"
 #include "support/test_host.h"
 #include "system/trace.h"
 #include "ui/help.h"
@@ -64,6 +65,7 @@ const NotPlain NOT_PLAIN[] = {
 };
 
 TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     for (const NotPlain& c : NOT_PLAIN) {
         SCOPED_TRACE(c.what);
         clear_folder();
@@ -95,6 +97,7 @@ TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
 // "P.tmp") are stepped over: their target never changes and the file is
 // written all the same.
 TEST_F(SafeFile, ALinkAtEveryTemporaryNameIsNeverFollowed) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     write_file("victim", "keep me");
     write_file("P", "old");
     constexpr std::uint64_t SEED = 42;
@@ -126,8 +129,9 @@ TEST_F(SafeFile, TemporaryNamesAreFreshAndOfOneShape) {
 }
 
 TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     const std::string dead = std::to_string(dead_pid());
-    const std::string alive = std::to_string(getppid());
+    const std::string alive = std::to_string(live_pid());
     write_file("barhav.dat.tmp-" + dead + "-0123abcd", "stale");  // removed
     write_file("REFINE.dat.tmp-" + dead + "-ffffffff", "stale");  // removed
     write_file("barhav.dat.tmp-" + alive + "-0123abcd", "busy");  // its writer runs
@@ -152,6 +156,7 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
 // A reader given anything but a plain file refuses at once (a pipe without a
 // writer would block a plain open for ever) and says why.
 TEST_F(SafeFile, ReadersTakePlainFilesOnlyAndNeverWait) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     struct Case {
         const char* what;
         std::function<bool()> make;
@@ -197,6 +202,7 @@ TEST_F(SafeFile, ReadersReadNoMoreThanTheFormatUses) {
 }
 
 TEST_F(SafeFile, FilesKeptOpenAreNeverReachedThroughALinkOrADevice) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_LINKS;
     write_file("victim", "keep me");
     fs::create_symlink("victim", "log");
     make_fifo("pipe");

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/os.h"
 #include "gfx_fixture.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -255,7 +257,9 @@ TEST_F(DataLookup, TheCurrentDirectoryFirstThenThePlacesInOrder) {
     test::write_file(dir / "mine.til", "here");
     std::filesystem::create_directories(dir / "a" / "folder.til");
     test::write_file(dir / "b" / "folder.til", "b");
-    setenv("BARRELHAVEN_DATA_PATH", ((dir / "a").string() + ":" + (dir / "b").string()).c_str(), 1);
+    bh::test::set_env(
+        "BARRELHAVEN_DATA_PATH",
+        ((dir / "a").string() + os::path_list_separator() + (dir / "b").string()).c_str());
     EXPECT_EQ(find_data_file("only_b.til"), (dir / "b" / "only_b.til").string());
     EXPECT_EQ(find_data_file("both.til"), (dir / "a" / "both.til").string());
     EXPECT_EQ(find_data_file("mine.til"), "mine.til") << "a player's own file wins";
@@ -265,23 +269,22 @@ TEST_F(DataLookup, TheCurrentDirectoryFirstThenThePlacesInOrder) {
     EXPECT_EQ(data_places_text(),
               "the current directory, " + (dir / "a").string() + ", " + (dir / "b").string());
     EXPECT_EQ(file_length("only_b.til"), 1);
-    setenv("BARRELHAVEN_DATA_PATH", "", 1);
+    bh::test::set_env("BARRELHAVEN_DATA_PATH", "");
     EXPECT_EQ(find_data_file("only_b.til"), "");
 }
 
 TEST_F(DataLookup, WithoutTheSettingTheProgramsFolderAndTheInstallFolderFollow) {
-    unsetenv("BARRELHAVEN_DATA_PATH");
+    bh::test::unset_env("BARRELHAVEN_DATA_PATH");
     const std::vector<std::string> places = data_places();
     ASSERT_EQ(places.size(), 5u);
-    const std::filesystem::path exe_dir =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path exe_dir = std::filesystem::path(os::program_path()).parent_path();
     EXPECT_EQ(places[0], ".");
     EXPECT_EQ(places[1], exe_dir.string());
     EXPECT_EQ(places[2], (exe_dir.parent_path() / "share" / "barrelhaven").string())
         << "an install beside the program's folder, before the one named at configure time";
     EXPECT_EQ(places[3], (exe_dir.parent_path() / "share" / "games" / "barrelhaven").string());
     EXPECT_EQ(places[4], BARRELHAVEN_DATADIR);
-    setenv("BARRELHAVEN_DATA_PATH", "", 1);
+    bh::test::set_env("BARRELHAVEN_DATA_PATH", "");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Recordings on unsafe ground: names that leave the current folder, pipes and
 // devices, a kill in the middle, a full disk; playback of what is no recording.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +17,7 @@
 #include "record/record_fixture.h"
 #include "record/record_reader.h"
 #include "support/file_nodes.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -106,6 +109,7 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
 }
 
 TEST_F(SafeRecording, ARecordingNeverGoesIntoAPipeADeviceOrThroughALink) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     struct Case {
         const char* what;
         std::function<bool()> make;
@@ -145,6 +149,9 @@ TEST_F(SafeRecording, ARecordingNeverGoesIntoAPipeADeviceOrThroughALink) {
 
 // 300 moves and a kill: every record is in the file.
 TEST_F(SafeRecording, AKilledRecordingKeepsItsRecords) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork() to kill a copy of the program in mid-recording";
+#else
     start_recording_as("k.rec");
     ASSERT_TRUE(is_recording());
     const pid_t child = ::fork();
@@ -165,11 +172,13 @@ TEST_F(SafeRecording, AKilledRecordingKeepsItsRecords) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(fs::file_size("k.rec"), REC_RULES_BYTES + 300u * REC_MOVE_BYTES);
+#endif
 }
 
 // A write that fails (a full disk) stops the recording, keeps what was
 // written, and is told once.
 TEST_F(SafeRecording, AFailedWriteIsToldOnceAndKeepsWhatWasWritten) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_SIZE_LIMIT;
     start_recording_as("f.rec");
     ASSERT_TRUE(is_recording());
     {
@@ -189,6 +198,7 @@ TEST_F(SafeRecording, AFailedWriteIsToldOnceAndKeepsWhatWasWritten) {
 }
 
 TEST_F(SafeRecording, PlaybackRefusesWhatIsNoPlainFileWithoutWaiting) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_FIFOS;
     struct Case {
         const char* what;
         std::function<bool()> make;
@@ -215,10 +225,8 @@ TEST_F(SafeRecording, PlaybackRefusesWhatIsNoPlainFileWithoutWaiting) {
 
 // 100 MB of zeros: tag 0 is no record; after a few the file is given up.
 TEST_F(SafeRecording, AFileOfZerosEndsPlaybackAtOnce) {
-    const int fd = ::open("z.rec", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 100'000'000), 0);
-    ::close(fd);
+    write_file("z.rec", "");
+    fs::resize_file("z.rec", 100'000'000);
     const std::uint64_t start = ticks_seen();
     ASSERT_TRUE(start_playback("z.rec"));
     EXPECT_EQ(play_to_end(), "");

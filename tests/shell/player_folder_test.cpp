@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "support/platform.h"
+
 namespace bh {
 namespace {
 
@@ -19,15 +21,15 @@ class EnvVar {
     EnvVar(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
-            setenv(name, value, 1);
+            bh::test::set_env(name, value);
         else
-            unsetenv(name);
+            bh::test::unset_env(name);
     }
     ~EnvVar() {
         if (old_)
-            setenv(name_, old_->c_str(), 1);
+            bh::test::set_env(name_, old_->c_str());
         else
-            unsetenv(name_);
+            bh::test::unset_env(name_);
     }
 
    private:
@@ -53,6 +55,7 @@ class PlayerFolder : public ::testing::Test {
 };
 
 TEST_F(PlayerFolder, XdgDataHomeIsCreatedAndEntered) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     const std::string data = (scratch_ / "data").string();
     EnvVar xdg("XDG_DATA_HOME", data.c_str());
     std::string why;
@@ -67,6 +70,7 @@ TEST_F(PlayerFolder, XdgDataHomeIsCreatedAndEntered) {
 }
 
 TEST_F(PlayerFolder, WithoutXdgDataHomeTheFolderIsUnderHome) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     const std::string home = (scratch_ / "home").string();
     EnvVar h("HOME", home.c_str());
     for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/path"}) {
@@ -76,6 +80,7 @@ TEST_F(PlayerFolder, WithoutXdgDataHomeTheFolderIsUnderHome) {
 }
 
 TEST_F(PlayerFolder, AFileInTheWayIsRefusedWithItsName) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     const std::string data = (scratch_ / "data").string();
     fs::create_directories(data);
     std::ofstream(data + "/barrelhaven") << "not a folder";
@@ -87,6 +92,7 @@ TEST_F(PlayerFolder, AFileInTheWayIsRefusedWithItsName) {
 }
 
 TEST_F(PlayerFolder, NoHomeAndNoXdgIsRefused) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_XDG;
     EnvVar h("HOME", nullptr);
     EnvVar x("XDG_DATA_HOME", nullptr);
     std::string why;

@@ -16,6 +16,7 @@
 #include "sim/history.h"
 #include "sim/scenario_changes.h"
 #include "support/file_nodes.h"
+#include "support/platform.h"
 #include "system/rules.h"
 
 namespace bh {
@@ -227,6 +228,7 @@ TEST_F(ScenarioDialogs, SaveAsTakesTextsOnlyUpToTheirFields) {
 // A failed write: the player is told which file and why, the old file stays,
 // the dialog stays open, the record keeps its texts, and play goes on.
 TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_SIZE_LIMIT;
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -316,7 +318,9 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         {"no directories or pipes named .dat",
          [] {
              fs::create_directory("dir.dat");
-             ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+             if (!test::ON_WINDOWS) {
+                 ASSERT_TRUE(test::make_fifo("pipe.dat"));
+             }
              write_scenario("z.dat");
          },
          {"z.dat"}},

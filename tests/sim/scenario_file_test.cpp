@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "sim/default_refinery.h"
-#include "support/file_nodes.h"
 #include "store/store_fixture.h"
+#include "support/file_nodes.h"
+#include "support/platform.h"
 
 namespace bh::test {
 namespace {
@@ -346,6 +347,7 @@ TEST_F(DamagedFile, TheGoodFileStillLoads) {
 // --- Saving ---
 
 TEST_F(ScenarioFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_SIZE_LIMIT;
     new_scenario();
     std::filesystem::create_directory("taken.dat");
     write_file("taken.dat/keep", "keep");
@@ -380,6 +382,7 @@ TEST_F(ScenarioFile, SaveReplacesAnOldFileWhole) {
 }
 
 TEST_F(ScenarioFile, SaveFailureStopsWithTheGameMessages) {
+    if (bh::test::ON_WINDOWS) GTEST_SKIP() << bh::test::NO_SIZE_LIMIT;
     new_scenario();
     EXPECT_EQ(fatal_output([] { obj_save("no/such/dir.dat"); }),
               "Error in obj_save filename=no/such/dir.dat\n");

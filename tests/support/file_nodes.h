@@ -1,8 +1,10 @@
 // Things that are not plain files, made in a test's own folder: pipes, device
 // nodes, links; and a file-size limit that makes writes fail as a full disk
-// does.
+// does. Windows has none of these (its tests skip the cases, saying why, see
+// support/platform.h); only clear_folder and dead_pid work there.
 #pragma once
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,11 +12,14 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/platform.h"
 
 namespace bh::test {
 
@@ -27,6 +32,35 @@ inline void clear_folder(const std::vector<std::string>& keep = {}) {
     }
 }
 
+#ifdef _WIN32
+// None of the special files can be made; the tests that need them skip.
+inline bool make_fifo(const std::string&) {
+    return false;
+}
+inline bool make_zero_device(const std::string&) {
+    return false;
+}
+inline const char* const NO_DEVICE_NODES = "Windows has no device nodes in its folders";
+struct NodeLook {
+    int type = 0;
+    bool operator==(const NodeLook&) const = default;
+};
+inline NodeLook look_at(const std::string& path) {
+    std::error_code ec;
+    return {static_cast<int>(std::filesystem::symlink_status(path, ec).type())};
+}
+// A process number no process has: Windows numbers them in fours.
+inline long dead_pid() {
+    return 0x7FFFFFF1;
+}
+// The number of a process that runs (not this one).
+long live_pid();
+// No limit can be set: writes do not fail (the tests that need them skip).
+class FileSizeLimit {
+   public:
+    explicit FileSizeLimit(long long) {}
+};
+#else
 inline bool make_fifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
 
 // A character device like the system's zero device (1, 5), made here; false
@@ -49,6 +83,10 @@ inline NodeLook look_at(const std::string& path) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) return {};
     return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_rdev, st.st_ino};
+}
+
+inline long live_pid() {
+    return static_cast<long>(::getppid());
 }
 
 // The number of a process that has ended.
@@ -82,5 +120,7 @@ class FileSizeLimit {
     rlimit old_{};
     sighandler_t old_handler_ = nullptr;
 };
+
+#endif
 
 }  // namespace bh::test

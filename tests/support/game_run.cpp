@@ -1,26 +1,95 @@
 #include "support/game_run.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "support/platform.h"
 
 namespace bh::test {
 
 RunResult run_command(const std::string& command) {
     RunResult r;
+#ifdef _WIN32
+    // cmd.exe takes the whole line in one more pair of quotes.
+    FILE* p = ::_popen(("\"" + command + "\"").c_str(), "rb");
+#else
     FILE* p = popen(command.c_str(), "r");
+#endif
     if (!p) return r;
     std::array<char, 4096> buf{};
     std::size_t n = 0;
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+#ifdef _WIN32
+    r.status = ::_pclose(p);
+    // A Windows program ends its printed lines with CR LF; the tests compare text.
+    for (std::size_t at = 0; (at = r.out.find("\r\n", at)) != std::string::npos;)
+        r.out.erase(at, 1);
+#else
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+#endif
     return r;
 }
 
+RunResult run_program(const std::string& exe, const std::string& args) {
+    if (!ON_WINDOWS) return run_command("timeout 120 '" + exe + "' " + args + " 2>&1");
+    // cmd.exe quotes with "..." only; no timeout(1) there: CTest's own limit
+    // stops a run that hangs.
+    std::string quoted = args;
+    std::replace(quoted.begin(), quoted.end(), '\'', '"');
+    return run_command("\"" + exe + "\" " + quoted + " 2>&1");
+}
+
 RunResult run_game(const std::string& args) {
-    return run_command("timeout 120 '" + std::string(BH_GAME_EXE) + "' " + args + " 2>&1");
+    return run_program(BH_GAME_EXE, args);
+}
+
+namespace {
+
+// Runs with BARRELHAVEN_DATA_PATH changed for the child alone.
+RunResult run_with_setting(const std::string& exe, const std::string& args, const char* value) {
+    const char* now = std::getenv("BARRELHAVEN_DATA_PATH");
+    const std::optional<std::string> old = now ? std::optional<std::string>(now) : std::nullopt;
+    if (value)
+        set_env("BARRELHAVEN_DATA_PATH", value);
+    else
+        unset_env("BARRELHAVEN_DATA_PATH");
+    RunResult r = run_program(exe, args);
+    if (old)
+        set_env("BARRELHAVEN_DATA_PATH", old->c_str());
+    else
+        unset_env("BARRELHAVEN_DATA_PATH");
+    return r;
+}
+
+}  // namespace
+
+RunResult run_without_data_path(const std::string& exe, const std::string& args) {
+    return run_with_setting(exe, args, nullptr);
+}
+
+RunResult run_with_data_path(const std::string& exe, const std::string& args,
+                             const std::string& data_path) {
+    return run_with_setting(exe, args, data_path.c_str());
+}
+
+std::filesystem::path copy_game_to(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const fs::path game = BH_GAME_EXE;
+    const fs::path to = folder / (ON_WINDOWS ? "barrelhaven.exe" : "barrelhaven");
+    fs::copy_file(game, to);
+    if (ON_WINDOWS)
+        for (const auto& e : fs::directory_iterator(game.parent_path()))
+            if (e.path().extension() == ".dll")
+                fs::copy_file(e.path(), folder / e.path().filename());
+    return to;
 }
 
 std::filesystem::path replays_dir() {

@@ -20,6 +20,15 @@ struct RunResult {
 RunResult run_command(const std::string& command);
 // Runs the game with `args` in the current folder, for at most 120 seconds.
 RunResult run_game(const std::string& args);
+// Runs the program `exe` so, with BARRELHAVEN_DATA_PATH as the test has it,
+// not set at all, or set to `data_path`. `args` may quote with '...'.
+RunResult run_program(const std::string& exe, const std::string& args);
+RunResult run_without_data_path(const std::string& exe, const std::string& args);
+RunResult run_with_data_path(const std::string& exe, const std::string& args,
+                             const std::string& data_path);
+// Copies the game (with the libraries it needs beside it on Windows) into
+// `folder` as a player's copy; answers the program's path there.
+std::filesystem::path copy_game_to(const std::filesystem::path& folder);
 // tests/replays, where the recordings live.
 std::filesystem::path replays_dir();
 

@@ -23,6 +23,7 @@ Picture read_png(const std::filesystem::path& p) {
     if (f.size() < 33 || f.compare(1, 3, "PNG") != 0) return pic;
     std::string packed;
     int width = 0, height = 0;
+    std::size_t channels = 3;
     for (std::size_t at = 8; at + 12 <= f.size();) {
         const std::uint32_t len = be32(f, at);
         const std::string type = f.substr(at + 4, 4);
@@ -30,14 +31,16 @@ Picture read_png(const std::filesystem::path& p) {
         if (type == "IHDR") {
             width = static_cast<int>(be32(f, at + 8));
             height = static_cast<int>(be32(f, at + 12));
-            if (f[at + 16] != 8 || f[at + 17] != 2) return pic;  // 8-bit RGB only
+            if (f[at + 16] != 8 || (f[at + 17] != 2 && f[at + 17] != 6))
+                return pic;  // 8-bit RGB(A)
+            channels = f[at + 17] == 6 ? 4 : 3;
         } else if (type == "IDAT") {
             packed += f.substr(at + 8, len);
         }
         at += 12 + len;
     }
     if (width <= 0 || height <= 0) return pic;
-    const std::size_t row = 1 + 3 * static_cast<std::size_t>(width);
+    const std::size_t row = 1 + channels * static_cast<std::size_t>(width);
     std::vector<unsigned char> raw(row * static_cast<std::size_t>(height));
     uLongf size = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()),
@@ -46,14 +49,17 @@ Picture read_png(const std::filesystem::path& p) {
         return pic;
     pic.width = width;
     pic.height = height;
+    pic.alpha = channels == 4;
     pic.pixels.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const unsigned char* r = raw.data() + row * y;
         if (r[0] != 0) return Picture{};  // the program writes unfiltered rows
         for (int x = 0; x < width; ++x) {
-            const unsigned char* px = r + 1 + 3 * x;
+            const unsigned char* px = r + 1 + channels * static_cast<std::size_t>(x);
+            const std::uint32_t a = channels == 4 ? static_cast<std::uint32_t>(px[3]) << 24 : 0;
             pic.pixels[static_cast<std::size_t>(y) * width + x] =
-                static_cast<std::uint32_t>(px[0]) << 16 | static_cast<std::uint32_t>(px[1]) << 8 | px[2];
+                a | static_cast<std::uint32_t>(px[0]) << 16 |
+                static_cast<std::uint32_t>(px[1]) << 8 | px[2];
         }
     }
     return pic;

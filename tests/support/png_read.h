@@ -1,5 +1,6 @@
-// Reads the 8-bit RGB, unfiltered PNG files the program writes (screenshots),
-// so a test can look at the pixels of a picture a whole run left behind.
+// Reads the 8-bit RGB or RGBA, unfiltered PNG files the program writes
+// (screenshots, icons), so a test can look at the pixels of a picture a whole
+// run left behind.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@ namespace bh::test {
 
 struct Picture {
     int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row; empty when unreadable
+    // 0xRRGGBB (0xAARRGGBB when the file has alpha), row by row; empty when unreadable
+    std::vector<std::uint32_t> pixels;
+    bool alpha = false;
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 

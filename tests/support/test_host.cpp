@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 
+#include "support/platform.h"
 #include "system/events.h"
 #include "system/notice.h"
 #include "system/rules.h"
@@ -21,7 +22,7 @@ void HostTest::SetUp() {
     std::filesystem::current_path(dir);
     // Data files come from the test's own folder only, never from the build
     // folder beside the test program.
-    setenv("BARRELHAVEN_DATA_PATH", "", 1);
+    set_env("BARRELHAVEN_DATA_PATH", "");
     machine.set_exit_throws(true);
     // A test whose program waits forever fails instead of hanging.
     machine.set_stall_limit(1'000'000);

@@ -72,6 +72,12 @@ bool write_all(const std::string& art_dir, const std::string& out_dir);
 // The desktop icon's sizes in pixels, and the file each is written to beside
 // the data files ("barrelhaven-SIZE.png"; "barrelhaven.png" is the 64-pixel one).
 const std::vector<int>& icon_sizes();
+// The icon drawn at `size` pixels: 0xAARRGGBB row by row, clear around the drum.
+std::vector<std::uint32_t> build_icon(int size);
+// The icon at `size` as a C++ source the SDL host compiles in (its window
+// icon), and as a Windows .ico holding every size.
+bool write_icon_source(const std::string& path, int size);
+bool write_icon_ico(const std::string& path);
 std::string icon_file_name(int size);
 // Renders the whole plant picture (1600 x 1280) as a PNG, or the part `crop`
 // (x, y, width, height) of it.

@@ -42,51 +42,13 @@ Canvas render_plant(const Plant& p, bool small) {
     return out;
 }
 
-// The barrel of the help and About windows (picture 114, two by two tiles
-// from 674), 32 pixels square, on its own ground.
-Canvas icon_art(const Plant& plant) {
-    constexpr int first = plant::picture_table[plant::PIC_HELP_LEFT].first_tile;
-    Canvas art(32, 32, 12);
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t n = static_cast<std::size_t>(first + i);
-        if (n < plant.tiles.size()) art.blit(plant.tiles[n], 16 * (i % 2), 16 * (i / 2));
+bool save_icon(const std::string& path, int size) {
+    const std::vector<std::uint32_t> px = build_icon(size);
+    if (!write_png_with_alpha(path, px.data(), size, size)) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+        return false;
     }
-    return art;
-}
-
-// Each pixel of `c` as a square of `k` pixels: pixel art stays crisp.
-Canvas enlarge(const Canvas& c, int k) {
-    Canvas out(c.w * k, c.h * k);
-    for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) out.set(x, y, c.at(x / k, y / k));
-    return out;
-}
-
-// Half the size: of each two by two block, the colour most of it has (the
-// top-left pixel's on a tie), so thin dark outlines survive as well as fills.
-Canvas halve(const Canvas& c) {
-    Canvas out(c.w / 2, c.h / 2);
-    for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) {
-            const int p[4] = {c.at(2 * x, 2 * y), c.at(2 * x + 1, 2 * y), c.at(2 * x, 2 * y + 1),
-                              c.at(2 * x + 1, 2 * y + 1)};
-            int best = p[0], best_count = 0;
-            for (int a : p) {
-                int count = 0;
-                for (int b : p) count += a == b;
-                if (count > best_count) best = a, best_count = count;
-            }
-            out.set(x, y, best);
-        }
-    return out;
-}
-
-// The desktop icon at `size` pixels (16, 32, 48, 64, 128 or 256): the 32-pixel
-// barrel, or its 16-pixel half, enlarged by a whole number.
-Canvas build_icon(const Plant& plant, int size) {
-    const Canvas art = icon_art(plant);
-    if (size % 32 == 0) return enlarge(art, size / 32);
-    return enlarge(halve(art), size / 16);
+    return true;
 }
 
 }  // namespace
@@ -118,9 +80,9 @@ bool write_all(const std::string& art_dir, const std::string& out_dir) {
         ok = ok && save(out_dir, hs.file, encode_sprites(build_helicopter_small(), hs.width, hs.height, hs.mask_offset));
         ok = ok && save(out_dir, t.file, encode_sprites(build_truck(), t.width, t.height, t.mask_offset));
         ok = ok && save(out_dir, "barhav.hlp", encode_help(build_help(art_dir)));
-        ok = ok && save_png(out_dir + "/barrelhaven.png", build_icon(plant, 64));
+        ok = ok && save_icon(out_dir + "/barrelhaven.png", 64);
         for (int size : icon_sizes())
-            ok = ok && save_png(out_dir + "/" + icon_file_name(size), build_icon(plant, size));
+            ok = ok && save_icon(out_dir + "/" + icon_file_name(size), size);
         return ok;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());

@@ -1,6 +1,9 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 
 #include "host/keymap.h"
 #include "host/mouse_driver.h"
+#include "host/sdl/window_icon.h"
 
 namespace bh {
 
@@ -143,6 +147,18 @@ class SdlHost : public Host {
 };
 
 bool SdlHost::open(const CommandLine& options) {
+#ifdef _WIN32
+    // Started from the Explorer or the Start menu, the game got a console
+    // window of its own that nobody reads: it goes. Started from a console,
+    // the game keeps printing there.
+    DWORD console_users[2];
+    if (GetConsoleProcessList(console_users, 2) == 1) FreeConsole();
+#endif
+    // The window's class (X11) and app id (Wayland) are the desktop entry's
+    // id, so a desktop groups the running game with its launcher. A class the
+    // player set in the environment stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", BARRELHAVEN_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", BARRELHAVEN_APP_ID, 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -161,6 +177,12 @@ bool SdlHost::open(const CommandLine& options) {
         std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(WINDOW_ICON), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 32,
+            WINDOW_ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -427,7 +449,11 @@ class QuietStderr {
     QuietStderr() {
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
+#ifdef _WIN32
+        const int null = ::open("NUL", O_WRONLY);
+#else
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+#endif
         if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
         if (null >= 0) ::close(null);
     }
