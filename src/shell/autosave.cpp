@@ -87,10 +87,9 @@ bool autosave_now(std::string* reason) {
     std::memset(header, 0, SCENARIO_SUMMARY_SIZE);
     std::memcpy(header, summary.data(), std::min<std::size_t>(summary.size(), SCENARIO_SUMMARY_SIZE - 1));
     std::string why;
-    const bool ok = write_file_replacing(AUTOSAVE_FILE, bytes.data(), bytes.size(), &why);
-    // Its history goes beside it, as with any save: a failure there costs only
-    // the history and is told by the history's own notice.
-    if (ok) history_save_beside(AUTOSAVE_FILE);
+    // Its history goes beside it as one save: a failure there costs only the
+    // history and is told by the history's own notice.
+    const bool ok = scenario_write_pair(AUTOSAVE_FILE, bytes, &why);
     g_auto.last_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (std::getenv("BARRELHAVEN_AUTOSAVE_TIME"))
         std::fprintf(stderr, "barrelhaven: autosave %s in %.2f ms\n", ok ? "written" : "failed",

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -108,9 +109,15 @@ void install_floors() {
 // and in the trace log at once, and on the screen later.
 StartupScenarioProblem load_start_scenario() {
     const StartupScenarioProblem problem = store_init(host().free_memory());
+    if (!problem.history.empty()) {
+        std::string line = problem.history;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "barrelhaven: %s\n", line.c_str());
+    }
     if (problem.reason.empty()) return problem;
-    const std::string kept = problem.kept_as.empty() ? "It could not be moved aside."
-                                                     : "It is kept as " + problem.kept_as + ".";
+    std::string kept = problem.kept_as.empty() ? "It could not be moved aside."
+                                               : "It is kept as " + problem.kept_as + ".";
+    if (!problem.history_kept_as.empty()) kept += " Its history is kept as " + problem.history_kept_as + ".";
     std::fprintf(stderr, "barrelhaven: cannot load %s: %s. %s The default refinery is used.\n",
                  DEFAULT_SCENARIO_FILE, problem.reason.c_str(), kept.c_str());
     trace_notice("cannot load %s: %s. %s\r\n", DEFAULT_SCENARIO_FILE, problem.reason.c_str(),
@@ -145,6 +152,10 @@ void set_defaults(const std::optional<std::uint32_t>& seed) {
 // message, and its first key or click must not go to it: then standard error
 // and the trace log have told it.
 void tell_scenario_problem(const StartupScenarioProblem& problem) {
+    if (problem.reason.empty()) {
+        if (!problem.history.empty()) message_box(problem.history);
+        return;
+    }
     const std::string kept =
         problem.kept_as.empty()
             ? "It could not be moved aside; Save overwrites it."
@@ -197,7 +208,7 @@ void run_program(const StartOptions& options) {
 
     // A maintainer's way in: a unit's window, named on the command line.
     if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
-    if (!scenario_problem.reason.empty() && !playback) tell_scenario_problem(scenario_problem);
+    if (!playback) tell_scenario_problem(scenario_problem);
     // A player's first start, with no scenario of their own and nothing
     // played back, shows how to begin.
     if (options.first_start_note && first_start && !playback && options.open_unit.empty())

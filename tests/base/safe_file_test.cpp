@@ -135,6 +135,8 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
     write_file("barhav.dat.tmp-" + dead + "-0123ABCD", "x");      // another shape
     write_file("barhav.dat.tmp-" + dead + "-0123abc", "x");       // another shape
     write_file("victim", "keep me");
+    const std::string theirs = "thesis.odt.tmp-" + dead + "-0badf00d";  // another program's
+    write_file(theirs, "chapter 1");
     fs::create_symlink("victim", "link.dat.tmp-" + dead + "-00000000");  // no plain file
     fs::create_directory("dir.dat.tmp-" + dead + "-00000000");
     EXPECT_EQ(remove_stale_temporaries("."), 2);
@@ -143,7 +145,7 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
                                   "barhav.dat.tmp-" + dead + "-0123ABCD",
                                   "barhav.dat.tmp-" + dead + "-0123abc",
                                   "dir.dat.tmp-" + dead + "-00000000",
-                                  "link.dat.tmp-" + dead + "-00000000", "victim"};
+                                  "link.dat.tmp-" + dead + "-00000000", "victim", theirs};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(names(), kept);
     EXPECT_EQ(read_file("victim"), "keep me");

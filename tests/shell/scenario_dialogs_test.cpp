@@ -428,6 +428,32 @@ TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
     EXPECT_TRUE(top_is("Barrelhaven Edit"));
 }
 
+// A history beside another save of the same name: the scenario loads, the
+// history is kept aside, and the player is told what it means.
+TEST_F(ScenarioDialogs, LoadOldTellsOfAHistoryThatIsNotTheScenarios) {
+    write_scenario("AAA.dat", "the old one");
+    const std::string old_scenario = test::read_file("AAA.dat");
+    write_scenario("AAA.dat", "the new one");
+    test::write_file("AAA.dat", old_scenario);  // a kill between the two renames
+    const std::string stale = test::read_file("AAA.hst");
+    all_saved();
+    std::string told;
+    look_once(message_up, [&] {
+        told = message_text();
+        shoot("history_refused.png");
+    });
+    open_load_old();
+    key(KEY_ENTER_);
+    key(KEY_ENTER_);
+    machine.push_ticks(1);
+    run();
+    EXPECT_NE(told.find("The Trends history and the date of AAA.dat could not be read."), std::string::npos)
+        << told;
+    EXPECT_EQ(scenario_bytes().substr(86), old_scenario.substr(86));
+    EXPECT_EQ(test::read_file("AAA.hst.bad"), stale);
+    EXPECT_TRUE(history().hourly().empty());
+}
+
 TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews) {
     write_scenario("barhav.dat");
     const std::string unit = open_a_unit_window();
