@@ -400,6 +400,8 @@ const char* const GAME_FILE_NAMES[] = {
     "barhav.cfg",  "barhav.pal",  "barhav.ttl",  "barhav.til",  "barhav.fnt", "barhav4.til",
     "barhav16.til", "barhav.tbl", "bhchop.spr",  "bhchop4.spr", "bhtruck.spr", "barhav.hlp",
     "barhav.dat",  "barhav.log",  "barhav.bak",  "db.log",
+    // The shipped recording: a recording of that name would take its place.
+    "tour.rec",
 };
 const std::size_t GAME_FILE_NAME_COUNT = std::size(GAME_FILE_NAMES);
 

@@ -301,8 +301,8 @@ bool scenario_name_ok(const char* name, std::string* trimmed, std::string* probl
         if (problem) *problem = BAD_NAME;
         return false;
     }
-    // The next autosave would write over it.
-    if (same_ignoring_case(s + ".dat", AUTOSAVE_FILE)) {
+    // An autosave would write over it.
+    if (is_autosave_file(s + ".dat")) {
         if (problem) *problem = AUTOSAVE_NAME;
         return false;
     }
@@ -343,11 +343,11 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    // The autosave comes after the player's own scenarios, so that their
-    // places in the list are what they were before there was one.
-    std::stable_partition(names.begin(), names.end(), [](const std::string& n) {
-        return !same_ignoring_case(n, AUTOSAVE_FILE);
-    });
+    // The autosaves come after the player's own scenarios, so that their
+    // places in the list are what they were before there was one; the
+    // newest first.
+    std::erase_if(names, [](const std::string& n) { return is_autosave_file(n); });
+    for (const std::string& a : autosave_files_newest_first()) names.push_back(a);
 
     std::vector<ScenarioFileEntry> out;
     for (const std::string& name : names) {

@@ -209,14 +209,22 @@ void run_program(const StartOptions& options) {
     // A maintainer's way in: a unit's window, named on the command line.
     if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
     if (!playback) tell_scenario_problem(scenario_problem);
+    // Play newer than the scenario just loaded, left by a session that ended
+    // without a Save, is offered back before anything can replace it. A
+    // recording played from the start was made without the question.
+    const bool carried_on = !playback && autosave_offer_newer(DEFAULT_SCENARIO_FILE);
     // A player's first start, with no scenario of their own and nothing
     // played back, shows how to begin.
-    if (options.first_start_note && first_start && !playback && options.open_unit.empty())
+    if (options.first_start_note && first_start && !playback && !carried_on && options.open_unit.empty())
         first_start_note_open();
     if (playback) play_from_start(play_file);
 
     for (;;) {
-        if (options.quit_after_playback && !is_playing()) fatal_error("\nEnd Barrelhaven\n");
+        if (options.quit_after_playback && !is_playing()) {
+            // A run that only played a recording leaves none of the player's files.
+            autosave_hold();
+            fatal_error("\nEnd Barrelhaven\n");
+        }
         main_loop_turn();
     }
 }

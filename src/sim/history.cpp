@@ -392,6 +392,21 @@ std::string history_keep_aside(const std::string& history_file) {
     return "";
 }
 
+std::optional<std::int64_t> history_saved_clock(const std::string& scenario_file) {
+    // Enough for any scenario the store holds, and one byte more.
+    constexpr std::size_t SCENARIO_LIMIT = 1u << 24;
+    std::vector<std::uint8_t> scenario, bytes;
+    if (!read_file_bounded(scenario_file, SCENARIO_LIMIT, scenario) ||
+        !read_file_bounded(history_file_name(scenario_file), MAX_FILE_BYTES, bytes))
+        return std::nullopt;
+    History probe;
+    std::int64_t clock = 0;
+    std::optional<std::uint64_t> pair_sum;
+    if (!probe.from_bytes(bytes, clock, nullptr, &pair_sum)) return std::nullopt;
+    if (pair_sum && *pair_sum != scenario_checksum(scenario)) return std::nullopt;
+    return clock;
+}
+
 std::string history_take_load_problem() {
     std::string p;
     p.swap(g_load_problem);

@@ -163,6 +163,11 @@ void history_write_told(const std::string& history_file, bool written, const std
 // history_take_load_problem. Answers whether a history was loaded.
 bool history_load_beside(const std::string& scenario_file, std::uint64_t scenario_sum);
 
+// The clock the history beside `scenario_file` was saved at, when that
+// history is sound and was saved with that very file; nothing otherwise.
+// Reads both files, changes nothing.
+std::optional<std::int64_t> history_saved_clock(const std::string& scenario_file);
+
 // The message of the last history refused by history_load_beside, once;
 // empty when none was refused since it was last taken.
 std::string history_take_load_problem();

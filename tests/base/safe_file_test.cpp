@@ -15,6 +15,7 @@
 
 #include "gfx/assets.h"
 #include "record/oplog.h"
+#include "record/recorder.h"
 #include "sim/scenario_file.h"
 #include "support/file_nodes.h"
 #include "support/test_host.h"
@@ -245,6 +246,10 @@ TEST(PlainNames, TheGameFileNamesAreEveryFileTheGameUses) {
                                          &plant::SPRITE_TRUCK})
         EXPECT_TRUE(is_game_file_name(f->file)) << f->file;
     EXPECT_TRUE(is_game_file_name("BARHAV.FNT"));
+    EXPECT_TRUE(is_game_file_name("Tour.rec")) << "the shipped tour";
+    std::string problem;
+    EXPECT_FALSE(recording_file_name("tour", nullptr, &problem)) << "a recording may not take its place";
+    EXPECT_EQ(problem, "The game's own file tour.rec cannot take a recording.");
     EXPECT_FALSE(is_game_file_name("take.rec"));
     EXPECT_FALSE(is_game_file_name("barhav"));
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -100,6 +101,7 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
         {"   ", ""},
         // The next autosave would write over it.
         {"AutoSave", nullptr, "The name autosave is the game's own"},
+        {"autosave3", nullptr, "The name autosave is the game's own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -327,6 +329,15 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
              write_scenario("Zed.dat");
          },
          {"Zed.dat", "b.dat", "autosave.dat"}},
+        {"the autosaves newest first",
+         [] {
+             const auto now = fs::file_time_type::clock::now();
+             for (const char* f : {"autosave.dat", "autosave2.dat", "autosave3.dat", "a.dat"}) write_scenario(f);
+             fs::last_write_time("autosave.dat", now - std::chrono::minutes(30));
+             fs::last_write_time("autosave2.dat", now - std::chrono::minutes(90));
+             fs::last_write_time("autosave3.dat", now - std::chrono::minutes(10));
+         },
+         {"a.dat", "autosave3.dat", "autosave.dat", "autosave2.dat"}},
         {"other extensions are not listed",
          [] {
              write_scenario("x.data");
