@@ -126,7 +126,9 @@ bool step_fails(FileStep step, const std::string& target) {
 
 }  // namespace
 
-void set_file_step_hook(FileStepHook hook) { g_step_hook = hook; }
+void set_file_step_hook(FileStepHook hook) {
+    g_step_hook = hook;
+}
 
 bool PendingFile::write(const std::string& path, const void* data, std::size_t size,
                         std::string* reason) {
@@ -194,7 +196,8 @@ bool PendingFile::commit(std::string* reason) {
     // Looked at again just before the rename: a pipe or device put there
     // while we wrote is not replaced either.
     bool ok = replaceable(path_, reason);
-    if (ok && (step_fails(FileStep::Rename, path_) || ::rename(temp_.c_str(), path_.c_str()) != 0)) {
+    if (ok &&
+        (step_fails(FileStep::Rename, path_) || ::rename(temp_.c_str(), path_.c_str()) != 0)) {
         set(reason, because("write error", errno));
         ok = false;
     }
@@ -397,9 +400,22 @@ bool plain_name_ok(const std::string& name) {
 }
 
 const char* const GAME_FILE_NAMES[] = {
-    "barhav.cfg",  "barhav.pal",  "barhav.ttl",  "barhav.til",  "barhav.fnt", "barhav4.til",
-    "barhav16.til", "barhav.tbl", "bhchop.spr",  "bhchop4.spr", "bhtruck.spr", "barhav.hlp",
-    "barhav.dat",  "barhav.log",  "barhav.bak",  "db.log",
+    "barhav.cfg",
+    "barhav.pal",
+    "barhav.ttl",
+    "barhav.til",
+    "barhav.fnt",
+    "barhav4.til",
+    "barhav16.til",
+    "barhav.tbl",
+    "bhchop.spr",
+    "bhchop4.spr",
+    "bhtruck.spr",
+    "barhav.hlp",
+    "barhav.dat",
+    "barhav.log",
+    "barhav.bak",
+    "db.log",
     // The shipped recording: a recording of that name would take its place.
     "tour.rec",
 };

@@ -194,10 +194,13 @@ void autosave_at_exit() {
     std::string reason;
     const std::string file = autosave_next_file();
     if (!autosave_now(&reason))
-        std::fprintf(stderr, "barrelhaven: cannot autosave to %s: %s\n", file.c_str(), reason.c_str());
+        std::fprintf(stderr, "barrelhaven: cannot autosave to %s: %s\n", file.c_str(),
+                     reason.c_str());
 }
 
-void autosave_hold() { g_auto.held = true; }
+void autosave_hold() {
+    g_auto.held = true;
+}
 
 bool autosave_offer_newer(const std::string& loaded_file) {
     const std::vector<std::string> autosaves = autosave_files_newest_first();
@@ -207,13 +210,15 @@ bool autosave_offer_newer(const std::string& loaded_file) {
     if (loaded_at && *written_at(newest) <= *loaded_at) return false;
     // Its header and its clock, without loading it.
     std::vector<std::uint8_t> head;
-    if (!read_file_bounded(newest, SCENARIO_IMAGE_OFFSET, head) || head.size() < SCENARIO_IMAGE_OFFSET ||
+    if (!read_file_bounded(newest, SCENARIO_IMAGE_OFFSET, head) ||
+        head.size() < SCENARIO_IMAGE_OFFSET ||
         std::memcmp(head.data(), SCENARIO_MAGIC, SCENARIO_MAGIC_SIZE) != 0)
         return false;
     // The same play a moment later (a Save, then Quit with autosave on) is
     // not worth a question.
     if (const std::optional<std::int64_t> clock = history_saved_clock(newest);
-        loaded_at && clock && *clock >= sim_clock().sim_seconds && *clock < sim_clock().sim_seconds + 3600)
+        loaded_at && clock && *clock >= sim_clock().sim_seconds &&
+        *clock < sim_clock().sim_seconds + 3600)
         return false;
     std::string summary(reinterpret_cast<const char*>(head.data()) + SCENARIO_MAGIC_SIZE,
                         strnlen(reinterpret_cast<const char*>(head.data()) + SCENARIO_MAGIC_SIZE,
@@ -221,8 +226,8 @@ bool autosave_offer_newer(const std::string& loaded_file) {
     for (char& ch : summary)
         if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
     const std::string question =
-        "Newer play than " + (loaded_at ? loaded_file : std::string("a new refinery")) + " is kept in " +
-        newest + ":\n" + summary.substr(0, 50) + ". Carry on from it?";
+        "Newer play than " + (loaded_at ? loaded_file : std::string("a new refinery")) +
+        " is kept in " + newest + ":\n" + summary.substr(0, 50) + ". Carry on from it?";
     if (ask(question.c_str(), {"Carry On", "No"}) != 1) return false;
     std::string reason;
     close_all_unit_windows();

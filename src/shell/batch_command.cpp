@@ -14,12 +14,12 @@
 #include "sim/batch.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
-#include "sim/model.h"
-#include "sim/report_figures.h"
-#include "sim/tanks.h"
 #include "sim/default_refinery.h"
 #include "sim/history.h"
+#include "sim/model.h"
+#include "sim/report_figures.h"
 #include "sim/scenario_file.h"
+#include "sim/tanks.h"
 #include "store/store.h"
 #include "units/plan_advisor.h"
 #include "units/unit_routines.h"
@@ -584,8 +584,8 @@ int run_batch(int argc, char** argv) {
         // A file asked for that is not written is a failed run, the history
         // of the save included.
         if (!history_problem.empty()) {
-            std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n", history_file_name(save).c_str(),
-                         history_problem.c_str());
+            std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n",
+                         history_file_name(save).c_str(), history_problem.c_str());
             return 2;
         }
     }

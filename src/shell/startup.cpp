@@ -117,7 +117,8 @@ StartupScenarioProblem load_start_scenario() {
     if (problem.reason.empty()) return problem;
     std::string kept = problem.kept_as.empty() ? "It could not be moved aside."
                                                : "It is kept as " + problem.kept_as + ".";
-    if (!problem.history_kept_as.empty()) kept += " Its history is kept as " + problem.history_kept_as + ".";
+    if (!problem.history_kept_as.empty())
+        kept += " Its history is kept as " + problem.history_kept_as + ".";
     std::fprintf(stderr, "barrelhaven: cannot load %s: %s. %s The default refinery is used.\n",
                  DEFAULT_SCENARIO_FILE, problem.reason.c_str(), kept.c_str());
     trace_notice("cannot load %s: %s. %s\r\n", DEFAULT_SCENARIO_FILE, problem.reason.c_str(),
@@ -215,7 +216,8 @@ void run_program(const StartOptions& options) {
     const bool carried_on = !playback && autosave_offer_newer(DEFAULT_SCENARIO_FILE);
     // A player's first start, with no scenario of their own and nothing
     // played back, shows how to begin.
-    if (options.first_start_note && first_start && !playback && !carried_on && options.open_unit.empty())
+    if (options.first_start_note && first_start && !playback && !carried_on &&
+        options.open_unit.empty())
         first_start_note_open();
     if (playback) play_from_start(play_file);
 

@@ -126,9 +126,9 @@ constexpr std::size_t SAMPLE_BYTES = 8 + 8 * HS_COUNT;
 constexpr std::size_t HEADER_BYTES = 8 + 4 + 8 + 4 + 4 + 8 + 4 + 8 * HS_COUNT;
 constexpr std::size_t SCENARIO_SUM_BYTES = 8;
 constexpr std::size_t CHECKSUM_BYTES = 8;
-constexpr std::size_t MAX_FILE_BYTES = HEADER_BYTES +
-                                       SAMPLE_BYTES * (HISTORY_HOURLY_CAPACITY + HISTORY_DAILY_CAPACITY) +
-                                       SCENARIO_SUM_BYTES + CHECKSUM_BYTES;
+constexpr std::size_t MAX_FILE_BYTES =
+    HEADER_BYTES + SAMPLE_BYTES * (HISTORY_HOURLY_CAPACITY + HISTORY_DAILY_CAPACITY) +
+    SCENARIO_SUM_BYTES + CHECKSUM_BYTES;
 
 bool all_finite(const HistorySample& s) {
     for (double d : s.values)
@@ -219,10 +219,11 @@ bool History::partial_day(HistorySample& out) const {
     return true;
 }
 
-std::vector<std::uint8_t> History::to_bytes(std::int64_t sim_seconds, std::uint64_t scenario_sum) const {
+std::vector<std::uint8_t> History::to_bytes(std::int64_t sim_seconds,
+                                            std::uint64_t scenario_sum) const {
     std::vector<std::uint8_t> out;
-    out.reserve(HEADER_BYTES + SAMPLE_BYTES * (hourly_.size() + daily_.size()) + SCENARIO_SUM_BYTES +
-                CHECKSUM_BYTES);
+    out.reserve(HEADER_BYTES + SAMPLE_BYTES * (hourly_.size() + daily_.size()) +
+                SCENARIO_SUM_BYTES + CHECKSUM_BYTES);
     for (char c : HISTORY_MAGIC) out.push_back(static_cast<std::uint8_t>(c));
     put_u32(out, HS_COUNT);
     put_u64(out, static_cast<std::uint64_t>(sim_seconds));
@@ -249,7 +250,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     if (!paired && std::memcmp(bytes.data(), HISTORY_MAGIC_UNPAIRED, sizeof HISTORY_MAGIC) != 0)
         return refuse("not a history file");
     const std::size_t pair_bytes = paired ? SCENARIO_SUM_BYTES : 0;
-    if (bytes.size() < HEADER_BYTES + pair_bytes + CHECKSUM_BYTES) return refuse("file ends inside its header");
+    if (bytes.size() < HEADER_BYTES + pair_bytes + CHECKSUM_BYTES)
+        return refuse("file ends inside its header");
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - CHECKSUM_BYTES);
     Reader tail(bytes.last(CHECKSUM_BYTES));
     std::uint64_t sum = 0;
@@ -266,7 +268,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     r.u32(day_count);
     if (hours > HISTORY_HOURLY_CAPACITY || days > HISTORY_DAILY_CAPACITY)
         return refuse("more samples than a history holds");
-    if (r.left() != 8 * HS_COUNT + SAMPLE_BYTES * (static_cast<std::size_t>(hours) + days) + pair_bytes)
+    if (r.left() !=
+        8 * HS_COUNT + SAMPLE_BYTES * (static_cast<std::size_t>(hours) + days) + pair_bytes)
         return refuse("file length does not match its counts");
     if (fnv1a(body) != sum) return refuse("damaged history: checksum does not match");
     std::array<double, HS_COUNT> sums{};
@@ -311,7 +314,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     ++generation_;
     loaded_clock_ = clock;
     sim_seconds = clock;
-    if (scenario_sum) *scenario_sum = paired ? std::optional<std::uint64_t>(pair_sum) : std::nullopt;
+    if (scenario_sum)
+        *scenario_sum = paired ? std::optional<std::uint64_t>(pair_sum) : std::nullopt;
     return true;
 }
 
@@ -364,7 +368,9 @@ std::string history_file_name(const std::string& scenario_file) {
     return scenario_file + ".hst";
 }
 
-std::uint64_t scenario_checksum(std::span<const std::uint8_t> file_bytes) { return fnv1a(file_bytes); }
+std::uint64_t scenario_checksum(std::span<const std::uint8_t> file_bytes) {
+    return fnv1a(file_bytes);
+}
 
 std::vector<std::uint8_t> history_file_image(std::uint64_t scenario_sum) {
     return g_history.to_bytes(sim_clock().sim_seconds, scenario_sum);

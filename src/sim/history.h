@@ -101,7 +101,8 @@ class History {
     // and reading it back; a refused image leaves the history as it was and
     // says why. `scenario_sum`, when given, gets the scenario checksum the
     // file holds, or stays empty for a file written before histories held one.
-    std::vector<std::uint8_t> to_bytes(std::int64_t sim_seconds, std::uint64_t scenario_sum = 0) const;
+    std::vector<std::uint8_t> to_bytes(std::int64_t sim_seconds,
+                                       std::uint64_t scenario_sum = 0) const;
     bool from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_seconds,
                     std::string* reason, std::optional<std::uint64_t>* scenario_sum = nullptr);
 

@@ -313,7 +313,8 @@ bool scenario_write_pair(const std::string& name, const std::string& bytes, std:
     const std::string history_name = history_file_name(name);
     const std::vector<std::uint8_t> image = history_file_image(sum);
     std::string why;
-    const bool history_written = write_file_replacing(history_name, image.data(), image.size(), &why);
+    const bool history_written =
+        write_file_replacing(history_name, image.data(), image.size(), &why);
     // A history that cannot be written costs only the history (its old file,
     // if any, no longer matches and is refused when loaded), never the scenario.
     history_write_told(history_name, history_written, why);

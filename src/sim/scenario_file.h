@@ -50,7 +50,8 @@ void obj_save(const char* name);
 // written (the old file, if any, is then unchanged). The history goes beside
 // it as one save (see scenario_write_pair); `history_problem`, when given,
 // says why the history could not be written, and stays empty when it was.
-bool obj_save_checked(const char* name, std::string* reason, std::string* history_problem = nullptr);
+bool obj_save_checked(const char* name, std::string* reason,
+                      std::string* history_problem = nullptr);
 
 // Writes the scenario file `bytes` to `name` with the running history beside
 // it, as one save: the history, which holds the checksum of `bytes`, is put

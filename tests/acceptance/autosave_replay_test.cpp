@@ -65,7 +65,8 @@ TEST_F(AutosaveReplay, PlaybackWritesNone) {
     const std::string runs[] = {
         "--headless --no-title --open-unit 'Crude Unit' -P hour.rec",
         "--headless --no-title --open-unit 'Crude Unit' -P hour.rec --ticks 100",
-        "--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec --quit-after-playback",
+        "--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec "
+        "--quit-after-playback",
     };
     bh::test::write_file(dir / "autosave.dat", "the player's own");
     for (const std::string& run : runs) {
@@ -103,7 +104,8 @@ TEST_F(AutosaveReplay, OffLeavesNoFile) {
 // own, and loads it.
 TEST_F(AutosaveReplay, LoadOldListsAndLoadsIt) {
     use("crude_feed_drag.rec");
-    bh::test::run_game("--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec --ticks 190");
+    bh::test::run_game(
+        "--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec --ticks 190");
     ASSERT_TRUE(fs::exists(dir / "autosave.dat"));
     // Every run writes one on its way out: the one of the hour, with its
     // history, is kept aside.
@@ -128,7 +130,8 @@ TEST_F(AutosaveReplay, LoadOldListsAndLoadsIt) {
     load.key(ENTER, 2);
     bh::test::write_file(dir / "load.rec", load.bytes());
     fs::copy_file(dir / "hour.keep", dir / "autosave.dat", fs::copy_options::overwrite_existing);
-    fs::copy_file(dir / "hour.keep.hst", dir / "autosave.hst", fs::copy_options::overwrite_existing);
+    fs::copy_file(dir / "hour.keep.hst", dir / "autosave.hst",
+                  fs::copy_options::overwrite_existing);
     bh::test::run_game("--headless --no-title -P load.rec --quit-after-playback --ticks 200");
     ASSERT_TRUE(fs::exists(dir / "barhav.dat"));
     // The tanks as the hour left them.

@@ -3,8 +3,8 @@
 // readers that take plain files only, never wait and read no more than asked.
 #include "base/safe_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,11 +142,14 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
     fs::create_directory("dir.dat.tmp-" + dead + "-00000000");
     EXPECT_EQ(remove_stale_temporaries("."), 2);
     // In name order, whichever of the two process ids sorts first.
-    std::vector<std::string> kept{"barhav.dat.tmp", "barhav.dat.tmp-" + alive + "-0123abcd",
+    std::vector<std::string> kept{"barhav.dat.tmp",
+                                  "barhav.dat.tmp-" + alive + "-0123abcd",
                                   "barhav.dat.tmp-" + dead + "-0123ABCD",
                                   "barhav.dat.tmp-" + dead + "-0123abc",
                                   "dir.dat.tmp-" + dead + "-00000000",
-                                  "link.dat.tmp-" + dead + "-00000000", "victim", theirs};
+                                  "link.dat.tmp-" + dead + "-00000000",
+                                  "victim",
+                                  theirs};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(names(), kept);
     EXPECT_EQ(read_file("victim"), "keep me");
@@ -248,7 +251,8 @@ TEST(PlainNames, TheGameFileNamesAreEveryFileTheGameUses) {
     EXPECT_TRUE(is_game_file_name("BARHAV.FNT"));
     EXPECT_TRUE(is_game_file_name("Tour.rec")) << "the shipped tour";
     std::string problem;
-    EXPECT_FALSE(recording_file_name("tour", nullptr, &problem)) << "a recording may not take its place";
+    EXPECT_FALSE(recording_file_name("tour", nullptr, &problem))
+        << "a recording may not take its place";
     EXPECT_EQ(problem, "The game's own file tour.rec cannot take a recording.");
     EXPECT_FALSE(is_game_file_name("take.rec"));
     EXPECT_FALSE(is_game_file_name("barhav"));

@@ -192,7 +192,8 @@ TEST_F(Autosave, ADamagedStoreKeepsTheAutosaveBefore) {
     const std::string before = test::read_file(AUTOSAVE_FILE);
     ASSERT_FALSE(before.empty());
     // Every slot full, so that the next write would replace this one.
-    for (int slot = 1; slot < AUTOSAVE_SLOTS; ++slot) fs::copy_file(AUTOSAVE_FILE, autosave_slot_file(slot));
+    for (int slot = 1; slot < AUTOSAVE_SLOTS; ++slot)
+        fs::copy_file(AUTOSAVE_FILE, autosave_slot_file(slot));
     fs::last_write_time(AUTOSAVE_FILE, fs::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(autosave_next_file(), AUTOSAVE_FILE);
     // The root's header claims a type no object has.
@@ -211,7 +212,8 @@ TEST_F(Autosave, ADamagedStoreKeepsTheAutosaveBefore) {
 // a new failure is told again.
 TEST_F(Autosave, AFailedAutosaveIsToldOnce) {
     // Nothing can be written in any slot.
-    for (int slot = 0; slot < AUTOSAVE_SLOTS; ++slot) fs::create_directory(autosave_slot_file(slot));
+    for (int slot = 0; slot < AUTOSAVE_SLOTS; ++slot)
+        fs::create_directory(autosave_slot_file(slot));
     for (int night = 1; night <= 3; ++night) {
         play_until(night * DAY);
         // The message's OK, the first night only: a message on a later night
@@ -231,7 +233,8 @@ TEST_F(Autosave, AFailedAutosaveIsToldOnce) {
     play_until(4 * DAY);
     EXPECT_TRUE(fs::is_regular_file(AUTOSAVE_FILE));
     fs::remove(AUTOSAVE_FILE);
-    for (int slot = 0; slot < AUTOSAVE_SLOTS; ++slot) fs::create_directory(autosave_slot_file(slot));
+    for (int slot = 0; slot < AUTOSAVE_SLOTS; ++slot)
+        fs::create_directory(autosave_slot_file(slot));
     play_until(5 * DAY);
     key(KEY_ESC_);
     machine.push_ticks(2);
@@ -258,7 +261,7 @@ TEST_F(Autosave, TheSlotsRotateAndTheLastSessionsPlayIsKept) {
         written_minutes_ago(newest.front(), age--);
     }
     EXPECT_EQ(written, (std::vector<std::string>{"autosave.dat", "autosave2.dat", "autosave3.dat",
-                                                  "autosave.dat"}));
+                                                 "autosave.dat"}));
     EXPECT_EQ(header_of("autosave.dat"), "Autosave, Jan  5, 1992  12:00am");
     EXPECT_EQ(autosave_files_newest_first(),
               (std::vector<std::string>{"autosave.dat", "autosave3.dat", "autosave2.dat"}));
@@ -302,15 +305,18 @@ TEST_F(Autosave, StartUpOffersNewerPlayBack) {
         ASSERT_EQ(obj_load_checked(DEFAULT_SCENARIO_FILE, nullptr), 1);
         sim_clock().sim_seconds = 0;
         std::string asked;
-        look_once([] { return top_is(""); }, [&] {
-            asked = content_text(win_top(), 0, 32, (win_top()->x2 - win_top()->x1) / 8);
-            shoot(std::string("autosave_offer_") + c.what + ".png");
-        });
-        click_ask_button("Newer play than barhav.dat is kept in autosave.dat:\n"
-                         "Autosave of SIXYEARS, Dec 27, 1997  12:00am. Carry on from it?",
-                         {"Carry On", "No"}, c.button);
+        look_once([] { return top_is(""); },
+                  [&] {
+                      asked = content_text(win_top(), 0, 32, (win_top()->x2 - win_top()->x1) / 8);
+                      shoot(std::string("autosave_offer_") + c.what + ".png");
+                  });
+        click_ask_button(
+            "Newer play than barhav.dat is kept in autosave.dat:\n"
+            "Autosave of SIXYEARS, Dec 27, 1997  12:00am. Carry on from it?",
+            {"Carry On", "No"}, c.button);
         EXPECT_EQ(autosave_offer_newer(DEFAULT_SCENARIO_FILE), c.carried_on);
-        EXPECT_NE(asked.find("Newer play than barhav.dat is kept in autosave.dat:"), std::string::npos)
+        EXPECT_NE(asked.find("Newer play than barhav.dat is kept in autosave.dat:"),
+                  std::string::npos)
             << asked;
         EXPECT_EQ(scenario_bytes().substr(SCENARIO_IMAGE_OFFSET),
                   (c.carried_on ? six_years : loaded).substr(SCENARIO_IMAGE_OFFSET));

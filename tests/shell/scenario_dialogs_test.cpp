@@ -332,7 +332,8 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         {"the autosaves newest first",
          [] {
              const auto now = fs::file_time_type::clock::now();
-             for (const char* f : {"autosave.dat", "autosave2.dat", "autosave3.dat", "a.dat"}) write_scenario(f);
+             for (const char* f : {"autosave.dat", "autosave2.dat", "autosave3.dat", "a.dat"})
+                 write_scenario(f);
              fs::last_write_time("autosave.dat", now - std::chrono::minutes(30));
              fs::last_write_time("autosave2.dat", now - std::chrono::minutes(90));
              fs::last_write_time("autosave3.dat", now - std::chrono::minutes(10));
@@ -458,7 +459,8 @@ TEST_F(ScenarioDialogs, LoadOldTellsOfAHistoryThatIsNotTheScenarios) {
     key(KEY_ENTER_);
     machine.push_ticks(1);
     run();
-    EXPECT_NE(told.find("The Trends history and the date of AAA.dat could not be read."), std::string::npos)
+    EXPECT_NE(told.find("The Trends history and the date of AAA.dat could not be read."),
+              std::string::npos)
         << told;
     EXPECT_EQ(scenario_bytes().substr(86), old_scenario.substr(86));
     EXPECT_EQ(test::read_file("AAA.hst.bad"), stale);
