@@ -113,7 +113,10 @@ void set_switches(int mask) {
 void wait_for_entry(const int& read, int mask) {
     for (;;) {
         poll_keyboard();
-        if (playing() && g_read == g_write && control_hooks().playback_feed)
+        // Playback feeds the next entry once this wait has seen every entry
+        // queued: a peek that passes over one its mask leaves (a wheel notch
+        // in a text field) waits for the next, as it would for the player's.
+        if (playing() && read == g_write && control_hooks().playback_feed)
             control_hooks().playback_feed();
         set_switches(mask);
         if (read != g_write) return;

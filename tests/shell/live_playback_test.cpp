@@ -112,5 +112,32 @@ TEST_F(LiveAndPlayedBack, AMenuWorkedByClicksOrByADragPlaysBackAsItWasWorked) {
     }
 }
 
+// A wheel notch inside a dialog that takes no wheel (Save As's fields): the
+// live run drops it where the field takes the next key, and the playback
+// takes it there too and plays on to the end (File > Save writes).
+TEST_F(LiveAndPlayedBack, AWheelNotchInsideADialogPlaysOn) {
+    sim_clock().clock_paused = 1;
+    key(18);
+    type("dialog");
+    key(test::KEY_ENTER_);
+    keys({0x2100, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_,
+          test::KEY_ENTER_});
+    type("AB");
+    machine.push_wheel(0, 1);
+    type("CD");
+    key(test::KEY_ESC_);
+    keys({0x2100, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_ENTER_});  // File > Save
+    key(18);
+    run();
+    ASSERT_TRUE(std::filesystem::exists(DEFAULT_SCENARIO_FILE)) << "live";
+    std::filesystem::remove(DEFAULT_SCENARIO_FILE);
+
+    ASSERT_TRUE(start_playback("dialog.rec"));
+    int turns = 0;
+    while (is_playing() && ++turns < 100000) main_loop_turn();
+    EXPECT_FALSE(is_playing()) << "the playback stopped advancing";
+    EXPECT_TRUE(std::filesystem::exists(DEFAULT_SCENARIO_FILE)) << "played back to its end";
+}
+
 }  // namespace
 }  // namespace bh
