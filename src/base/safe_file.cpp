@@ -22,6 +22,7 @@ constexpr const char* TEMP_MARK = ".tmp-";
 // Reasons say what failed and why, never the file's name: the caller's
 // message names the file.
 constexpr const char* NOT_PLAIN = "not a regular file";
+constexpr const char* READ_ONLY = "the file is read-only";
 
 std::string because(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
@@ -66,6 +67,12 @@ bool replaceable(const std::string& path, std::string* reason) {
     }
     if (!S_ISREG(st.st_mode)) {
         set(reason, NOT_PLAIN);
+        return false;
+    }
+    // A file its owner made read-only is one they mean to keep as it is
+    // (renaming over it would work, the folder being writable).
+    if ((st.st_mode & S_IWUSR) == 0) {
+        set(reason, READ_ONLY);
         return false;
     }
     return true;

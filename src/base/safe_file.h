@@ -23,7 +23,8 @@ namespace bh {
 
 // Writes `size` bytes to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`. Refuses a `path` that exists and is not a plain file
-// (a link, a pipe, a device, a folder). On any failure the temporary file is
+// (a link, a pipe, a device, a folder), or is a plain file its owner made
+// read-only ("the file is read-only"). On any failure the temporary file is
 // removed, `path` is left exactly as it was, the answer is false and `reason`
 // (when given) says why: "not a regular file", "cannot create file: ..." or
 // "write error: ...", with the system's own words. Reasons never repeat the

@@ -90,6 +90,15 @@ TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
     EXPECT_EQ(read_file("P"), "new");
     EXPECT_TRUE(write_file_replacing("Q", "", 0));
     EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
+
+    // One its owner made read-only is kept as it is, and the reason says so.
+    fs::permissions("P", fs::perms::owner_read | fs::perms::group_read);
+    std::string reason;
+    EXPECT_FALSE(write_file_replacing("P", "newer", 5, &reason));
+    EXPECT_EQ(reason, "the file is read-only");
+    EXPECT_EQ(read_file("P"), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
+    fs::permissions("P", fs::perms::owner_all);
 }
 
 // Links planted at the names a write will try (and at the old fixed name

@@ -241,6 +241,12 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
         {"a write error over an existing file (its replacing agreed)",
          [] { test::write_file("OLD.dat", "the old file"); }, "OLD.dat",
          "Cannot save OLD.dat: write error: File too large"},
+        {"a file the player made read-only",
+         [] {
+             test::write_file("RDO.dat", "kept as it is");
+             fs::permissions("RDO.dat", fs::perms::owner_read);
+         },
+         "RDO.dat", "Cannot save RDO.dat: the file is read-only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

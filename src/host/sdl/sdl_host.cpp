@@ -17,6 +17,7 @@
 
 #include "host/keymap.h"
 #include "host/mouse_driver.h"
+#include "system/screenshot.h"
 
 namespace bh {
 
@@ -256,16 +257,9 @@ bool SdlHost::write_screenshot(const std::string& path) {
 }
 
 void SdlHost::screenshot_key() {
-    for (int n = 1; n < 10000; ++n) {
-        char name[40];
-        std::snprintf(name, sizeof name, "barrelhaven-%04d.png", n);
-        // Any name taken (a dangling link too) is passed over.
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
-        if (!write_screenshot(name))
-            std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\"\n", name);
-        return;
-    }
+    take_numbered_screenshot([this](const std::string& name, std::string* reason) {
+        return write_frame_png(name, frame_, frame_w_, frame_h_, reason);
+    });
 }
 
 void SdlHost::toggle_fullscreen() {
