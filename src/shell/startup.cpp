@@ -60,6 +60,7 @@ void open_screen() {
 // once in a message, when the program next waits.
 void install_player_controls() {
     recorder_install();
+    control_hooks().window_close = &window_close_request;
     notice_set_shower(&message_box);
 }
 

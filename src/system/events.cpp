@@ -176,8 +176,10 @@ int take_one(int mask) {
         case EV_KEY: {
             const int code = static_cast<std::uint16_t>(e.what);
             ControlHooks& h = control_hooks();
+            // A close request is the machine's, not the game's input: it is
+            // never recorded.
             if (recording() && code != KEY_CTRL_R && code != KEY_CTRL_P && code != KEY_CTRL_C &&
-                code != KEY_CTRL_N && h.record_event)
+                code != KEY_CTRL_N && code != KEY_WINDOW_CLOSE && h.record_event)
                 h.record_event(e);
             if (code == KEY_CTRL_R) {
                 if (h.record_toggle) h.record_toggle();
@@ -189,6 +191,9 @@ int take_one(int mask) {
                 if (h.record_note) h.record_note();
             } else if (code == KEY_CTRL_X) {
                 fatal_error("\nEnd %s\n", PROGRAM_NAME);
+            } else if (code == KEY_WINDOW_CLOSE) {
+                if (!h.window_close) fatal_error("\nEnd %s\n", PROGRAM_NAME);
+                h.window_close();
             } else if (code == KEY_CTRL_L) {
                 if (h.log_entry) h.log_entry();
             } else if (mask & EV_KEY) {

@@ -270,10 +270,10 @@ void SdlHost::toggle_fullscreen() {
 
 void SdlHost::push_key(std::uint16_t code) {
     if (code == 0) return;
-    // A full BIOS buffer loses the key, as the PC did; Ctrl-X from closing the
-    // window must never be lost, so it makes room.
+    // A full BIOS buffer loses the key, as the PC did; Ctrl-X and the window's
+    // close request must never be lost, so they make room.
     if (keys_.size() >= KEY_BUFFER) {
-        if (code != BIOS_CTRL_X) return;
+        if (code != BIOS_CTRL_X && code != BIOS_WINDOW_CLOSE) return;
         keys_.pop_back();
     }
     keys_.push_back(code);
@@ -289,7 +289,7 @@ void SdlHost::mouse_event(int condition, int wx, int wy, int rel_x, int rel_y) {
 void SdlHost::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            push_key(BIOS_CTRL_X);  // closing the window is Ctrl-X
+            push_key(BIOS_WINDOW_CLOSE);  // asks first, as Quit does
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
