@@ -39,6 +39,9 @@ enum Rule : int {
     RULE_TRENDS_ENTRY,
     // The Operating Plan menu offers Advisor.
     RULE_ADVISOR_ENTRY,
+    // Load Old shows its list a page at a time, with rows for the pages
+    // before and after, when more files are there than one page holds.
+    RULE_LOAD_OLD_PAGES,
     RULE_COUNT
 };
 
@@ -50,7 +53,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 1;
+inline constexpr int RULES_NEWEST = 4;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -64,6 +67,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_AUTOSAVE_ENTRY, 1, "Options > Autosave"},
     {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
     {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
+    {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
 };
 
 // Whether the rule is on under the rules version in force.

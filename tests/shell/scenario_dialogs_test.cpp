@@ -302,11 +302,11 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         for (int i = 23; i >= 0; --i)
             write_scenario("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     };
-    std::vector<std::string> first23;
-    for (int i = 0; i < 23; ++i)
-        first23.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+    std::vector<std::string> all24;
+    for (int i = 0; i < 24; ++i)
+        all24.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     const Case cases[] = {
-        {"24 files: the first 23 by name", many, first23},
+        {"24 files: every one, by name", many, all24},
         {"barhav.dat in any case is never listed",
          [] {
              write_scenario("barhav.dat");
@@ -361,6 +361,41 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         for (const ScenarioFileEntry& e : scenario_file_list()) got.push_back(e.file);
         EXPECT_EQ(got, c.listed);
     }
+}
+
+// More files than a page holds: a page of them with rows for the pages
+// before and after, every file reached; under the rules before pages the
+// list is the first 23, as then.
+TEST_F(ScenarioDialogs, LoadOldShowsManyFilesAPageAtATime) {
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        write_scenario(name + ".dat", name);
+    }
+    write_scenario("autosave.dat", "the autosave");
+    ASSERT_EQ(load_old_page_rows(), 23);
+    all_saved();
+    int looks = 0;
+    watcher() = [&] {
+        // The first look, and the last (the second page, its autosave chosen).
+        if (top_is("Load Old")) shoot(looks++ == 0 ? "load_old_page1.png" : "load_old_page2.png");
+    };
+    open_load_old();
+    // The second page: the row for the page after is the last, below f20 and
+    // the row for the page before.
+    for (int i = 0; i < 22; ++i) key(KEY_DOWN_);
+    key(KEY_ENTER_);
+    // On it, the tenth row: the autosave, after f21 to f29.
+    for (int i = 0; i < 9; ++i) key(KEY_DOWN_);
+    key(KEY_ENTER_);
+    run();
+    watcher() = nullptr;
+    EXPECT_STREQ(the_refinery()->scenario_summary, "the autosave") << "on the second page";
+
+    set_rules_version(1);
+    EXPECT_EQ(scenario_file_list().size(), 23u);
+    set_rules_version(RULES_NEWEST);
+    EXPECT_EQ(scenario_file_list().size(), 31u);
+    EXPECT_EQ(scenario_file_list().back().file, "autosave.dat");
 }
 
 // Save As names its file as a case-blind system would: the start-up name in
