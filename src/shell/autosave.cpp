@@ -202,6 +202,11 @@ void autosave_hold() {
     g_auto.held = true;
 }
 
+void autosave_page_hidden() {
+    if (!menu_settings().autosave || !the_refinery() || is_playing() || g_auto.held) return;
+    autosave_and_note();
+}
+
 bool autosave_offer_newer(const std::string& loaded_file) {
     const std::vector<std::string> autosaves = autosave_files_newest_first();
     if (autosaves.empty()) return false;

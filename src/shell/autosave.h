@@ -61,6 +61,11 @@ inline constexpr int AUTOSAVE_SPACING_TICKS = 364;
 // autosave is AUTOSAVE_SPACING_TICKS ticks old, the scenario is saved.
 void autosave_after_tick();
 
+// The browser hides or leaves the page (a tab switched away, closed or
+// reloaded): saves now when autosave is on, as at midnight (a failure is told
+// once); nothing while a recording plays.
+void autosave_page_hidden();
+
 // On the way out (a shutdown hook): saves when autosave is on. A failure is
 // told on standard error, since no screen is left to tell it on.
 void autosave_at_exit();

@@ -61,6 +61,7 @@ void open_screen() {
 void install_player_controls() {
     recorder_install();
     control_hooks().window_close = &window_close_request;
+    control_hooks().page_hidden = &autosave_page_hidden;
     notice_set_shower(&message_box);
 }
 

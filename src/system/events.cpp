@@ -179,7 +179,8 @@ int take_one(int mask) {
             // A close request is the machine's, not the game's input: it is
             // never recorded.
             if (recording() && code != KEY_CTRL_R && code != KEY_CTRL_P && code != KEY_CTRL_C &&
-                code != KEY_CTRL_N && code != KEY_WINDOW_CLOSE && h.record_event)
+                code != KEY_CTRL_N && code != KEY_WINDOW_CLOSE && code != KEY_PAGE_HIDDEN &&
+                h.record_event)
                 h.record_event(e);
             if (code == KEY_CTRL_R) {
                 if (h.record_toggle) h.record_toggle();
@@ -191,6 +192,8 @@ int take_one(int mask) {
                 if (h.record_note) h.record_note();
             } else if (code == KEY_CTRL_X) {
                 fatal_error("\nEnd %s\n", PROGRAM_NAME);
+            } else if (code == KEY_PAGE_HIDDEN) {
+                if (h.page_hidden) h.page_hidden();
             } else if (code == KEY_WINDOW_CLOSE) {
                 if (!h.window_close) fatal_error("\nEnd %s\n", PROGRAM_NAME);
                 h.window_close();
@@ -298,11 +301,17 @@ int peek_event(int mask) {
 
 int event_pending(int mask) {
     set_switches(mask);
-    if (playing() && g_read == g_write && control_hooks().playback_feed)
-        control_hooks().playback_feed();
-    for (int i = g_read; i != g_write; i = next(i))
-        if (g_ring[i].kind & mask) return 1;
-    return 0;
+    auto any = [&] {
+        for (int i = g_read; i != g_write; i = next(i))
+            if (g_ring[i].kind & mask) return true;
+        return false;
+    };
+    if (any()) return 1;
+    // Every queued entry was looked at and none is wanted (a key queued while
+    // an arrow is held for the mouse's release): playback feeds the next, as
+    // the player's mouse would post it behind them.
+    if (playing() && control_hooks().playback_feed) control_hooks().playback_feed();
+    return any() ? 1 : 0;
 }
 
 void idle_once() {

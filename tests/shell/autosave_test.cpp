@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "host/keymap.h"
 #include "menu_fixture.h"
 #include "sim/date_text.h"
 #include "sim/history.h"
+#include "support/recording_writer.h"
 #include "system/notice.h"
 
 namespace bh {
@@ -338,6 +340,36 @@ TEST_F(Autosave, StartUpOffersNewerPlayBack) {
     EXPECT_FALSE(autosave_offer_newer(DEFAULT_SCENARIO_FILE));
     EXPECT_FALSE(machine.script_empty()) << "nothing was asked";
     run();
+}
+
+// The browser hiding or leaving the page saves at once (the page may not
+// come back), unless autosave is off or a recording plays; the request is
+// never recorded.
+TEST_F(Autosave, TheBrowserHidingThePageSavesNow) {
+    control_hooks().page_hidden = &autosave_page_hidden;
+    play_until(3600);
+    menu_settings().autosave = 0;
+    machine.push_key(BIOS_PAGE_HIDDEN);
+    run();
+    EXPECT_FALSE(fs::exists(AUTOSAVE_FILE)) << "off";
+    menu_settings().autosave = 1;
+    test::write_file("p.rec", test::RecordingBytes().key('x', 0).key('y', 400).bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    machine.push_key(BIOS_PAGE_HIDDEN);
+    machine.push_ticks(3);
+    run();
+    EXPECT_FALSE(fs::exists(AUTOSAVE_FILE)) << "a recording plays";
+    stop_playback();
+
+    key(18);  // Ctrl-R
+    type("hide");
+    key(KEY_ENTER_);
+    machine.push_key(BIOS_PAGE_HIDDEN);
+    key(18);
+    run();
+    EXPECT_EQ(header_of(AUTOSAVE_FILE), autosave_summary());
+    EXPECT_FALSE(fs::exists("hide.rec")) << "nothing of it recorded: no file";
+    control_hooks().page_hidden = nullptr;
 }
 
 // Options > Autosave lists On and Off, marked by the setting.

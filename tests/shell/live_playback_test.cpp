@@ -139,5 +139,35 @@ TEST_F(LiveAndPlayedBack, AWheelNotchInsideADialogPlaysOn) {
     EXPECT_TRUE(std::filesystem::exists(DEFAULT_SCENARIO_FILE)) << "played back to its end";
 }
 
+// A key pressed while a scroll arrow is held: the arrow's loop waits for the
+// mouse alone, and the playback feeds the release behind the key as the
+// player's mouse posted it (it used to stop there for good).
+TEST_F(LiveAndPlayedBack, AKeyWhileAnArrowIsHeldPlaysOn) {
+    sim_clock().clock_paused = 1;
+    key(18);
+    type("arrow");
+    key(test::KEY_ENTER_);
+    // The edit view's right arrow, at the end of its bottom scroll bar.
+    machine.push_mouse(MC_MOVED, 0, 580, 440);
+    machine.push_mouse(MC_LEFT_PRESSED, 1, 580, 440);
+    machine.push_ticks(3);
+    key('a');
+    machine.push_ticks(3);
+    machine.push_mouse(MC_LEFT_RELEASED, 0, 580, 440);
+    key(18);
+    const Seen start = seen();
+    run();
+    ASSERT_GT(seen().x, start.x) << "live, the arrow scrolled";
+
+    views_rebuild();
+    win_to_front(edit_view);
+    ASSERT_TRUE(start_playback("arrow.rec"));
+    int turns = 0;
+    while (is_playing() && ++turns < 100000) main_loop_turn();
+    EXPECT_FALSE(is_playing()) << "the playback stopped advancing";
+    // How far a held arrow repeats follows the host's pace, live and played.
+    EXPECT_GT(seen().x, start.x) << "played back, the arrow scrolled";
+}
+
 }  // namespace
 }  // namespace bh
