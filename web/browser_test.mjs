@@ -296,10 +296,43 @@ try {
   await save();
   const failed = await page.evaluate(() => { const s = document.getElementById('status'); return { text: s.textContent, bad: s.className }; });
   check('a failed store is reported on the page', failed.bad === 'bad' && /could not be stored/.test(failed.text), failed.text);
+  // Then the newest scenario can be kept as a download, and one taken back.
+  const offered = await page.evaluate(() => ({ keep: !!document.getElementById('keep'), take: !!document.getElementById('take') }));
+  check('a refused store offers the scenario as a download and takes one back', offered.keep && offered.take,
+        JSON.stringify(offered));
+  const download = page.waitForEvent('download', { timeout: 10000 });
+  await page.click('#keep');
+  const kept = await download;
+  check('the download is the newest scenario', /\.dat$/.test(kept.suggestedFilename()), kept.suggestedFilename());
+  const upload = path.join(work, 'UPLOAD.dat');
+  fs.writeFileSync(upload, fs.readFileSync(await kept.path()));
+  await page.setInputFiles('#take', upload);
+  await page.waitForFunction(() => FS.readdir('/save').includes('UPLOAD.dat'), null, { timeout: 10000 });
+  check('an uploaded scenario is among the player\'s files', true);
   await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
   await save();
-  const healed = await page.evaluate(() => ({ text: document.getElementById('status').textContent, error: Module.bh.state.syncError }));
-  check('the next good store clears the report', healed.text === '' && healed.error === '', healed.text);
+  const healed = await page.evaluate(() => ({ text: document.getElementById('status').textContent, error: Module.bh.state.syncError,
+                                              offer: !!document.getElementById('keep') }));
+  check('the next good store clears the report', healed.text === '' && healed.error === '' && !healed.offer, healed.text);
+
+  // Play the page kept when it went out of sight comes back after a reload:
+  // start-up offers the autosave, newer than barhav.dat, before it plays on.
+  await page.waitForTimeout(12000);  // more than a simulated hour at Normal
+  const before = await canvas('before_hidden');
+  const syncs = await page.evaluate(() => Module.bh.state.syncs);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => FS.readdir('/save').some((f) => /^autosave\d?\.dat$/.test(f)) && Module.bh.state.syncs > n,
+                             syncs, { timeout: 20000 });
+  await open('?arg=--no-title');
+  await page.waitForTimeout(1500);
+  const offer = await canvas('offer_after_reload');
+  await page.screenshot({ path: path.join(shots, 'page_offer_after_reload.png') });
+  const dq = difference(offer, before, [40, 176, 610, 300]);
+  check('after a reload the page offers the play it kept when hidden', dq > 0.3,
+        `${(100 * dq).toFixed(2)} % of the question's place changed`);
 
   // When the program has to stop, the page says why.
   await page.goto(base + '?arg=--no-title&arg=--open-unit&arg=Nope');
