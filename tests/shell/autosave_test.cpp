@@ -323,6 +323,11 @@ TEST_F(Autosave, StartUpOffersNewerPlayBack) {
         EXPECT_EQ(scenario_bytes().substr(SCENARIO_IMAGE_OFFSET),
                   (c.carried_on ? six_years : loaded).substr(SCENARIO_IMAGE_OFFSET));
         EXPECT_EQ(sim_clock().sim_seconds, c.carried_on ? then : 0);
+        if (c.carried_on) {
+            win_invalidate(screen_window);
+            win_update();
+            shoot("autosave_carried_on.png");
+        }
     }
     char date[DATE_TEXT_BYTES];
     sim_clock().sim_seconds = then;
