@@ -334,6 +334,32 @@ try {
   check('after a reload the page offers the play it kept when hidden', dq > 0.3,
         `${(100 * dq).toFixed(2)} % of the question's place changed`);
 
+  // Shown in another site's frame (localhost is another origin than
+  // 127.0.0.1), a click on the picture gives the game the keys.
+  fs.writeFileSync(path.join(site, 'frame.html'),
+    `<!doctype html><body style="margin:0"><iframe id="f" width="700" height="560" ` +
+    `src="http://localhost:${port}/barrelhaven.html?arg=--no-title"></iframe></body>`);
+  await page.goto(`http://127.0.0.1:${port}/frame.html`);
+  const frame = await (await page.waitForSelector('#f')).contentFrame();
+  await frame.waitForFunction(() => window.Module && Module.bh && Module.bh.state.firstFrameAt > 0, null, { timeout: 60000 });
+  await page.waitForTimeout(1000);
+  const fbox = await frame.locator('#screen').boundingBox();
+  // The keys start with the outer page, as after a click on its own text.
+  await page.mouse.click(10, 600);
+  await page.evaluate(() => document.body.focus());
+  // An empty place of the menu bar, right of its titles.
+  await page.mouse.click(fbox.x + 440.5 * fbox.width / 640, fbox.y + 8.5 * fbox.height / 480);
+  await page.waitForTimeout(300);
+  const focused = await frame.evaluate(() => document.hasFocus() && document.activeElement === document.getElementById('screen'));
+  await page.keyboard.press('Alt+o');
+  await page.waitForTimeout(700);
+  const furl = await frame.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const fbuf = Buffer.from(furl.slice(furl.indexOf(',') + 1), 'base64');
+  fs.writeFileSync(path.join(shots, 'framed_options.png'), fbuf);
+  const dframe = difference(readPng(fbuf), optionsRef, [56, 16, 200, 112]);
+  check('inside another site\'s frame a click gives the game the keys', focused && dframe < 0.03,
+        `focused ${focused}; ${(100 * dframe).toFixed(2)} % of the Options menu's pixels differ from the native game's`);
+
   // When the program has to stop, the page says why.
   await page.goto(base + '?arg=--no-title&arg=--open-unit&arg=Nope');
   await ended().catch(() => {});
