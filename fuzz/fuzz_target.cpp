@@ -5,6 +5,11 @@
 //   scenario  the scenario loader (check and load), then a few flow steps
 //   recording played back in a headless run of a few hundred ticks
 //   recparse  the recording parser alone (and the recording-name check)
+//   history   the history file beside a good scenario: parsed, loaded, and a
+//             history taken saved again and read back the same
+//   savepair  a scenario and its history together (a 4-byte length, the
+//             scenario's bytes, then the history's): loaded as a pair, and a
+//             pair loaded saved and loaded again as the same pair
 //   help      the help index and a topic's text, for several topics
 //   config, palette, wtiles (window tiles), ptiles (picture tiles), tilemap,
 //   title, font, sprites: the file replaced among good copies of the others,
@@ -26,34 +31,36 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "animation/anim_routines.h"
 #include "animation/animation.h"
+#include "base/safe_file.h"
 #include "gfx/assets.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "host/headless/headless_host.h"
-#include "record/oplog.h"
 #include "plan/reports.h"
-#include "base/safe_file.h"
+#include "record/oplog.h"
 #include "record/record_reader.h"
 #include "record/recorder.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
+#include "sim/default_refinery.h"
 #include "sim/flow_step.h"
-#include "sim/tanks.h"
-#include "unit_windows/unit_window.h"
+#include "sim/history.h"
 #include "sim/scenario_file.h"
+#include "sim/tanks.h"
 #include "store/store.h"
 #include "system/events.h"
 #include "ui/fields.h"
 #include "ui/help.h"
 #include "ui/popup.h"
 #include "ui/window.h"
+#include "unit_windows/unit_window.h"
 #include "views/views.h"
-#include "sim/default_refinery.h"
 
 #ifndef BH_FUZZ_TARGET
 #error "BH_FUZZ_TARGET names the reader to fuzz"
@@ -128,6 +135,8 @@ void run_game(StartOptions options) {
         run_program(options);
     } catch (const HostExit&) {
     }
+    // A playback that stopped advancing is a finding, as a crash is.
+    if (playback_stalled_at_exit()) std::abort();
     reset_program();
     set_host(nullptr);
     g_host.reset();
@@ -148,6 +157,71 @@ void fuzz_scenario(const std::uint8_t* data, std::size_t size) {
     } catch (const HostExit&) {
         // A loaded scenario the simulation cannot run stops with a message.
     }
+    new_scenario();
+}
+
+// A pair that loaded: saved under another name, it loads again with the
+// same history and clock. Anything else is a finding.
+void resave_and_check() {
+    const std::int64_t clock = sim_clock().sim_seconds;
+    const std::size_t hours = history().hourly().size(), days = history().daily().size();
+    std::string reason;
+    if (!obj_save_checked("again.dat", &reason)) std::abort();
+    if (obj_load_checked("again.dat", &reason) != 1) std::abort();
+    if (!history_take_load_problem().empty()) std::abort();  // its own pair refused
+    if (hours + days > 0 && (history().hourly().size() != hours ||
+                             history().daily().size() != days || sim_clock().sim_seconds != clock))
+        std::abort();
+}
+
+// The history beside a good scenario, or (savepair) a scenario with its own.
+void fuzz_history(const std::uint8_t* data, std::size_t size, bool with_scenario) {
+    static bool ready = false;
+    static std::string good;
+    if (!ready) {
+        fresh_host();
+        store_init();
+        good = scenario_bytes();
+        ready = true;
+    }
+    const std::span<const std::uint8_t> input(data, size);
+    std::span<const std::uint8_t> hst = input;
+    if (with_scenario) {
+        std::uint32_t length = 0;
+        if (size >= 4) std::memcpy(&length, data, 4);
+        const std::size_t scenario_size = std::min<std::size_t>(length, size >= 4 ? size - 4 : 0);
+        write_bytes("fuzz.dat", size >= 4 ? data + 4 : data, scenario_size);
+        hst = input.subspan(std::min(size, 4 + scenario_size));
+    } else {
+        write_bytes("fuzz.dat", reinterpret_cast<const std::uint8_t*>(good.data()), good.size());
+        // The parser alone, on a probe of its own.
+        History probe;
+        std::int64_t clock = 0;
+        std::optional<std::uint64_t> sum;
+        if (probe.from_bytes(hst, clock, nullptr, &sum)) {
+            const std::vector<std::uint8_t> again = probe.to_bytes(clock, sum.value_or(0));
+            History second;
+            std::int64_t clock2 = 0;
+            if (!second.from_bytes(again, clock2, nullptr) || clock2 != clock ||
+                second.hourly().size() != probe.hourly().size() ||
+                second.daily().size() != probe.daily().size())
+                std::abort();
+        }
+    }
+    write_bytes("fuzz.hst", hst.data(), hst.size());
+    std::string reason;
+    try {
+        if (obj_load_checked("fuzz.dat", &reason) == 1) {
+            history_take_load_problem();
+            resave_and_check();
+            for (int i = 0; i < 3; ++i) flow_step(180);
+        }
+    } catch (const HostExit&) {
+        // A loaded scenario the simulation cannot run stops with a message.
+    }
+    for (const char* f : {"fuzz.hst.bad", "again.dat", "again.hst"}) std::remove(f);
+    for (int n = 2; n < 100; ++n) std::remove(("fuzz.hst.bad" + std::to_string(n)).c_str());
+    history().clear();
     new_scenario();
 }
 
@@ -266,6 +340,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (TARGET == "scenario") {
         fuzz_scenario(data, size);
+    } else if (TARGET == "history" || TARGET == "savepair") {
+        fuzz_history(data, size, TARGET == "savepair");
     } else if (TARGET == "help") {
         fuzz_help(data, size);
     } else if (TARGET == "recparse") {

@@ -21,7 +21,7 @@ one() {  # one TARGET FILE [PREFIX_BYTE]
     cp "$2" "$corpus/$1/$name"
   fi
 }
-"$build/fuzz_corpus_writer" "$corpus/scenario" >/dev/null
+"$build/fuzz_corpus_writer" "$corpus/scenario" "$corpus" >/dev/null
 for r in "$root"/tests/replays/*.rec; do one recording "$r"; done
 one help "$data/barhav.hlp"
 # The asset targets take a first byte that picks the file within the family.

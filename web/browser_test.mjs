@@ -296,10 +296,69 @@ try {
   await save();
   const failed = await page.evaluate(() => { const s = document.getElementById('status'); return { text: s.textContent, bad: s.className }; });
   check('a failed store is reported on the page', failed.bad === 'bad' && /could not be stored/.test(failed.text), failed.text);
+  // Then the newest scenario can be kept as a download, and one taken back.
+  const offered = await page.evaluate(() => ({ keep: !!document.getElementById('keep'), take: !!document.getElementById('take') }));
+  check('a refused store offers the scenario as a download and takes one back', offered.keep && offered.take,
+        JSON.stringify(offered));
+  const download = page.waitForEvent('download', { timeout: 10000 });
+  await page.click('#keep');
+  const kept = await download;
+  check('the download is the newest scenario', /\.dat$/.test(kept.suggestedFilename()), kept.suggestedFilename());
+  const upload = path.join(work, 'UPLOAD.dat');
+  fs.writeFileSync(upload, fs.readFileSync(await kept.path()));
+  await page.setInputFiles('#take', upload);
+  await page.waitForFunction(() => FS.readdir('/save').includes('UPLOAD.dat'), null, { timeout: 10000 });
+  check('an uploaded scenario is among the player\'s files', true);
   await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
   await save();
-  const healed = await page.evaluate(() => ({ text: document.getElementById('status').textContent, error: Module.bh.state.syncError }));
-  check('the next good store clears the report', healed.text === '' && healed.error === '', healed.text);
+  const healed = await page.evaluate(() => ({ text: document.getElementById('status').textContent, error: Module.bh.state.syncError,
+                                              offer: !!document.getElementById('keep') }));
+  check('the next good store clears the report', healed.text === '' && healed.error === '' && !healed.offer, healed.text);
+
+  // Play the page kept when it went out of sight comes back after a reload:
+  // start-up offers the autosave, newer than barhav.dat, before it plays on.
+  await page.waitForTimeout(12000);  // more than a simulated hour at Normal
+  const before = await canvas('before_hidden');
+  const syncs = await page.evaluate(() => Module.bh.state.syncs);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => FS.readdir('/save').some((f) => /^autosave\d?\.dat$/.test(f)) && Module.bh.state.syncs > n,
+                             syncs, { timeout: 20000 });
+  await open('?arg=--no-title');
+  await page.waitForTimeout(1500);
+  const offer = await canvas('offer_after_reload');
+  await page.screenshot({ path: path.join(shots, 'page_offer_after_reload.png') });
+  const dq = difference(offer, before, [40, 176, 610, 300]);
+  check('after a reload the page offers the play it kept when hidden', dq > 0.3,
+        `${(100 * dq).toFixed(2)} % of the question's place changed`);
+
+  // Shown in another site's frame (localhost is another origin than
+  // 127.0.0.1), a click on the picture gives the game the keys.
+  fs.writeFileSync(path.join(site, 'frame.html'),
+    `<!doctype html><body style="margin:0"><iframe id="f" width="700" height="560" ` +
+    `src="http://localhost:${port}/barrelhaven.html?arg=--no-title"></iframe></body>`);
+  await page.goto(`http://127.0.0.1:${port}/frame.html`);
+  const frame = await (await page.waitForSelector('#f')).contentFrame();
+  await frame.waitForFunction(() => window.Module && Module.bh && Module.bh.state.firstFrameAt > 0, null, { timeout: 60000 });
+  await page.waitForTimeout(1000);
+  const fbox = await frame.locator('#screen').boundingBox();
+  // The keys start with the outer page, as after a click on its own text.
+  await page.mouse.click(10, 600);
+  await page.evaluate(() => document.body.focus());
+  // An empty place of the menu bar, right of its titles.
+  await page.mouse.click(fbox.x + 440.5 * fbox.width / 640, fbox.y + 8.5 * fbox.height / 480);
+  await page.waitForTimeout(300);
+  const focused = await frame.evaluate(() => document.hasFocus() && document.activeElement === document.getElementById('screen'));
+  await page.keyboard.press('Alt+o');
+  await page.waitForTimeout(700);
+  const furl = await frame.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const fbuf = Buffer.from(furl.slice(furl.indexOf(',') + 1), 'base64');
+  fs.writeFileSync(path.join(shots, 'framed_options.png'), fbuf);
+  const dframe = difference(readPng(fbuf), optionsRef, [56, 16, 200, 112]);
+  check('inside another site\'s frame a click gives the game the keys', focused && dframe < 0.03,
+        `focused ${focused}; ${(100 * dframe).toFixed(2)} % of the Options menu's pixels differ from the native game's`);
 
   // When the program has to stop, the page says why.
   await page.goto(base + '?arg=--no-title&arg=--open-unit&arg=Nope');

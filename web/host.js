@@ -163,8 +163,17 @@ Module.bh = (function () {
     if (state.ended) return;
     const p = position(e);
     let cond = 1;
-    if (e.type === 'mousedown') { cond = DOWN[e.button] || 0; wakeSound(); }
-    else if (e.type === 'mouseup') cond = UP[e.button] || 0;
+    if (e.type === 'mousedown') {
+        cond = DOWN[e.button] || 0;
+        wakeSound();
+        // The default of the press is prevented below, which would also keep
+        // the page of another site's frame from ever getting the keys: take
+        // the focus by hand.
+        const c = canvas();
+        if (document.activeElement !== c) c.focus({preventScroll: true});
+        window.focus();
+    } else if (e.type === 'mouseup')
+        cond = UP[e.button] || 0;
     if (!cond) return;
     if (e.type !== 'mousemove') e.preventDefault();
     queue([2, cond, buttonsOf(e), p[0], p[1]]);
@@ -204,17 +213,88 @@ Module.bh = (function () {
       syncing = false;
       if (err) {
         state.syncError = String(err && (err.message || err.errno || err));
-        status('Your files could not be stored in this browser (' + state.syncError +
-               '): a reload would lose what you saved since.', true);
+        refused(
+            'Your files could not be stored in this browser (' + state.syncError +
+            '): a reload would lose what you saved since. Keep a scenario here:');
         console.error('barrelhaven: storing the player\'s files failed', err);
       } else {
         state.syncs++;
-        if (state.syncError) { state.syncError = ''; status(''); }
+        if (state.syncError) {
+            state.syncError = '';
+            status('');
+            for (const id of ['keep', 'take']) {
+                const el = document.getElementById(id);
+                if (el) el.remove();
+            }
+        }
       }
       if (syncAgain) { syncAgain = false; scheduleSync(); }
       if (typeof done === 'function') done(err);
     });
   }
+  // When the browser will not keep the files, the player can still keep a
+  // scenario: the newest one written is offered as a download, and one
+  // downloaded before is taken back (it is then in Load Old's list).
+  function newestScenario() {
+      let best = null, bestAt = -1;
+      for (const name of FS.readdir(SAVE_DIR)) {
+          if (!/\.dat$/i.test(name)) continue;
+          const at = FS.stat(SAVE_DIR + '/' + name).mtime.getTime();
+          if (at > bestAt) {
+              best = name;
+              bestAt = at;
+          }
+      }
+      return best;
+  }
+  function offerFiles() {
+      const bar = document.getElementById('bar');
+      if (!bar || document.getElementById('keep')) return;
+      const keep = document.createElement('button');
+      keep.id = 'keep';
+      keep.textContent = 'Download the newest scenario';
+      keep.addEventListener('click', function() {
+          const name = newestScenario();
+          if (!name) {
+              status('No scenario has been saved yet.', true);
+              return;
+          }
+          const url = URL.createObjectURL(new Blob([FS.readFile(SAVE_DIR + '/' + name)]));
+          const a = document.createElement('a');
+          a.href = url;
+          a.download = name;
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
+      });
+      const take = document.createElement('input');
+      take.id = 'take';
+      take.type = 'file';
+      take.accept = '.dat';
+      take.title = 'Load a downloaded scenario back (then File > Load Old)';
+      take.addEventListener('change', function() {
+          const f = take.files && take.files[0];
+          if (!f) return;
+          // A plain name of the player's folder, as Save As would give it.
+          const name = f.name.replace(/[^A-Za-z0-9_.-]/g, '_');
+          if (!/^[A-Za-z0-9_-]+\.dat$/i.test(name)) {
+              status(f.name + ' is no scenario file name.', true);
+              return;
+          }
+          f.arrayBuffer().then(function(b) {
+              FS.writeFile(SAVE_DIR + '/' + name, new Uint8Array(b));
+              status(name + ' is in your files: File > Load Old lists it.', false);
+          });
+      });
+      bar.appendChild(keep);
+      bar.appendChild(take);
+  }
+  function refused(text) {
+      status(text, true);
+      offerFiles();
+  }
+
   function watchFiles() {
     const close = FS.close, rename = FS.rename, unlink = FS.unlink;
     FS.close = function (stream) {
@@ -254,14 +334,18 @@ Module.bh = (function () {
     FS.mount(IDBFS, {}, SAVE_DIR);
     FS.chdir(SAVE_DIR);
     addRunDependency('bh-save');
-    FS.syncfs(true, function (err) {
-      if (err) status('Your saved files could not be read from this browser (' + err + ').', true);
-      fetchFiles(params.getAll('file')).catch(function (e) {
-        status('A file for this page could not be fetched: ' + e.message, true);
-      }).then(function () {
-        watchFiles();
-        removeRunDependency('bh-save');
-      });
+    FS.syncfs(true, function(err) {
+        if (err)
+            refused(
+                'Your saved files could not be read from this browser (' + err +
+                '). Keep a scenario here:');
+        fetchFiles(params.getAll('file'))
+            .catch(function(
+                e) { status('A file for this page could not be fetched: ' + e.message, true); })
+            .then(function() {
+                watchFiles();
+                removeRunDependency('bh-save');
+            });
     });
   }
 
@@ -288,6 +372,16 @@ Module.bh = (function () {
     c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     c.addEventListener('wheel', onWheel, { passive: false });
     window.addEventListener('resize', layout);
+    // A tab switched away, closed or reloaded: the program autosaves now
+    // (the page may never come back), and the files go to the store.
+    function hidden() {
+        if (state.ended) return;
+        queue([4, 0, 0, 0, 0]);
+    }
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') hidden();
+    });
+    window.addEventListener('pagehide', hidden);
     layout();
   }
 

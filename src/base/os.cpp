@@ -42,7 +42,8 @@ int open_wide(const std::string& path, int flags) {
 }  // namespace
 #endif
 
-bool entry_at(const std::string& path, Entry& kind, bool* mine, std::uint64_t* size) {
+bool entry_at(const std::string& path, Entry& kind, bool* mine, std::uint64_t* size,
+              bool* read_only) {
 #ifdef _WIN32
     // A reparse point (a link or a junction) is not a plain file.
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -50,6 +51,7 @@ bool entry_at(const std::string& path, Entry& kind, bool* mine, std::uint64_t* s
     const DWORD attributes = found ? data.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
     if (mine) *mine = true;
     if (size) *size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    if (read_only) *read_only = found && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD e = GetLastError();
         if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
@@ -73,6 +75,7 @@ bool entry_at(const std::string& path, Entry& kind, bool* mine, std::uint64_t* s
     kind = S_ISREG(st.st_mode) ? Entry::Plain : Entry::Other;
     if (mine) *mine = st.st_uid == ::geteuid();
     if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    if (read_only) *read_only = (st.st_mode & S_IWUSR) == 0;
     return true;
 #endif
 }

@@ -21,9 +21,10 @@ enum class Entry {
 // Looks at `path`; false with errno set when it cannot be looked at (other
 // than for being missing). `mine` (when given) says whether the entry belongs
 // to the user the program runs as (always so on Windows); `size` (when given)
-// is a plain file's length.
+// is a plain file's length; `read_only` (when given) whether its owner made it
+// read-only (the owner's write permission, the read-only attribute).
 bool entry_at(const std::string& path, Entry& kind, bool* mine = nullptr,
-              std::uint64_t* size = nullptr);
+              std::uint64_t* size = nullptr, bool* read_only = nullptr);
 
 // Creates `path` for writing, failing (errno EEXIST) when anything already
 // has the name; a link there is never followed.

@@ -21,6 +21,7 @@ constexpr const char* TEMP_MARK = ".tmp-";
 // Reasons say what failed and why, never the file's name: the caller's
 // message names the file.
 constexpr const char* NOT_PLAIN = "not a regular file";
+constexpr const char* READ_ONLY = "the file is read-only";
 
 std::string because(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
@@ -58,13 +59,20 @@ std::string folder_of(const std::string& path) {
 // (a link is not, whatever it points at).
 bool replaceable(const std::string& path, std::string* reason) {
     os::Entry kind;
-    if (!os::entry_at(path, kind)) {
+    bool read_only = false;
+    if (!os::entry_at(path, kind, nullptr, nullptr, &read_only)) {
         set(reason, because("cannot create file", errno));
         return false;
     }
     if (kind == os::Entry::Missing) return true;
     if (kind != os::Entry::Plain) {
         set(reason, NOT_PLAIN);
+        return false;
+    }
+    // A file its owner made read-only is one they mean to keep as it is
+    // (renaming over it would work, the folder being writable).
+    if (read_only) {
+        set(reason, READ_ONLY);
         return false;
     }
     return true;
@@ -105,8 +113,26 @@ void set_temporary_seed(std::uint64_t seed) {
     g_seed_set = true;
 }
 
-bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
-                          std::string* reason) {
+namespace {
+
+FileStepHook g_step_hook = nullptr;
+
+// Whether the test hook fails this step; the step then fails with EIO.
+bool step_fails(FileStep step, const std::string& target) {
+    if (!g_step_hook || !g_step_hook(step, target)) return false;
+    errno = EIO;
+    return true;
+}
+
+}  // namespace
+
+void set_file_step_hook(FileStepHook hook) {
+    g_step_hook = hook;
+}
+
+bool PendingFile::write(const std::string& path, const void* data, std::size_t size,
+                        std::string* reason) {
+    abandon();
     if (path.empty()) {
         set(reason, "no file name");
         return false;
@@ -117,6 +143,10 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
     int fd = -1;
     for (unsigned attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; ++attempt) {
         temp = temporary_name(path, seed, attempt);
+        if (step_fails(FileStep::Create, path)) {
+            set(reason, because("cannot create file", errno));
+            return false;
+        }
         // Created here and now, or not at all: whatever already has the name
         // (a file, a link, a pipe) is left alone and another name is tried.
         fd = os::create_new(temp);
@@ -129,8 +159,19 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
         set(reason, "cannot create file: no free temporary name");
         return false;
     }
-    bool ok = write_all(fd, data, size, reason);
-    if (ok && !os::flush(fd)) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    bool ok = true;
+    for (std::size_t at = 0; ok && (at < size || at == 0); at += WRITE_PIECE) {
+        const std::size_t n = std::min(WRITE_PIECE, size - at);
+        if (step_fails(FileStep::Write, path)) {
+            set(reason, because("write error", errno));
+            ok = false;
+        } else {
+            ok = write_all(fd, bytes + at, n, reason);
+        }
+        if (size == 0) break;
+    }
+    if (ok && (step_fails(FileStep::Flush, path) || !os::flush(fd))) {
         set(reason, because("write error", errno));
         ok = false;
     }
@@ -138,19 +179,46 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
         set(reason, because("write error", errno));
         ok = false;
     }
-    // Looked at again just before the rename: a pipe or device put there
-    // while we wrote is not replaced either.
-    if (ok && !replaceable(path, reason)) ok = false;
-    if (ok && !os::replace(temp, path)) {
-        set(reason, because("write error", errno));
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    os::flush_folder(folder_of(path));  // the rename itself on disk
+    path_ = path;
+    temp_ = temp;
     return true;
+}
+
+bool PendingFile::commit(std::string* reason) {
+    if (temp_.empty()) {
+        set(reason, "nothing was written");
+        return false;
+    }
+    // Looked at again just before the rename: a pipe or device put there
+    // while we wrote is not replaced either.
+    bool ok = replaceable(path_, reason);
+    if (ok &&
+        (step_fails(FileStep::Rename, path_) || !os::replace(temp_, path_))) {
+        set(reason, because("write error", errno));
+        ok = false;
+    }
+    if (!ok) {
+        abandon();
+        return false;
+    }
+    temp_.clear();
+    os::flush_folder(folder_of(path_));  // the rename itself on disk
+    return true;
+}
+
+void PendingFile::abandon() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
+                          std::string* reason) {
+    PendingFile file;
+    return file.write(path, data, size, reason) && file.commit(reason);
 }
 
 int remove_stale_temporaries(const std::string& folder) {
@@ -161,6 +229,9 @@ int remove_stale_temporaries(const std::string& folder) {
         const std::string name = entry->d_name;
         const long pid = temporary_owner(name);
         if (pid <= 0 || pid == os::process_id()) continue;
+        // Only the temporaries of our own files: another program may use the
+        // same shape of name for its own (an editor's "thesis.odt.tmp-...").
+        if (!is_own_temporary_target(name.substr(0, name.rfind(TEMP_MARK)))) continue;
         // A process of that number still runs: it may be writing right now.
         if (os::process_runs(pid)) continue;
         const std::string path = folder == "." ? name : folder + "/" + name;
@@ -319,15 +390,37 @@ bool plain_name_ok(const std::string& name) {
 }
 
 const char* const GAME_FILE_NAMES[] = {
-    "barhav.cfg",  "barhav.pal",  "barhav.ttl",  "barhav.til",  "barhav.fnt", "barhav4.til",
-    "barhav16.til", "barhav.tbl", "bhchop.spr",  "bhchop4.spr", "bhtruck.spr", "barhav.hlp",
-    "barhav.dat",  "barhav.log",  "barhav.bak",  "db.log",
+    "barhav.cfg",
+    "barhav.pal",
+    "barhav.ttl",
+    "barhav.til",
+    "barhav.fnt",
+    "barhav4.til",
+    "barhav16.til",
+    "barhav.tbl",
+    "bhchop.spr",
+    "bhchop4.spr",
+    "bhtruck.spr",
+    "barhav.hlp",
+    "barhav.dat",
+    "barhav.log",
+    "barhav.bak",
+    "db.log",
+    // The shipped recording: a recording of that name would take its place.
+    "tour.rec",
 };
 const std::size_t GAME_FILE_NAME_COUNT = std::size(GAME_FILE_NAMES);
 
 bool is_game_file_name(const std::string& name) {
     return std::any_of(std::begin(GAME_FILE_NAMES), std::end(GAME_FILE_NAMES),
                        [&](const char* game) { return same_ignoring_case(name, game); });
+}
+
+bool is_own_temporary_target(const std::string& target) {
+    if (is_game_file_name(target)) return true;
+    for (const char* tail : {".dat", ".hst", ".png"})
+        if (target.size() > std::strlen(tail) && ends_with_ignoring_case(target, tail)) return true;
+    return false;
 }
 
 }  // namespace bh

@@ -23,13 +23,46 @@ namespace bh {
 
 // Writes `size` bytes to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`. Refuses a `path` that exists and is not a plain file
-// (a link, a pipe, a device, a folder). On any failure the temporary file is
+// (a link, a pipe, a device, a folder), or is a plain file its owner made
+// read-only ("the file is read-only"). On any failure the temporary file is
 // removed, `path` is left exactly as it was, the answer is false and `reason`
 // (when given) says why: "not a regular file", "cannot create file: ..." or
 // "write error: ...", with the system's own words. Reasons never repeat the
 // file's name; the caller's message says it.
 bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
                           std::string* reason = nullptr);
+
+// A whole file written in two steps, for files that must change together (a
+// scenario and its history): write() puts the bytes in a temporary file beside
+// `path`, flushed to disk and closed; commit() renames it over `path`. Until
+// then `path` is untouched, and a pending file never committed is removed
+// (abandon, or the destructor). Refusals and reasons as write_file_replacing's.
+class PendingFile {
+   public:
+    PendingFile() = default;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() { abandon(); }
+
+    bool write(const std::string& path, const void* data, std::size_t size,
+               std::string* reason = nullptr);
+    bool commit(std::string* reason = nullptr);
+    void abandon();
+
+   private:
+    std::string path_;
+    std::string temp_;
+};
+
+// The steps of a whole-file write, for tests that stop or fail the Nth one.
+enum class FileStep { Create, Write, Flush, Rename };
+// Called before every step of every whole-file write (a write of more than
+// WRITE_PIECE bytes takes several Write steps); answering true makes the step
+// fail as the system would (EIO). A test that stops the process inside the
+// hook sees what a kill at that moment leaves. Null (the default): no hook.
+using FileStepHook = bool (*)(FileStep step, const std::string& target);
+void set_file_step_hook(FileStepHook hook);
+inline constexpr std::size_t WRITE_PIECE = 256 * 1024;
 
 // The temporary name for `target` at the given attempt: the target's name, then
 // ".tmp-", the process id and eight hexadecimal digits drawn from `seed` and
@@ -43,8 +76,10 @@ void set_temporary_seed(std::uint64_t seed);
 inline constexpr unsigned TEMPORARY_ATTEMPTS = 64;
 
 // Removes the leftovers of killed writes in `folder`: plain files of ours whose
-// name has the temporary shape and whose process no longer runs. Answers how
-// many were removed.
+// name has the temporary shape, is the temporary of a file the game writes
+// (see is_own_temporary_target) and whose process no longer runs. Another
+// program's temporary of the same shape is left alone. Answers how many were
+// removed.
 int remove_stale_temporaries(const std::string& folder = ".");
 
 // ---- Files kept open for writing --------------------------------------------------------
@@ -118,5 +153,8 @@ extern const char* const GAME_FILE_NAMES[];
 extern const std::size_t GAME_FILE_NAME_COUNT;
 // Whether `name` is one of them (letter case ignored).
 bool is_game_file_name(const std::string& name);
+// Whether `target` is a file the game writes whole through a temporary: a
+// game file, a scenario (".dat"), a history (".hst") or a picture (".png").
+bool is_own_temporary_target(const std::string& target);
 
 }  // namespace bh

@@ -49,6 +49,14 @@ struct KeyPress {
 // monkey run type.
 inline constexpr std::uint16_t BIOS_CTRL_X = 0x2D18;
 
+// Not a key of any keyboard: the window's close button (or the desktop asking
+// the program to end), which asks first as Quit does.
+inline constexpr std::uint16_t BIOS_WINDOW_CLOSE = 0xFE00;
+
+// Not a key either: the browser is about to hide or leave the page, whose
+// work autosave keeps now (the page may not come back).
+inline constexpr std::uint16_t BIOS_PAGE_HIDDEN = 0xFD00;
+
 // The BIOS key code for a press, or 0 when the BIOS would deliver nothing.
 std::uint16_t bios_key_code(const KeyPress& press);
 

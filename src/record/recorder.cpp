@@ -100,6 +100,7 @@ constexpr int MAX_RELEASES_PER_TICK = 64;
 
 Recording g_rec;
 Playback g_play;
+bool g_stalled_at_exit = false;
 // A recorder dialog (a file-name prompt, the overwrite question, the note
 // entry and its placing) is open: the control keys must not open another,
 // and no notice covers it.
@@ -600,7 +601,21 @@ void recorder_install() {
     shutdown_hooks().recorder_close = &recorder_shutdown;
 }
 
+bool playback_stalled() {
+    return g_play.file && g_play.on && !g_play.staged && play_elapsed() > PLAYBACK_STALL_TICKS;
+}
+
+bool playback_stalled_at_exit() {
+    return g_stalled_at_exit;
+}
+
 void recorder_shutdown() {
+    // A playback that stopped advancing is a fault of the program, not of
+    // the recording: said where a soak or a fuzz run sees it.
+    g_stalled_at_exit = playback_stalled();
+    if (g_stalled_at_exit)
+        std::fprintf(stderr, "barrelhaven: the playback of %s stopped advancing %llu ticks ago\n",
+                     g_play.name.c_str(), static_cast<unsigned long long>(play_elapsed()));
     close_recording();
     g_play.reader.reset();
     g_play.file.reset();
@@ -608,6 +623,7 @@ void recorder_shutdown() {
 }
 
 void recorder_reset() {
+    g_stalled_at_exit = false;
     close_recording();
     g_play = Playback{};
     rules_reset();

@@ -58,6 +58,14 @@ int playback_feed();
 // Ctrl-N while recording: type a note and place it on the screen.
 void record_note();
 
+// Whether a playback has stopped advancing: nothing was fed for
+// PLAYBACK_STALL_TICKS ticks although no record waits for its time (a wait
+// that never lets playback feed). The way out tells it on standard error, and
+// playback_stalled_at_exit() says so afterwards (fuzz targets, soak runs).
+inline constexpr int PLAYBACK_STALL_TICKS = 364;
+bool playback_stalled();
+bool playback_stalled_at_exit();
+
 // The window that shows notes during playback (null when none plays).
 Window* playback_note_window();
 

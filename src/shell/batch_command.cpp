@@ -1,5 +1,6 @@
 #include "shell/batch_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -609,6 +610,12 @@ int run_batch(int argc, char** argv) {
             std::fprintf(stderr, "barrelhaven: cannot load %s: %s\n", scenario, reason.c_str());
             return 2;
         }
+        // A history that could not be taken: the run starts from today's
+        // date, and says so.
+        if (std::string told = history_take_load_problem(); !told.empty()) {
+            std::replace(told.begin(), told.end(), '\n', ' ');
+            std::fprintf(stderr, "barrelhaven: %s\n", told.c_str());
+        }
     } else {
         new_scenario();
     }
@@ -650,9 +657,16 @@ int run_batch(int argc, char** argv) {
         remove_stale_temporaries(slash == std::string::npos ? "."
                                  : slash == 0              ? "/"
                                                            : target.substr(0, slash));
-        std::string reason;
-        if (!obj_save_checked(save, &reason)) {
+        std::string reason, history_problem;
+        if (!obj_save_checked(save, &reason, &history_problem)) {
             std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n", save, reason.c_str());
+            return 2;
+        }
+        // A file asked for that is not written is a failed run, the history
+        // of the save included.
+        if (!history_problem.empty()) {
+            std::fprintf(stderr, "barrelhaven: cannot save %s: %s\n",
+                         history_file_name(save).c_str(), history_problem.c_str());
             return 2;
         }
     }

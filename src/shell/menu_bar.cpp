@@ -178,6 +178,10 @@ void set_pause(int paused) {
 
 // ---- Commands --------------------------------------------------------------------
 
+// Quit's question, which closing the window asks too.
+constexpr const char* QUIT_QUESTION = "Quit without saving it?";
+constexpr const char* QUIT_BUTTON = "Quit";
+
 void file_menu() {
     const bool recording = is_recording();
     const bool playing = is_playing();
@@ -225,7 +229,7 @@ void file_menu() {
             start_playback(nullptr);
             break;
         case FILE_QUIT:
-            if (!may_discard_scenario("Quit without saving it?", "Quit")) break;
+            if (!may_discard_scenario(QUIT_QUESTION, QUIT_BUTTON)) break;
             fatal_error("\nEnd Barrelhaven\n");
         default:
             break;
@@ -553,6 +557,20 @@ void save_scenario() {
         scenario_mark_saved();
     else
         message_box("Cannot save " + std::string(DEFAULT_SCENARIO_FILE) + ": " + reason);
+}
+
+void window_close_request() {
+    // A second request while the question is up means it.
+    static bool asking = false;
+    if (asking) fatal_error("\nEnd Barrelhaven\n");
+    // With autosave on, the way out keeps the work in an autosave.
+    if (!menu_settings().autosave) {
+        asking = true;
+        const bool go = may_discard_scenario(QUIT_QUESTION, QUIT_BUTTON);
+        asking = false;
+        if (!go) return;
+    }
+    fatal_error("\nEnd Barrelhaven\n");
 }
 
 }  // namespace bh

@@ -18,6 +18,11 @@ void menu_defaults();
 // The clock moved on: the date and time on the bar are redrawn.
 void menu_bar_clock_changed();
 
+// The window's close request: ends the game, asking first as Quit does when
+// autosave is off and the refinery changed since it was saved; a second
+// request while it asks ends it.
+void window_close_request();
+
 // The About window, modal.
 void about_box();
 

@@ -11,6 +11,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "shell/autosave.h"
+#include "sim/history.h"
 #include "sim/model.h"
 #include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
@@ -224,14 +225,38 @@ constexpr const char* LOAD_OLD_HEADING = "File Name    Short Scenario Descriptio
 constexpr const char* NO_FILES = "No Files To Load";
 constexpr int LIST_X = 32, LIST_Y = 48;
 
+constexpr const char* EARLIER_PAGE = "            Earlier files";
+constexpr const char* LATER_PAGE = "            Later files";
+
 struct LoadOld {
     std::vector<ScenarioFileEntry> entries;
     std::vector<PopupItem> items;
     char no_files[LOAD_OLD_TEXT_BYTES] = {};
     bool listed = false;  // the list ran (it runs once, while the window is first drawn)
     int choice = -1;
+    // In pages: the files of each page, then a row for the page before and
+    // one for the page after.
+    bool paged = false;
+    int per_page = 0;
+    int page = 0;
+    char earlier[LOAD_OLD_TEXT_BYTES] = {};
+    char later[LOAD_OLD_TEXT_BYTES] = {};
 };
 LoadOld* g_load = nullptr;
+
+// The list rows of the page shown now.
+void fill_page(LoadOld& s) {
+    s.items.clear();
+    const int from = s.page * s.per_page;
+    const int to = std::min<int>(from + s.per_page, static_cast<int>(s.entries.size()));
+    for (int i = from; i < to; ++i)
+        s.items.push_back(PopupItem{s.entries[static_cast<std::size_t>(i)].text, 0});
+    // The page rows stand where they stood on a full page.
+    for (int i = to - from; i < s.per_page; ++i) s.items.push_back(PopupItem{s.no_files, 1});
+    s.items.push_back(PopupItem{s.earlier, static_cast<std::int16_t>(s.page == 0)});
+    s.items.push_back(
+        PopupItem{s.later, static_cast<std::int16_t>(to >= static_cast<int>(s.entries.size()))});
+}
 
 int load_old_handler(Window* w, int message, int a, int b) {
     LoadOld& s = *g_load;
@@ -247,8 +272,17 @@ int load_old_handler(Window* w, int message, int a, int b) {
             if (s.listed) return 0;
             s.listed = true;
             // The list waits for its answer while the dialog is being drawn.
-            s.choice = popup_list(w, LIST_X, LIST_Y, -1, s.items.data(),
-                                  static_cast<int>(s.items.size()), 8, 8);
+            for (;;) {
+                s.choice = popup_list(w, LIST_X, LIST_Y, -1, s.items.data(),
+                                      static_cast<int>(s.items.size()), 8, 8);
+                if (!s.paged || s.choice < s.per_page) break;
+                // A page row: the list of that page in its place.
+                s.page += s.choice == s.per_page ? -1 : 1;
+                fill_page(s);
+                draw_box(w, 16, 16, c.width - 16, c.height - 16, 12);
+                draw_text(w, 32, 32, LOAD_OLD_HEADING, 0);
+            }
+            if (s.paged && s.choice >= 0) s.choice += s.page * s.per_page;
             win_close(w);
             win_free_later(w);
             return 0;
@@ -300,8 +334,8 @@ bool scenario_name_ok(const char* name, std::string* trimmed, std::string* probl
         if (problem) *problem = BAD_NAME;
         return false;
     }
-    // The next autosave would write over it.
-    if (same_ignoring_case(s + ".dat", AUTOSAVE_FILE)) {
+    // An autosave would write over it.
+    if (is_autosave_file(s + ".dat")) {
         if (problem) *problem = AUTOSAVE_NAME;
         return false;
     }
@@ -342,15 +376,17 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    // The autosave comes after the player's own scenarios, so that their
-    // places in the list are what they were before there was one.
-    std::stable_partition(names.begin(), names.end(), [](const std::string& n) {
-        return !same_ignoring_case(n, AUTOSAVE_FILE);
-    });
+    // The autosaves come after the player's own scenarios, so that their
+    // places in the list are what they were before there was one; the
+    // newest first.
+    std::erase_if(names, [](const std::string& n) { return is_autosave_file(n); });
+    for (const std::string& a : autosave_files_newest_first()) names.push_back(a);
 
     std::vector<ScenarioFileEntry> out;
+    // Before pages, the list ended at what the screen held.
+    const std::size_t most = rule_on(RULE_LOAD_OLD_PAGES) ? names.size() : LOAD_OLD_MAX_FILES;
     for (const std::string& name : names) {
-        if (out.size() >= LOAD_OLD_MAX_FILES) break;
+        if (out.size() >= most) break;
         // The magic and the start of the short description, no more; a name
         // that became a pipe since the folder was listed is refused, not waited on.
         std::vector<std::uint8_t> head;
@@ -375,18 +411,33 @@ std::vector<ScenarioFileEntry> scenario_file_list() {
     return out;
 }
 
+int load_old_page_rows() {
+    // The frame's title and box take five rows besides the list.
+    return std::clamp(screen_height / 16 - 6, 5, LOAD_OLD_MAX_FILES);
+}
+
 void load_old_dialog() {
     LoadOld state;
     state.entries = scenario_file_list();
-    for (const ScenarioFileEntry& e : state.entries) state.items.push_back(PopupItem{e.text, 0});
+    const int rows = load_old_page_rows();
+    if (rule_on(RULE_LOAD_OLD_PAGES) && static_cast<int>(state.entries.size()) > rows) {
+        state.paged = true;
+        state.per_page = rows - 2;
+        std::snprintf(state.no_files, sizeof state.no_files, "%-62s", "");
+        std::snprintf(state.earlier, sizeof state.earlier, "%-62s", EARLIER_PAGE);
+        std::snprintf(state.later, sizeof state.later, "%-62s", LATER_PAGE);
+        fill_page(state);
+    } else {
+        for (const ScenarioFileEntry& e : state.entries)
+            state.items.push_back(PopupItem{e.text, 0});
+    }
     if (state.items.empty()) {
         std::snprintf(state.no_files, sizeof state.no_files, "%-62s", NO_FILES);
         state.items.push_back(PopupItem{state.no_files, 1});
     }
     g_load = &state;
     Window* w = win_create(WF_DIALOG, LOAD_OLD_TITLE, 12, &load_old_handler, 16, 64, 160, 288);
-    const int rows = static_cast<int>(state.items.size());
-    win_centre(w, LOAD_OLD_WIDTH, 16 * (rows + 5));
+    win_centre(w, LOAD_OLD_WIDTH, 16 * (static_cast<int>(state.items.size()) + 5));
     win_run_modal(w);
     g_load = nullptr;
 
@@ -402,6 +453,8 @@ void load_old_dialog() {
         return;
     }
     scenario_mark_saved();
+    // Its history could not be taken: the player hears why the date did not move.
+    if (const std::string told = history_take_load_problem(); !told.empty()) message_box(told);
     if (const RefineryRecord* r = the_refinery(); r && has_long_description(*r)) scenario_window();
 }
 

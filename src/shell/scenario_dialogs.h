@@ -49,8 +49,13 @@ struct ScenarioFileEntry {
 };
 // The scenario files of the current directory as Load Old lists them: names
 // ending in ".dat" (any case) except "barhav.dat", regular files that begin
-// with "OBJDAT", in name order with "autosave.dat" last, at most 23.
+// with "OBJDAT", in name order, then the autosaves newest first. Under the
+// rules before Load Old had pages the list shows the first 23; since, it
+// shows them a page at a time (load_old_page_rows), every one reachable.
 std::vector<ScenarioFileEntry> scenario_file_list();
 
+// The rows of a Load Old page on this screen (files and the two page rows):
+// 23 where the screen holds them, fewer on a 350-row screen.
+int load_old_page_rows();
 
 }  // namespace bh

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -59,6 +60,8 @@ void open_screen() {
 // once in a message, when the program next waits.
 void install_player_controls() {
     recorder_install();
+    control_hooks().window_close = &window_close_request;
+    control_hooks().page_hidden = &autosave_page_hidden;
     notice_set_shower(&message_box);
 }
 
@@ -108,9 +111,16 @@ void install_floors() {
 // and in the trace log at once, and on the screen later.
 StartupScenarioProblem load_start_scenario() {
     const StartupScenarioProblem problem = store_init(host().free_memory());
+    if (!problem.history.empty()) {
+        std::string line = problem.history;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        std::fprintf(stderr, "barrelhaven: %s\n", line.c_str());
+    }
     if (problem.reason.empty()) return problem;
-    const std::string kept = problem.kept_as.empty() ? "It could not be moved aside."
-                                                     : "It is kept as " + problem.kept_as + ".";
+    std::string kept = problem.kept_as.empty() ? "It could not be moved aside."
+                                               : "It is kept as " + problem.kept_as + ".";
+    if (!problem.history_kept_as.empty())
+        kept += " Its history is kept as " + problem.history_kept_as + ".";
     std::fprintf(stderr, "barrelhaven: cannot load %s: %s. %s The default refinery is used.\n",
                  DEFAULT_SCENARIO_FILE, problem.reason.c_str(), kept.c_str());
     trace_notice("cannot load %s: %s. %s\r\n", DEFAULT_SCENARIO_FILE, problem.reason.c_str(),
@@ -145,6 +155,10 @@ void set_defaults(const std::optional<std::uint32_t>& seed) {
 // message, and its first key or click must not go to it: then standard error
 // and the trace log have told it.
 void tell_scenario_problem(const StartupScenarioProblem& problem) {
+    if (problem.reason.empty()) {
+        if (!problem.history.empty()) message_box(problem.history);
+        return;
+    }
     const std::string kept =
         problem.kept_as.empty()
             ? "It could not be moved aside; Save overwrites it."
@@ -197,15 +211,24 @@ void run_program(const StartOptions& options) {
 
     // A maintainer's way in: a unit's window, named on the command line.
     if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
-    if (!scenario_problem.reason.empty() && !playback) tell_scenario_problem(scenario_problem);
+    if (!playback) tell_scenario_problem(scenario_problem);
+    // Play newer than the scenario just loaded, left by a session that ended
+    // without a Save, is offered back before anything can replace it. A
+    // recording played from the start was made without the question.
+    const bool carried_on = !playback && autosave_offer_newer(DEFAULT_SCENARIO_FILE);
     // A player's first start, with no scenario of their own and nothing
     // played back, shows how to begin.
-    if (options.first_start_note && first_start && !playback && options.open_unit.empty())
+    if (options.first_start_note && first_start && !playback && !carried_on &&
+        options.open_unit.empty())
         first_start_note_open();
     if (playback) play_from_start(play_file);
 
     for (;;) {
-        if (options.quit_after_playback && !is_playing()) fatal_error("\nEnd Barrelhaven\n");
+        if (options.quit_after_playback && !is_playing()) {
+            // A run that only played a recording leaves none of the player's files.
+            autosave_hold();
+            fatal_error("\nEnd Barrelhaven\n");
+        }
         main_loop_turn();
     }
 }

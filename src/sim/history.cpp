@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "base/safe_file.h"
 #include "sim/clock.h"
@@ -40,6 +41,8 @@ namespace {
 History g_history;
 // A failed history write is told once, until one succeeds again.
 constexpr const char* HISTORY_NOTICE = "history";
+// The message of the last refused history, until it is taken.
+std::string g_load_problem;
 bool g_sampling = true;
 
 constexpr std::int64_t SECONDS_PER_HOUR = 3600;
@@ -121,9 +124,11 @@ class Reader {
 constexpr std::size_t SAMPLE_BYTES = 8 + 8 * HS_COUNT;
 // Magic, series count, clock, two counts, the day being filled (day, count, sums).
 constexpr std::size_t HEADER_BYTES = 8 + 4 + 8 + 4 + 4 + 8 + 4 + 8 * HS_COUNT;
+constexpr std::size_t SCENARIO_SUM_BYTES = 8;
 constexpr std::size_t CHECKSUM_BYTES = 8;
 constexpr std::size_t MAX_FILE_BYTES =
-    HEADER_BYTES + SAMPLE_BYTES * (HISTORY_HOURLY_CAPACITY + HISTORY_DAILY_CAPACITY) + CHECKSUM_BYTES;
+    HEADER_BYTES + SAMPLE_BYTES * (HISTORY_HOURLY_CAPACITY + HISTORY_DAILY_CAPACITY) +
+    SCENARIO_SUM_BYTES + CHECKSUM_BYTES;
 
 bool all_finite(const HistorySample& s) {
     for (double d : s.values)
@@ -214,9 +219,11 @@ bool History::partial_day(HistorySample& out) const {
     return true;
 }
 
-std::vector<std::uint8_t> History::to_bytes(std::int64_t sim_seconds) const {
+std::vector<std::uint8_t> History::to_bytes(std::int64_t sim_seconds,
+                                            std::uint64_t scenario_sum) const {
     std::vector<std::uint8_t> out;
-    out.reserve(HEADER_BYTES + SAMPLE_BYTES * (hourly_.size() + daily_.size()) + CHECKSUM_BYTES);
+    out.reserve(HEADER_BYTES + SAMPLE_BYTES * (hourly_.size() + daily_.size()) +
+                SCENARIO_SUM_BYTES + CHECKSUM_BYTES);
     for (char c : HISTORY_MAGIC) out.push_back(static_cast<std::uint8_t>(c));
     put_u32(out, HS_COUNT);
     put_u64(out, static_cast<std::uint64_t>(sim_seconds));
@@ -227,20 +234,24 @@ std::vector<std::uint8_t> History::to_bytes(std::int64_t sim_seconds) const {
     for (double d : day_sums_) put_double(out, d);
     for (std::size_t i = 0; i < hourly_.size(); ++i) put_sample(out, hourly_.at(i));
     for (std::size_t i = 0; i < daily_.size(); ++i) put_sample(out, daily_.at(i));
+    put_u64(out, scenario_sum);
     put_u64(out, fnv1a(out));
     return out;
 }
 
 bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_seconds,
-                         std::string* reason) {
+                         std::string* reason, std::optional<std::uint64_t>* scenario_sum) {
     auto refuse = [&](const char* why) {
         if (reason) *reason = why;
         return false;
     };
-    if (bytes.size() < sizeof HISTORY_MAGIC ||
-        std::memcmp(bytes.data(), HISTORY_MAGIC, sizeof HISTORY_MAGIC) != 0)
+    if (bytes.size() < sizeof HISTORY_MAGIC) return refuse("not a history file");
+    const bool paired = std::memcmp(bytes.data(), HISTORY_MAGIC, sizeof HISTORY_MAGIC) == 0;
+    if (!paired && std::memcmp(bytes.data(), HISTORY_MAGIC_UNPAIRED, sizeof HISTORY_MAGIC) != 0)
         return refuse("not a history file");
-    if (bytes.size() < HEADER_BYTES + CHECKSUM_BYTES) return refuse("file ends inside its header");
+    const std::size_t pair_bytes = paired ? SCENARIO_SUM_BYTES : 0;
+    if (bytes.size() < HEADER_BYTES + pair_bytes + CHECKSUM_BYTES)
+        return refuse("file ends inside its header");
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - CHECKSUM_BYTES);
     Reader tail(bytes.last(CHECKSUM_BYTES));
     std::uint64_t sum = 0;
@@ -257,7 +268,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     r.u32(day_count);
     if (hours > HISTORY_HOURLY_CAPACITY || days > HISTORY_DAILY_CAPACITY)
         return refuse("more samples than a history holds");
-    if (r.left() != 8 * HS_COUNT + SAMPLE_BYTES * (static_cast<std::size_t>(hours) + days))
+    if (r.left() !=
+        8 * HS_COUNT + SAMPLE_BYTES * (static_cast<std::size_t>(hours) + days) + pair_bytes)
         return refuse("file length does not match its counts");
     if (fnv1a(body) != sum) return refuse("damaged history: checksum does not match");
     std::array<double, HS_COUNT> sums{};
@@ -265,6 +277,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     std::vector<HistorySample> hourly(hours), daily(days);
     for (HistorySample& s : hourly) r.sample(s);
     for (HistorySample& s : daily) r.sample(s);
+    std::uint64_t pair_sum = 0;
+    if (paired) r.u64(pair_sum);
 
     // Sound figures on a time line that only goes forward and ends no later
     // than the clock.
@@ -300,6 +314,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     ++generation_;
     loaded_clock_ = clock;
     sim_seconds = clock;
+    if (scenario_sum)
+        *scenario_sum = paired ? std::optional<std::uint64_t>(pair_sum) : std::nullopt;
     return true;
 }
 
@@ -352,21 +368,58 @@ std::string history_file_name(const std::string& scenario_file) {
     return scenario_file + ".hst";
 }
 
-bool history_save_beside(const std::string& scenario_file, std::string* reason) {
-    const std::string name = history_file_name(scenario_file);
-    const std::vector<std::uint8_t> bytes = g_history.to_bytes(sim_clock().sim_seconds);
-    std::string why;
-    if (write_file_replacing(name, bytes.data(), bytes.size(), &why)) {
-        notice_clear(HISTORY_NOTICE);
-        return true;
-    }
-    trace_notice("history %s not saved: %s\r\n", name.c_str(), why.c_str());
-    notice_post(HISTORY_NOTICE, "The history " + name + " was not saved: " + why);
-    if (reason) *reason = why;
-    return false;
+std::uint64_t scenario_checksum(std::span<const std::uint8_t> file_bytes) {
+    return fnv1a(file_bytes);
 }
 
-bool history_load_beside(const std::string& scenario_file) {
+std::vector<std::uint8_t> history_file_image(std::uint64_t scenario_sum) {
+    return g_history.to_bytes(sim_clock().sim_seconds, scenario_sum);
+}
+
+void history_write_told(const std::string& history_file, bool written, const std::string& why) {
+    if (written) {
+        notice_clear(HISTORY_NOTICE);
+        return;
+    }
+    trace_notice("history %s not saved: %s\r\n", history_file.c_str(), why.c_str());
+    notice_post(HISTORY_NOTICE, "The history " + history_file + " was not saved: " + why);
+}
+
+std::string history_keep_aside(const std::string& history_file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(history_file, ec))) return "";
+    for (int n = 1; n < 100; ++n) {
+        const std::string to = history_file + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+        if (fs::exists(fs::symlink_status(to, ec))) continue;
+        fs::rename(history_file, to, ec);
+        return ec ? "" : to;
+    }
+    return "";
+}
+
+std::optional<std::int64_t> history_saved_clock(const std::string& scenario_file) {
+    // Enough for any scenario the store holds, and one byte more.
+    constexpr std::size_t SCENARIO_LIMIT = 1u << 24;
+    std::vector<std::uint8_t> scenario, bytes;
+    if (!read_file_bounded(scenario_file, SCENARIO_LIMIT, scenario) ||
+        !read_file_bounded(history_file_name(scenario_file), MAX_FILE_BYTES, bytes))
+        return std::nullopt;
+    History probe;
+    std::int64_t clock = 0;
+    std::optional<std::uint64_t> pair_sum;
+    if (!probe.from_bytes(bytes, clock, nullptr, &pair_sum)) return std::nullopt;
+    if (pair_sum && *pair_sum != scenario_checksum(scenario)) return std::nullopt;
+    return clock;
+}
+
+std::string history_take_load_problem() {
+    std::string p;
+    p.swap(g_load_problem);
+    return p;
+}
+
+bool history_load_beside(const std::string& scenario_file, std::uint64_t scenario_sum) {
     g_history.clear();
     const std::string name = history_file_name(scenario_file);
     std::vector<std::uint8_t> bytes;
@@ -377,12 +430,25 @@ bool history_load_beside(const std::string& scenario_file) {
         return false;
     }
     std::int64_t clock = 0;
-    if (bytes.size() > MAX_FILE_BYTES) why = "file too long for a history";
-    else if (g_history.from_bytes(bytes, clock, &why)) {
-        history_restore_clock();
-        return true;
+    std::optional<std::uint64_t> pair_sum;
+    if (bytes.size() > MAX_FILE_BYTES) {
+        why = "file too long for a history";
+    } else if (g_history.from_bytes(bytes, clock, &why, &pair_sum)) {
+        if (!pair_sum || *pair_sum == scenario_sum) {
+            history_restore_clock();
+            return true;
+        }
+        // Sound, but written with other bytes than this scenario file holds.
+        g_history.clear();
+        why = "saved with another " + scenario_file;
     }
     trace_notice("history %s not loaded, starting an empty one: %s\r\n", name.c_str(), why.c_str());
+    const std::string kept = history_keep_aside(name);
+    const std::string base = scenario_file.substr(scenario_file.rfind('/') + 1);
+    g_load_problem = "The Trends history and the date of " + base + " could not be read.\n" +
+                     "The refinery carries on from today's date; " +
+                     (kept.empty() ? std::string("the next save replaces it")
+                                   : "kept as " + kept.substr(kept.rfind('/') + 1));
     return false;
 }
 

@@ -7,11 +7,18 @@
 // ever never holds more than that. The history is saved beside its scenario
 // ("NAME.hst" beside "NAME.dat") together with the simulated clock, so that a
 // loaded scenario carries on from the date it was saved at.
+//
+// A scenario and its history are one save: the history holds the checksum of
+// the bytes of the scenario file it was written with, and is taken only
+// beside that very file. A history beside another save of the same name (a
+// kill between the two files' renames, a scenario copied in by hand) or a
+// damaged one is kept aside and told, never used and never saved over.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,11 +97,14 @@ class History {
     // loaded from a file (or has been cleared since).
     std::int64_t loaded_clock() const { return loaded_clock_; }
 
-    // The file image (clock included) and reading it back; a refused image
-    // leaves the history as it was and says why.
-    std::vector<std::uint8_t> to_bytes(std::int64_t sim_seconds) const;
+    // The file image (clock and the checksum of its scenario file included)
+    // and reading it back; a refused image leaves the history as it was and
+    // says why. `scenario_sum`, when given, gets the scenario checksum the
+    // file holds, or stays empty for a file written before histories held one.
+    std::vector<std::uint8_t> to_bytes(std::int64_t sim_seconds,
+                                       std::uint64_t scenario_sum = 0) const;
     bool from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_seconds,
-                    std::string* reason);
+                    std::string* reason, std::optional<std::uint64_t>* scenario_sum = nullptr);
 
    private:
     SampleRing hourly_;
@@ -127,20 +137,46 @@ std::string history_csv(std::int64_t after_hour);
 // ".dat" (or added when it has no ".dat").
 std::string history_file_name(const std::string& scenario_file);
 
-inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '1'};
+inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '2'};
+// Histories written before they held their scenario's checksum: still read,
+// beside whatever scenario they stand.
+inline constexpr const char HISTORY_MAGIC_UNPAIRED[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '1'};
 
-// Writes the history and the clock beside the scenario file `scenario_file`,
-// the safe way. Saving a scenario calls it, and so should anything else that
-// writes a scenario file (autosave). False with a reason when it could not;
-// the player is told once, until a history write succeeds again.
-bool history_save_beside(const std::string& scenario_file, std::string* reason = nullptr);
+// The checksum a history keeps of its scenario file's bytes (64-bit FNV-1a).
+// A scenario file that matches the one its history holds is byte for byte
+// the file that was saved with it.
+std::uint64_t scenario_checksum(std::span<const std::uint8_t> file_bytes);
 
-// Reads the history beside `scenario_file`. When it is there and sound the
-// history takes its samples and the clock its date; otherwise the history is
-// empty, the clock stays where it is, a missing file is no problem and a
-// foreign or damaged one leaves a line in the trace log. Answers whether a
-// history was loaded.
-bool history_load_beside(const std::string& scenario_file);
+// The history file of the running history and clock, for the scenario file
+// whose checksum is `scenario_sum`.
+std::vector<std::uint8_t> history_file_image(std::uint64_t scenario_sum);
+
+// Says whether the history `history_file` was written: a failure is told once
+// (a notice, and the trace log), until a history write succeeds again.
+void history_write_told(const std::string& history_file, bool written, const std::string& why);
+
+// Reads the history beside `scenario_file`, whose bytes have the checksum
+// `scenario_sum`. When it is there, sound and written with that very file,
+// the history takes its samples and the clock its date. Otherwise the history
+// is empty and the clock stays where it is: a missing file is no problem; a
+// damaged one, or one written with another scenario file, is moved aside
+// (see history_keep_aside) and the player's message for it is kept for
+// history_take_load_problem. Answers whether a history was loaded.
+bool history_load_beside(const std::string& scenario_file, std::uint64_t scenario_sum);
+
+// The clock the history beside `scenario_file` was saved at, when that
+// history is sound and was saved with that very file; nothing otherwise.
+// Reads both files, changes nothing.
+std::optional<std::int64_t> history_saved_clock(const std::string& scenario_file);
+
+// The message of the last history refused by history_load_beside, once;
+// empty when none was refused since it was last taken.
+std::string history_take_load_problem();
+
+// Moves `history_file` out of the way of the next save, to the first free
+// name of "NAME.hst.bad", "NAME.hst.bad2", ... Answers the name it now has,
+// empty when there was nothing to move or it could not be moved.
+std::string history_keep_aside(const std::string& history_file);
 
 // Start-up sets the clock to its defaults after the scenario was loaded: this
 // puts it back to the date the loaded history was saved at, when there is one.

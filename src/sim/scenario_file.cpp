@@ -300,17 +300,30 @@ std::string scenario_bytes() {
     return out;
 }
 
-bool obj_save_checked(const char* name, std::string* reason) {
-    const std::string data = scenario_bytes();
+bool scenario_write_pair(const std::string& name, const std::string& bytes, std::string* reason,
+                         std::string* history_problem) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::uint64_t sum = scenario_checksum({data, bytes.size()});
+    // The scenario waits, written and flushed, while its history goes into
+    // place; only then is the scenario renamed over the old one. A kill
+    // between the two renames leaves the new history beside the old
+    // scenario, which the checksum refuses: never a mixed pair taken as one.
+    PendingFile scenario;
+    if (!scenario.write(name, bytes.data(), bytes.size(), reason)) return false;
+    const std::string history_name = history_file_name(name);
+    const std::vector<std::uint8_t> image = history_file_image(sum);
     std::string why;
-    if (write_file_replacing(name, data.data(), data.size(), &why)) {
-        // The history goes beside it; a history that cannot be written costs
-        // only the history (the trace log says why), never the scenario.
-        history_save_beside(name);
-        return true;
-    }
-    if (reason) *reason = why;
-    return false;
+    const bool history_written =
+        write_file_replacing(history_name, image.data(), image.size(), &why);
+    // A history that cannot be written costs only the history (its old file,
+    // if any, no longer matches and is refused when loaded), never the scenario.
+    history_write_told(history_name, history_written, why);
+    if (!history_written && history_problem) *history_problem = why;
+    return scenario.commit(reason);
+}
+
+bool obj_save_checked(const char* name, std::string* reason, std::string* history_problem) {
+    return scenario_write_pair(name, scenario_bytes(), reason, history_problem);
 }
 
 void obj_save(const char* name) {
@@ -350,6 +363,7 @@ int obj_load_checked(const char* name, std::string* reason) {
         slots[h.id] = static_cast<std::uint16_t>(at);
         at += HEADER_SIZE + h.size;
     }
+    const std::uint64_t sum = scenario_checksum(bytes);
     convert_image(image.data(), static_cast<std::uint32_t>(image.size()), 1, &slots);
     if (!store_replace_image(image)) return refuse("scenario too large for the store");
     store().the_refinery = Ref<RefineryRecord>{obj_find(ROOT_ID, OBJ_REFINERY)};
@@ -360,7 +374,7 @@ int obj_load_checked(const char* name, std::string* reason) {
         u->window = 0;
         u->window_open = 0;
     });
-    history_load_beside(name);
+    history_load_beside(name, sum);
     return 1;
 }
 
@@ -397,9 +411,14 @@ StartupScenarioProblem store_init(std::size_t free_memory) {
         new_scenario();
         return problem;
     }
-    if (obj_load_checked(DEFAULT_SCENARIO_FILE, &problem.reason) == 1) return {};
+    if (obj_load_checked(DEFAULT_SCENARIO_FILE, &problem.reason) == 1) {
+        problem.history = history_take_load_problem();
+        return problem;
+    }
     new_scenario();
     problem.kept_as = keep_damaged(DEFAULT_SCENARIO_FILE);
+    // Its history goes aside with it: the next Save would write over it.
+    problem.history_kept_as = history_keep_aside(history_file_name(DEFAULT_SCENARIO_FILE));
     return problem;
 }
 

@@ -28,6 +28,10 @@ inline constexpr const char* DAMAGED_SCENARIO_FILE = "barhav.bad";
 struct StartupScenarioProblem {
     std::string reason;   // why it was refused; empty when all went well
     std::string kept_as;  // the name it now has; empty when it could not be moved
+    std::string history_kept_as;  // where its history went; empty when it had none
+    // The scenario loaded but its history was refused: the player's message
+    // (see history_load_beside); empty when the history loaded or was missing.
+    std::string history;
 };
 
 // Allocates the store's block (checks first that `free_memory`, the bytes the
@@ -43,12 +47,25 @@ StartupScenarioProblem store_init(std::size_t free_memory = STORE_SIZE);
 // "Write error in obj_save filename=%s\n" (short write).
 void obj_save(const char* name);
 // The same without stopping: false and a reason when the file could not be
-// written (the old file, if any, is then unchanged).
-bool obj_save_checked(const char* name, std::string* reason);
+// written (the old file, if any, is then unchanged). The history goes beside
+// it as one save (see scenario_write_pair); `history_problem`, when given,
+// says why the history could not be written, and stays empty when it was.
+bool obj_save_checked(const char* name, std::string* reason,
+                      std::string* history_problem = nullptr);
+
+// Writes the scenario file `bytes` to `name` with the running history beside
+// it, as one save: the history, which holds the checksum of `bytes`, is put
+// in place first, then the scenario. A failed scenario write leaves both old
+// files as they were; a failed history write is told (once) and leaves the
+// scenario written. Reasons as obj_save_checked's.
+bool scenario_write_pair(const std::string& name, const std::string& bytes, std::string* reason,
+                         std::string* history_problem = nullptr);
 
 // Loads `name` into the store: 1 when loaded (and the root set), 0 otherwise.
 // A file that cannot be opened, is not a scenario or is damaged in any way is
-// refused and the store is left exactly as it was.
+// refused and the store is left exactly as it was. A loaded scenario takes
+// the history beside it only when it was saved with it (history_load_beside;
+// a refused one leaves its message for history_take_load_problem).
 int obj_load(const char* name);
 // The same, with the reason for a refusal.
 int obj_load_checked(const char* name, std::string* reason);

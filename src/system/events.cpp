@@ -113,7 +113,10 @@ void set_switches(int mask) {
 void wait_for_entry(const int& read, int mask) {
     for (;;) {
         poll_keyboard();
-        if (playing() && g_read == g_write && control_hooks().playback_feed)
+        // Playback feeds the next entry once this wait has seen every entry
+        // queued: a peek that passes over one its mask leaves (a wheel notch
+        // in a text field) waits for the next, as it would for the player's.
+        if (playing() && read == g_write && control_hooks().playback_feed)
             control_hooks().playback_feed();
         set_switches(mask);
         if (read != g_write) return;
@@ -173,8 +176,11 @@ int take_one(int mask) {
         case EV_KEY: {
             const int code = static_cast<std::uint16_t>(e.what);
             ControlHooks& h = control_hooks();
+            // A close request is the machine's, not the game's input: it is
+            // never recorded.
             if (recording() && code != KEY_CTRL_R && code != KEY_CTRL_P && code != KEY_CTRL_C &&
-                code != KEY_CTRL_N && h.record_event)
+                code != KEY_CTRL_N && code != KEY_WINDOW_CLOSE && code != KEY_PAGE_HIDDEN &&
+                h.record_event)
                 h.record_event(e);
             if (code == KEY_CTRL_R) {
                 if (h.record_toggle) h.record_toggle();
@@ -186,6 +192,11 @@ int take_one(int mask) {
                 if (h.record_note) h.record_note();
             } else if (code == KEY_CTRL_X) {
                 fatal_error("\nEnd %s\n", PROGRAM_NAME);
+            } else if (code == KEY_PAGE_HIDDEN) {
+                if (h.page_hidden) h.page_hidden();
+            } else if (code == KEY_WINDOW_CLOSE) {
+                if (!h.window_close) fatal_error("\nEnd %s\n", PROGRAM_NAME);
+                h.window_close();
             } else if (code == KEY_CTRL_L) {
                 if (h.log_entry) h.log_entry();
             } else if (mask & EV_KEY) {
@@ -290,11 +301,17 @@ int peek_event(int mask) {
 
 int event_pending(int mask) {
     set_switches(mask);
-    if (playing() && g_read == g_write && control_hooks().playback_feed)
-        control_hooks().playback_feed();
-    for (int i = g_read; i != g_write; i = next(i))
-        if (g_ring[i].kind & mask) return 1;
-    return 0;
+    auto any = [&] {
+        for (int i = g_read; i != g_write; i = next(i))
+            if (g_ring[i].kind & mask) return true;
+        return false;
+    };
+    if (any()) return 1;
+    // Every queued entry was looked at and none is wanted (a key queued while
+    // an arrow is held for the mouse's release): playback feeds the next, as
+    // the player's mouse would post it behind them.
+    if (playing() && control_hooks().playback_feed) control_hooks().playback_feed();
+    return any() ? 1 : 0;
 }
 
 void idle_once() {

@@ -130,6 +130,10 @@ struct ControlHooks {
     void (*playback_stop)() = nullptr;     // Ctrl-C during playback
     void (*record_note)() = nullptr;       // Ctrl-N while recording
     void (*log_entry)() = nullptr;         // Ctrl-L
+    // The window's close request; without one it ends the program as Ctrl-X.
+    void (*window_close)() = nullptr;
+    // The browser hides or leaves the page: the work is kept now.
+    void (*page_hidden)() = nullptr;
     void (*record_event)(const InputEvent&) = nullptr;
     // Playback feeder: posts the next recorded entry when its time has come;
     // answers whether it posted a mouse entry.

@@ -15,17 +15,20 @@ ShutdownHooks& shutdown_hooks() {
 void fatal_error_args(const char* format, std::span<const FmtArg> args) {
     // Put the machine back first, in the order that undoes start-up.
     ShutdownHooks& h = shutdown_hooks();
-    if (h.recorder_close) {
-        // Once only, even if closing the recording itself ends in an error.
-        void (*close_recording)() = h.recorder_close;
-        h.recorder_close = nullptr;
-        close_recording();
-    }
+    // The autosave first, while a playback still plays: its refinery is the
+    // recording's and is not saved. A fault while saving comes back here and
+    // still closes the recording.
     if (h.autosave) {
         // Once only: a fault while saving ends here the second time round.
         void (*save)() = h.autosave;
         h.autosave = nullptr;
         save();
+    }
+    if (h.recorder_close) {
+        // Once only, even if closing the recording itself ends in an error.
+        void (*close_recording)() = h.recorder_close;
+        h.recorder_close = nullptr;
+        close_recording();
     }
     if (h.sound_shutdown) h.sound_shutdown();
     if (h.timer_remove) h.timer_remove();

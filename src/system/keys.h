@@ -35,6 +35,10 @@ enum : int {
     KEY_INS = 0x5200,
     KEY_DEL = 0x5300,
     KEY_SHIFT_F10 = 0x5D00,
+    // The window's close request (no key of the keyboard has this code).
+    KEY_WINDOW_CLOSE = 0xFE00,
+    // The page of the browser version is hidden or left (no key has this code).
+    KEY_PAGE_HIDDEN = 0xFD00,
 };
 
 }  // namespace bh

@@ -43,6 +43,9 @@ enum Rule : int {
     // crude in the tank and both markets, and its window shows the market
     // and the figures behind the plan.
     RULE_ADVISOR_PLANS_CUTS,
+    // Load Old shows its list a page at a time, with rows for the pages
+    // before and after, when more files are there than one page holds.
+    RULE_LOAD_OLD_PAGES,
     RULE_COUNT
 };
 
@@ -54,7 +57,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 2;
+inline constexpr int RULES_NEWEST = 4;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -69,6 +72,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
     {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
     {RULE_ADVISOR_PLANS_CUTS, 2, "the Advisor plans cut points and both markets"},
+    {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -1,6 +1,7 @@
-// Autosave with the real executable, headless: an hour of play ended with
-// Ctrl-X is in autosave.dat, which the batch front end loads; Options >
-// Autosave > Off leaves no file.
+// Autosave with the real executable, headless: an hour of play (a recording,
+// then the game on its own to a tick limit) is in autosave.dat, which the
+// batch front end loads; Options > Autosave > Off leaves no file; a run that
+// ends while its recording plays writes none.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,17 +28,15 @@ std::string level_of(const std::string& json, const std::string& name) {
     return json.substr(from, json.find(',', from) - from);
 }
 
-// crude_feed_drag.rec sets the crude unit's feed to 60000 barrels a day; an
-// hour later Ctrl-X ends the game. autosave.dat says so and when, and holds
-// that hour: the crude tank has given 2500 barrels, and the batch run goes
-// on from there.
-TEST_F(AutosaveReplay, CtrlXAfterAnHourLeavesItForTheBatchRun) {
+// crude_feed_drag.rec sets the crude unit's feed to 60000 barrels a day; the
+// game runs on once it has played, and the tick limit at 190 ticks (1:00am)
+// ends it. autosave.dat says so and when, and holds that hour: the crude tank
+// has given 2500 barrels, and the batch run goes on from there.
+TEST_F(AutosaveReplay, AnHourAfterARecordingLeavesItForTheBatchRun) {
     use("crude_feed_drag.rec");
-    std::string rec = bh::test::read_file(dir / "crude_feed_drag.rec");
-    rec += bh::test::RecordingBytes().key(CTRL_X, 182).bytes();
-    bh::test::write_file(dir / "hour.rec", rec);
     const bh::test::RunResult r = bh::test::run_game(
-        "--headless --no-title --open-unit 'Crude Unit' -P hour.rec --screenshot shot.png");
+        "--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec --ticks 190 "
+        "--screenshot shot.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_FALSE(fs::exists(dir / "barhav.dat")) << "never over the player's file";
@@ -55,25 +54,49 @@ TEST_F(AutosaveReplay, CtrlXAfterAnHourLeavesItForTheBatchRun) {
     EXPECT_EQ(level_of(later.out, "Crude Tank"), "1245000");
 }
 
+// A recording's own Ctrl-X, a tick limit reached while it plays and the end
+// of a --quit-after-playback run write no autosave: the refinery is the
+// recording's, and the player's autosave stays as it was.
+TEST_F(AutosaveReplay, PlaybackWritesNone) {
+    use("crude_feed_drag.rec");
+    std::string rec = bh::test::read_file(dir / "crude_feed_drag.rec");
+    rec += bh::test::RecordingBytes().key(CTRL_X, 182).bytes();
+    bh::test::write_file(dir / "hour.rec", rec);
+    const std::string runs[] = {
+        "--headless --no-title --open-unit 'Crude Unit' -P hour.rec",
+        "--headless --no-title --open-unit 'Crude Unit' -P hour.rec --ticks 100",
+        "--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec "
+        "--quit-after-playback",
+    };
+    bh::test::write_file(dir / "autosave.dat", "the player's own");
+    for (const std::string& run : runs) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(bh::test::run_game(run).status, 1);
+        EXPECT_EQ(bh::test::read_file(dir / "autosave.dat"), "the player's own");
+        for (const char* other : {"autosave2.dat", "autosave3.dat", "autosave.hst", "barhav.dat"})
+            EXPECT_FALSE(fs::exists(dir / other)) << other;
+    }
+}
+
 // Options > Autosave > Off (the recording was made on a machine with sound,
-// so Sound is the first entry), then Ctrl-X: nothing is written.
+// so Sound is the first entry), then the tick limit: nothing is written.
 TEST_F(AutosaveReplay, OffLeavesNoFile) {
     bh::test::RecordingBytes rec;
     rec.rules(bh::rules_word({1, true}));
     rec.key(ALT_O, 5);
     for (int i = 0; i < 4; ++i) rec.key(DOWN, 2);
-    rec.key(ENTER, 2).key(DOWN, 2).key(ENTER, 2).key(CTRL_X, 5);
+    rec.key(ENTER, 2).key(DOWN, 2).key(ENTER, 2);
     bh::test::write_file(dir / "off.rec", rec.bytes());
     const bh::test::RunResult r =
-        bh::test::run_game("--headless --no-title -P off.rec --screenshot shot.png");
+        bh::test::run_game("--headless --no-title -P off.rec --ticks 60 --screenshot shot.png");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(dir / "autosave.dat"));
 
     // The same without the Off: the way out writes it.
     bh::test::RecordingBytes on;
-    on.rules(bh::rules_word({1, true})).key(CTRL_X, 5);
+    on.rules(bh::rules_word({1, true}));
     bh::test::write_file(dir / "on.rec", on.bytes());
-    bh::test::run_game("--headless --no-title -P on.rec --screenshot shot.png");
+    bh::test::run_game("--headless --no-title -P on.rec --ticks 60 --screenshot shot.png");
     EXPECT_TRUE(fs::exists(dir / "autosave.dat"));
 }
 
@@ -81,13 +104,13 @@ TEST_F(AutosaveReplay, OffLeavesNoFile) {
 // own, and loads it.
 TEST_F(AutosaveReplay, LoadOldListsAndLoadsIt) {
     use("crude_feed_drag.rec");
-    std::string rec = bh::test::read_file(dir / "crude_feed_drag.rec");
-    rec += bh::test::RecordingBytes().key(CTRL_X, 182).bytes();
-    bh::test::write_file(dir / "hour.rec", rec);
-    bh::test::run_game("--headless --no-title --open-unit 'Crude Unit' -P hour.rec");
+    bh::test::run_game(
+        "--headless --no-title --open-unit 'Crude Unit' -P crude_feed_drag.rec --ticks 190");
     ASSERT_TRUE(fs::exists(dir / "autosave.dat"));
-    // Every run writes it on its way out: the one of the hour is kept aside.
+    // Every run writes one on its way out: the one of the hour, with its
+    // history, is kept aside.
     fs::copy_file(dir / "autosave.dat", dir / "hour.keep");
+    fs::copy_file(dir / "autosave.hst", dir / "hour.keep.hst");
 
     // Paused (Alt-P), File > Load Old, the list's first entry, then File >
     // Save: barhav.dat holds what autosave.dat held.
@@ -108,7 +131,9 @@ TEST_F(AutosaveReplay, LoadOldListsAndLoadsIt) {
     bh::test::write_file(dir / "load.rec", load.bytes());
     // Removed first: GCC 12's copy_file cannot replace a file on Windows.
     fs::remove(dir / "autosave.dat");
+    fs::remove(dir / "autosave.hst");
     fs::copy_file(dir / "hour.keep", dir / "autosave.dat");
+    fs::copy_file(dir / "hour.keep.hst", dir / "autosave.hst");
     bh::test::run_game("--headless --no-title -P load.rec --quit-after-playback --ticks 200");
     ASSERT_TRUE(fs::exists(dir / "barhav.dat"));
     // The tanks as the hour left them.

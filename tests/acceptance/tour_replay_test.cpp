@@ -25,6 +25,11 @@ TEST_F(TourReplay, PlaysFromTheDataFilesToTheTrendsWindowAndSavesNothingOverTheP
     bh::unit_types_clear();
     const std::string saved = bh::test::read_file(dir / "barhav.dat");
     ASSERT_FALSE(std::filesystem::exists(dir / "tour.rec"));
+    // The player's autosave beside it: the tour passes a simulated midnight.
+    std::filesystem::copy_file(dir / "barhav.dat", dir / "autosave.dat");
+    std::filesystem::copy_file(dir / "barhav.hst", dir / "autosave.hst");
+    const std::string autosave = bh::test::read_file(dir / "autosave.dat");
+    const std::string autosave_history = bh::test::read_file(dir / "autosave.hst");
 
     // The data places as a player has them: here, then the game's own folder.
     const bh::test::RunResult r = bh::test::run_without_data_path(
@@ -33,6 +38,11 @@ TEST_F(TourReplay, PlaysFromTheDataFilesToTheTrendsWindowAndSavesNothingOverTheP
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
     EXPECT_EQ(bh::test::read_file(dir / "barhav.dat"), saved) << "the tour never saves over the player's file";
+    EXPECT_EQ(bh::test::read_file(dir / "autosave.dat"), autosave)
+        << "nor over the player's autosave";
+    EXPECT_EQ(bh::test::read_file(dir / "autosave.hst"), autosave_history);
+    for (const char* other : {"autosave2.dat", "autosave3.dat", "autosave2.hst", "autosave3.hst"})
+        EXPECT_FALSE(std::filesystem::exists(dir / other)) << other;
 
     // The Trends window, its content at (16, 96): "Margin" was clicked on and
     // shows, "Day" looks pressed and "Week" no longer does.

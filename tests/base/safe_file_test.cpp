@@ -15,6 +15,7 @@
 
 #include "gfx/assets.h"
 #include "record/oplog.h"
+#include "record/recorder.h"
 #include "sim/scenario_file.h"
 #include "support/file_nodes.h"
 #include "support/platform.h"
@@ -91,6 +92,15 @@ TEST_F(SafeFile, OnlyAPlainFileIsReplaced) {
     EXPECT_EQ(read_file("P"), "new");
     EXPECT_TRUE(write_file_replacing("Q", "", 0));
     EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
+
+    // One its owner made read-only is kept as it is, and the reason says so.
+    fs::permissions("P", fs::perms::owner_read | fs::perms::group_read);
+    std::string reason;
+    EXPECT_FALSE(write_file_replacing("P", "newer", 5, &reason));
+    EXPECT_EQ(reason, "the file is read-only");
+    EXPECT_EQ(read_file("P"), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
+    fs::permissions("P", fs::perms::owner_all);
 }
 
 // Links planted at the names a write will try (and at the old fixed name
@@ -139,15 +149,20 @@ TEST_F(SafeFile, LeftoversOfKilledWritesAreSwept) {
     write_file("barhav.dat.tmp-" + dead + "-0123ABCD", "x");      // another shape
     write_file("barhav.dat.tmp-" + dead + "-0123abc", "x");       // another shape
     write_file("victim", "keep me");
+    const std::string theirs = "thesis.odt.tmp-" + dead + "-0badf00d";  // another program's
+    write_file(theirs, "chapter 1");
     fs::create_symlink("victim", "link.dat.tmp-" + dead + "-00000000");  // no plain file
     fs::create_directory("dir.dat.tmp-" + dead + "-00000000");
     EXPECT_EQ(remove_stale_temporaries("."), 2);
     // In name order, whichever of the two process ids sorts first.
-    std::vector<std::string> kept{"barhav.dat.tmp", "barhav.dat.tmp-" + alive + "-0123abcd",
+    std::vector<std::string> kept{"barhav.dat.tmp",
+                                  "barhav.dat.tmp-" + alive + "-0123abcd",
                                   "barhav.dat.tmp-" + dead + "-0123ABCD",
                                   "barhav.dat.tmp-" + dead + "-0123abc",
                                   "dir.dat.tmp-" + dead + "-00000000",
-                                  "link.dat.tmp-" + dead + "-00000000", "victim"};
+                                  "link.dat.tmp-" + dead + "-00000000",
+                                  "victim",
+                                  theirs};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(names(), kept);
     EXPECT_EQ(read_file("victim"), "keep me");
@@ -249,6 +264,11 @@ TEST(PlainNames, TheGameFileNamesAreEveryFileTheGameUses) {
                                          &plant::SPRITE_TRUCK})
         EXPECT_TRUE(is_game_file_name(f->file)) << f->file;
     EXPECT_TRUE(is_game_file_name("BARHAV.FNT"));
+    EXPECT_TRUE(is_game_file_name("Tour.rec")) << "the shipped tour";
+    std::string problem;
+    EXPECT_FALSE(recording_file_name("tour", nullptr, &problem))
+        << "a recording may not take its place";
+    EXPECT_EQ(problem, "The game's own file tour.rec cannot take a recording.");
     EXPECT_FALSE(is_game_file_name("take.rec"));
     EXPECT_FALSE(is_game_file_name("barhav"));
 }

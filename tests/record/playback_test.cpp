@@ -48,6 +48,27 @@ TEST_F(Playback, EntriesComeWithTheirRecordedSpacing) {
     EXPECT_EQ(playback_note_window(), nullptr);
 }
 
+// Time that passes while nothing lets playback feed (a wait that never
+// looks at the recording) is a stall, told on the way out; a wait that
+// feeds ends it.
+TEST_F(Playback, APlaybackThatStopsAdvancingIsTold) {
+    write_file("p.rec", RecordingBytes().key('a', 0).key('b', 0).bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    for (int i = 0; i < PLAYBACK_STALL_TICKS; ++i) timer_tick_handler();
+    EXPECT_FALSE(playback_stalled()) << "not yet";
+    timer_tick_handler();
+    EXPECT_TRUE(playback_stalled());
+    EXPECT_EQ(wait_event(EV_KEY), EV_KEY);
+    EXPECT_FALSE(playback_stalled()) << "fed again";
+
+    for (int i = 0; i <= PLAYBACK_STALL_TICKS; ++i) timer_tick_handler();
+    testing::internal::CaptureStderr();
+    recorder_shutdown();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "barrelhaven: the playback of p.rec stopped advancing 365 ticks ago\n");
+    EXPECT_TRUE(playback_stalled_at_exit());
+}
+
 // While a recording plays, the game is as it was when the recording was
 // made: one that says nothing of its rules plays under the first ones and
 // sees no Sound entry, as then. Its timing is untouched; afterwards the rules
@@ -347,6 +368,9 @@ TEST_F(Playback, ARecordingPlaysUnderTheRulesItWasMadeUnder) {
              .key('b', 0)
              .bytes(),
          {RULES_NEWEST, RULES_FIRST}},
+        {"an earlier version's",
+         RecordingBytes().rules(rules_word({1, false})).key('a', 0).bytes(),
+         {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,6 +71,32 @@ TEST_F(Batch, AFileThatCannotBeSavedIsReportedWithStatus2) {
         << err;
 }
 
+// A history that cannot be written is a file asked for and not written, in
+// a run and in a plan alike; a history that cannot be taken is told.
+TEST_F(Batch, AHistoryNotWrittenOrNotTakenIsTold) {
+    std::filesystem::create_directory("x.hst");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--save", "x.dat"},
+          std::vector<std::string>{"--advise", "--save", "x.dat"}}) {
+        const auto [status, err] = batch(args);
+        EXPECT_NE(status, 0) << args[0];
+        EXPECT_NE(err.find("cannot save x.hst: not a regular file"), std::string::npos) << err;
+    }
+    std::filesystem::remove("x.hst");
+    ASSERT_EQ(batch({"--steps", "30", "--save", "x.dat"}).first, 0);
+    // Another save: the same plant with another short description.
+    std::string other = read_file("x.dat");
+    other[6] = 'Z';
+    write_file("y.dat", other);
+    std::filesystem::rename("x.hst", "y.hst");
+    const auto [status, err] = batch({"--scenario", "y.dat"});
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(err.find("The Trends history and the date of y.dat could not be read. The refinery "
+                       "carries on from today's date; kept as y.hst.bad"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(Batch, BadOptionsAreRefused) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"--save"},

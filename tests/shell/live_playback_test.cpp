@@ -112,5 +112,62 @@ TEST_F(LiveAndPlayedBack, AMenuWorkedByClicksOrByADragPlaysBackAsItWasWorked) {
     }
 }
 
+// A wheel notch inside a dialog that takes no wheel (Save As's fields): the
+// live run drops it where the field takes the next key, and the playback
+// takes it there too and plays on to the end (File > Save writes).
+TEST_F(LiveAndPlayedBack, AWheelNotchInsideADialogPlaysOn) {
+    sim_clock().clock_paused = 1;
+    key(18);
+    type("dialog");
+    key(test::KEY_ENTER_);
+    keys({0x2100, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_,
+          test::KEY_ENTER_});
+    type("AB");
+    machine.push_wheel(0, 1);
+    type("CD");
+    key(test::KEY_ESC_);
+    keys({0x2100, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_ENTER_});  // File > Save
+    key(18);
+    run();
+    ASSERT_TRUE(std::filesystem::exists(DEFAULT_SCENARIO_FILE)) << "live";
+    std::filesystem::remove(DEFAULT_SCENARIO_FILE);
+
+    ASSERT_TRUE(start_playback("dialog.rec"));
+    int turns = 0;
+    while (is_playing() && ++turns < 100000) main_loop_turn();
+    EXPECT_FALSE(is_playing()) << "the playback stopped advancing";
+    EXPECT_TRUE(std::filesystem::exists(DEFAULT_SCENARIO_FILE)) << "played back to its end";
+}
+
+// A key pressed while a scroll arrow is held: the arrow's loop waits for the
+// mouse alone, and the playback feeds the release behind the key as the
+// player's mouse posted it (it used to stop there for good).
+TEST_F(LiveAndPlayedBack, AKeyWhileAnArrowIsHeldPlaysOn) {
+    sim_clock().clock_paused = 1;
+    key(18);
+    type("arrow");
+    key(test::KEY_ENTER_);
+    // The edit view's right arrow, at the end of its bottom scroll bar.
+    machine.push_mouse(MC_MOVED, 0, 580, 440);
+    machine.push_mouse(MC_LEFT_PRESSED, 1, 580, 440);
+    machine.push_ticks(3);
+    key('a');
+    machine.push_ticks(3);
+    machine.push_mouse(MC_LEFT_RELEASED, 0, 580, 440);
+    key(18);
+    const Seen start = seen();
+    run();
+    ASSERT_GT(seen().x, start.x) << "live, the arrow scrolled";
+
+    views_rebuild();
+    win_to_front(edit_view);
+    ASSERT_TRUE(start_playback("arrow.rec"));
+    int turns = 0;
+    while (is_playing() && ++turns < 100000) main_loop_turn();
+    EXPECT_FALSE(is_playing()) << "the playback stopped advancing";
+    // How far a held arrow repeats follows the host's pace, live and played.
+    EXPECT_GT(seen().x, start.x) << "played back, the arrow scrolled";
+}
+
 }  // namespace
 }  // namespace bh

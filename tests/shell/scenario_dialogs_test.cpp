@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,7 @@ TEST_F(ScenarioDialogs, SaveAsChecksTheNameBeforeWritingAnything) {
         {"   ", ""},
         // The next autosave would write over it.
         {"AutoSave", nullptr, "The name autosave is the game's own"},
+        {"autosave3", nullptr, "The name autosave is the game's own"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.typed + "\"");
@@ -241,6 +243,12 @@ TEST_F(ScenarioDialogs, AFailedSaveAsKeepsTheOldFileAndTheDialog) {
         {"a write error over an existing file (its replacing agreed)",
          [] { test::write_file("OLD.dat", "the old file"); }, "OLD.dat",
          "Cannot save OLD.dat: write error: File too large"},
+        {"a file the player made read-only",
+         [] {
+             test::write_file("RDO.dat", "kept as it is");
+             fs::permissions("RDO.dat", fs::perms::owner_read);
+         },
+         "RDO.dat", "Cannot save RDO.dat: the file is read-only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,11 +304,11 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         for (int i = 23; i >= 0; --i)
             write_scenario("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     };
-    std::vector<std::string> first23;
-    for (int i = 0; i < 23; ++i)
-        first23.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
+    std::vector<std::string> all24;
+    for (int i = 0; i < 24; ++i)
+        all24.push_back("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".dat");
     const Case cases[] = {
-        {"24 files: the first 23 by name", many, first23},
+        {"24 files: every one, by name", many, all24},
         {"barhav.dat in any case is never listed",
          [] {
              write_scenario("barhav.dat");
@@ -331,6 +339,16 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
              write_scenario("Zed.dat");
          },
          {"Zed.dat", "b.dat", "autosave.dat"}},
+        {"the autosaves newest first",
+         [] {
+             const auto now = fs::file_time_type::clock::now();
+             for (const char* f : {"autosave.dat", "autosave2.dat", "autosave3.dat", "a.dat"})
+                 write_scenario(f);
+             fs::last_write_time("autosave.dat", now - std::chrono::minutes(30));
+             fs::last_write_time("autosave2.dat", now - std::chrono::minutes(90));
+             fs::last_write_time("autosave3.dat", now - std::chrono::minutes(10));
+         },
+         {"a.dat", "autosave3.dat", "autosave.dat", "autosave2.dat"}},
         {"other extensions are not listed",
          [] {
              write_scenario("x.data");
@@ -347,6 +365,41 @@ TEST_F(ScenarioDialogs, LoadOldListsScenarioFilesByName) {
         for (const ScenarioFileEntry& e : scenario_file_list()) got.push_back(e.file);
         EXPECT_EQ(got, c.listed);
     }
+}
+
+// More files than a page holds: a page of them with rows for the pages
+// before and after, every file reached; under the rules before pages the
+// list is the first 23, as then.
+TEST_F(ScenarioDialogs, LoadOldShowsManyFilesAPageAtATime) {
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        write_scenario(name + ".dat", name);
+    }
+    write_scenario("autosave.dat", "the autosave");
+    ASSERT_EQ(load_old_page_rows(), 23);
+    all_saved();
+    int looks = 0;
+    watcher() = [&] {
+        // The first look, and the last (the second page, its autosave chosen).
+        if (top_is("Load Old")) shoot(looks++ == 0 ? "load_old_page1.png" : "load_old_page2.png");
+    };
+    open_load_old();
+    // The second page: the row for the page after is the last, below f20 and
+    // the row for the page before.
+    for (int i = 0; i < 22; ++i) key(KEY_DOWN_);
+    key(KEY_ENTER_);
+    // On it, the tenth row: the autosave, after f21 to f29.
+    for (int i = 0; i < 9; ++i) key(KEY_DOWN_);
+    key(KEY_ENTER_);
+    run();
+    watcher() = nullptr;
+    EXPECT_STREQ(the_refinery()->scenario_summary, "the autosave") << "on the second page";
+
+    set_rules_version(1);
+    EXPECT_EQ(scenario_file_list().size(), 23u);
+    set_rules_version(RULES_NEWEST);
+    EXPECT_EQ(scenario_file_list().size(), 31u);
+    EXPECT_EQ(scenario_file_list().back().file, "autosave.dat");
 }
 
 // Save As names its file as a case-blind system would: the start-up name in
@@ -430,6 +483,33 @@ TEST_F(ScenarioDialogs, ADamagedFileIsRefusedAndTheScenarioStays) {
     EXPECT_NE(told.find("Cannot load AAA_BAD.dat: damaged scenario"), std::string::npos) << told;
     EXPECT_TRUE(scenario_bytes() == before);
     EXPECT_TRUE(top_is("Barrelhaven Edit"));
+}
+
+// A history beside another save of the same name: the scenario loads, the
+// history is kept aside, and the player is told what it means.
+TEST_F(ScenarioDialogs, LoadOldTellsOfAHistoryThatIsNotTheScenarios) {
+    write_scenario("AAA.dat", "the old one");
+    const std::string old_scenario = test::read_file("AAA.dat");
+    write_scenario("AAA.dat", "the new one");
+    test::write_file("AAA.dat", old_scenario);  // a kill between the two renames
+    const std::string stale = test::read_file("AAA.hst");
+    all_saved();
+    std::string told;
+    look_once(message_up, [&] {
+        told = message_text();
+        shoot("history_refused.png");
+    });
+    open_load_old();
+    key(KEY_ENTER_);
+    key(KEY_ENTER_);
+    machine.push_ticks(1);
+    run();
+    EXPECT_NE(told.find("The Trends history and the date of AAA.dat could not be read."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(scenario_bytes().substr(86), old_scenario.substr(86));
+    EXPECT_EQ(test::read_file("AAA.hst.bad"), stale);
+    EXPECT_TRUE(history().hourly().empty());
 }
 
 TEST_F(ScenarioDialogs, WithoutFilesTheListSaysSoAndACancelStillRebuildsTheViews) {

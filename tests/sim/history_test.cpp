@@ -314,11 +314,72 @@ TEST_F(HistoryTest, AForeignOrDamagedFileMeansAnEmptyHistory) {
         EXPECT_NE(read_file("db.log").find("history plant.hst not loaded, starting an empty one: " +
                                            std::string(c.reason)),
                   std::string::npos);
+        // Kept aside whole, where the next save cannot reach it, and told.
+        EXPECT_FALSE(std::filesystem::exists("plant.hst"));
+        EXPECT_EQ(read_file("plant.hst.bad"), c.file);
+        EXPECT_EQ(history_take_load_problem(),
+                  "The Trends history and the date of plant.dat could not be read.\n"
+                  "The refinery carries on from today's date; kept as plant.hst.bad");
+        EXPECT_EQ(history_take_load_problem(), "") << "told once";
+        std::filesystem::remove("plant.hst.bad");
     }
     // The good file still loads.
     write_file("plant.hst", good);
     ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
     EXPECT_EQ(history().hourly().size(), 24u);
+}
+
+// A scenario and its history are one save: a history beside another save of
+// the same name (an older copy, or a kill between the two renames) is never
+// taken, and a second one refused finds the first kept aside.
+TEST_F(HistoryTest, AHistoryIsTakenOnlyBesideTheScenarioItWasSavedWith) {
+    hand_worked_refinery();
+    for (int i = 0; i < 24 * 20 + 7; ++i) clock_step();
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    const std::string old_scenario = read_file("plant.dat");
+    const std::string old_history = read_file("plant.hst");
+    for (int i = 0; i < 40; ++i) clock_step();
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    const std::string new_history = read_file("plant.hst");
+    ASSERT_NE(old_scenario, read_file("plant.dat"));
+
+    // The new history beside the old scenario, and the old beside the old.
+    write_file("plant.dat", old_scenario);
+    const std::int64_t now = sim_clock().sim_seconds;
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_TRUE(history().hourly().empty());
+    EXPECT_EQ(sim_clock().sim_seconds, now) << "the clock is not set from another save's history";
+    EXPECT_NE(history_take_load_problem(), "");
+    EXPECT_EQ(read_file("plant.hst.bad"), new_history);
+    write_file("plant.hst", new_history);
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(read_file("plant.hst.bad2"), new_history) << "the first one kept stays";
+    EXPECT_EQ(read_file("plant.hst.bad"), new_history);
+    history_take_load_problem();
+
+    write_file("plant.hst", old_history);
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(history().hourly().size(), 24u);
+    EXPECT_EQ(history_take_load_problem(), "");
+}
+
+// A history written before histories knew their scenario is still read.
+TEST_F(HistoryTest, AHistoryOfEarlierVersionsIsStillRead) {
+    for (int i = 0; i < 24 * 20 + 7; ++i) clock_step();
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    const std::int64_t saved_at = sim_clock().sim_seconds;
+    // The same file as written before: the first magic, no scenario checksum.
+    std::string f = read_file("plant.hst");
+    f.resize(f.size() - 16);
+    std::memcpy(f.data(), HISTORY_MAGIC_UNPAIRED, 8);
+    f.resize(f.size() + 8);
+    f = resealed(f);
+    write_file("plant.hst", f);
+    for (int i = 0; i < 30; ++i) clock_step();
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(sim_clock().sim_seconds, saved_at);
+    EXPECT_EQ(history().hourly().size(), 24u);
+    EXPECT_EQ(history_take_load_problem(), "");
 }
 
 }  // namespace

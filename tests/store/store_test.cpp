@@ -145,6 +145,7 @@ TEST_F(Store, InitLoadsBarhavDat) {
 // overwrite it; the answer says why and where.
 TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFileAside) {
     write_file(DEFAULT_SCENARIO_FILE, "OBJDAT and nothing sensible after it");
+    write_file("barhav.hst", "its history");
     const std::string before = read_file(DEFAULT_SCENARIO_FILE);
     const StartupScenarioProblem p = store_init();
     ASSERT_NE(the_refinery(), nullptr);
@@ -153,6 +154,10 @@ TEST_F(Store, InitWithADamagedBarhavDatBuildsNewAndKeepsTheFileAside) {
     EXPECT_EQ(read_file(DAMAGED_SCENARIO_FILE), before);
     EXPECT_EQ(p.kept_as, DAMAGED_SCENARIO_FILE);
     EXPECT_EQ(p.reason, "file ends inside its header");
+    // Its history goes with it, out of reach of the next Save.
+    EXPECT_FALSE(std::filesystem::exists("barhav.hst"));
+    EXPECT_EQ(read_file("barhav.hst.bad"), "its history");
+    EXPECT_EQ(p.history_kept_as, "barhav.hst.bad");
 
     write_file(DEFAULT_SCENARIO_FILE, "short");
     const StartupScenarioProblem again = store_init();

@@ -21,6 +21,7 @@
 #include "host/keymap.h"
 #include "host/mouse_driver.h"
 #include "host/sdl/window_icon.h"
+#include "system/screenshot.h"
 
 namespace bh {
 
@@ -278,16 +279,9 @@ bool SdlHost::write_screenshot(const std::string& path) {
 }
 
 void SdlHost::screenshot_key() {
-    for (int n = 1; n < 10000; ++n) {
-        char name[40];
-        std::snprintf(name, sizeof name, "barrelhaven-%04d.png", n);
-        // Any name taken (a dangling link too) is passed over.
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
-        if (!write_screenshot(name))
-            std::fprintf(stderr, "barrelhaven: cannot write screenshot \"%s\"\n", name);
-        return;
-    }
+    take_numbered_screenshot([this](const std::string& name, std::string* reason) {
+        return write_frame_png(name, frame_, frame_w_, frame_h_, reason);
+    });
 }
 
 void SdlHost::toggle_fullscreen() {
@@ -298,10 +292,10 @@ void SdlHost::toggle_fullscreen() {
 
 void SdlHost::push_key(std::uint16_t code) {
     if (code == 0) return;
-    // A full BIOS buffer loses the key, as the PC did; Ctrl-X from closing the
-    // window must never be lost, so it makes room.
+    // A full BIOS buffer loses the key, as the PC did; Ctrl-X and the window's
+    // close request must never be lost, so they make room.
     if (keys_.size() >= KEY_BUFFER) {
-        if (code != BIOS_CTRL_X) return;
+        if (code != BIOS_CTRL_X && code != BIOS_WINDOW_CLOSE) return;
         keys_.pop_back();
     }
     keys_.push_back(code);
@@ -317,7 +311,7 @@ void SdlHost::mouse_event(int condition, int wx, int wy, int rel_x, int rel_y) {
 void SdlHost::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-            push_key(BIOS_CTRL_X);  // closing the window is Ctrl-X
+            push_key(BIOS_WINDOW_CLOSE);  // asks first, as Quit does
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -55,7 +55,7 @@ constexpr double MAX_BUSY_MS = 50.0;
 // The longest sleep while the program's wait takes no ticks.
 constexpr double UNTIMED_WAIT_MS = 1000.0;
 // Kinds of queued input, as web/host.js writes them.
-enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2, WEB_WHEEL = 3 };
+enum WebEvent { WEB_KEY = 1, WEB_MOUSE = 2, WEB_WHEEL = 3, WEB_PAGE_HIDDEN = 4 };
 
 class WebHost : public Host {
    public:
@@ -203,6 +203,10 @@ bool WebHost::take_events() {
         } else if (e[0] == WEB_WHEEL) {
             // Whole notches, right and down, where the pointer stands.
             mouse_.notify_wheel(e[1], e[2]);
+        } else if (e[0] == WEB_PAGE_HIDDEN) {
+            // Never lost to a full buffer: the page may not come back.
+            if (keys_.size() >= KEY_BUFFER) keys_.pop_back();
+            push_key(BIOS_PAGE_HIDDEN);
         }
     }
     return any;
