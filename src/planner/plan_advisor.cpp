@@ -253,7 +253,10 @@ std::string figures_problem(const Net& n) {
         const std::string name = unit_name(u);
         c.field("fuel rate of the " + name, unit->fuel_rate, COST_LIMIT);
         c.field("power rate of the " + name, unit->power_rate, COST_LIMIT);
-        for (const double v : unit->cost_rates) c.field("cost rate of the " + name, v, COST_LIMIT);
+        // By index: the record is packed, and a reference to its element
+        // would be misaligned.
+        for (std::size_t i = 0; i < sizeof unit->cost_rates / sizeof unit->cost_rates[0]; ++i)
+            c.field("cost rate of the " + name, unit->cost_rates[i], COST_LIMIT);
         for (int p = 0; p < port_count(u); ++p)
             if (const Stream* s = port_stream(u, p); s && (port_flags(u, p) & PF_OUT))
                 c.field("capacity of " + material_word(port_material(u, p)) + " from the " + name,
@@ -868,13 +871,14 @@ std::string amount_words(double v, const std::string& unit_word) {
 bool step_figure(const PlanRowInfo& info, bool back) {
     const double sign = back ? -1 : 1;
     if (info.figure_thousands) {
-        if (!back && *info.figure_thousands == INT16_MAX) return false;
-        *info.figure_thousands =
-            static_cast<std::int16_t>(*info.figure_thousands + (back ? -1 : 1));
+        const std::int16_t now = info.figure_thousands.get();
+        if (!back && now == INT16_MAX) return false;
+        info.figure_thousands.set(static_cast<std::int16_t>(now + (back ? -1 : 1)));
         return true;
     }
     if (!info.figure) return false;
-    *info.figure += sign * (info.kind == ROW_OCTANE ? -1.0 : info.kind == ROW_RVP ? 1.0 : 1000.0);
+    info.figure.set(info.figure.get() +
+                    sign * (info.kind == ROW_OCTANE ? -1.0 : info.kind == ROW_RVP ? 1.0 : 1000.0));
     return true;
 }
 
@@ -1145,7 +1149,7 @@ Advice describe(const Solved& sv, bool today) {
             const Material* m = port_material(blender, port);
             const double share = a.gasoline[static_cast<std::size_t>(port)] / a.gasoline_rate;
             oct += share * (port == 1 ? a.best.severity : (m ? m->octane : 0.0));
-            index += share * (m ? std::pow(std::max(m->rvp, 0.0), 1.156) : 0.0);
+            index += share * (m ? std::pow(std::max(static_cast<double>(m->rvp), 0.0), 1.156) : 0.0);
         }
         a.octane = oct;
         a.rvp = std::pow(std::max(index, 0.0), 1 / 1.156);
@@ -1184,7 +1188,9 @@ double crude_tank_barrels() {
     const RefineryRecord* root = the_refinery();
     const std::span<UnitParameter> params =
         root ? unit_params(root->tank_refs[TREF_CRUDE]) : std::span<UnitParameter>{};
-    return params.empty() || !std::isfinite(params[0].value) ? 0.0 : std::max(params[0].value, 0.0);
+    if (params.empty()) return 0.0;
+    const double barrels = params[0].value;  // a copy: the record is packed
+    return std::isfinite(barrels) ? std::max(barrels, 0.0) : 0.0;
 }
 
 }  // namespace

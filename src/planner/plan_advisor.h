@@ -28,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,25 @@ enum PlanRowKind : int {
     ROW_CUT,      // a cut point at the end of the cut chart's range
 };
 
+// A field of a scenario record, which is packed: its address is not aligned
+// for its type, so it is read and written by copying its bytes.
+template <class T>
+class FieldAt {
+   public:
+    FieldAt() = default;
+    FieldAt(T* field) : at_(field) {}  // NOLINT: taken from `&record->field`
+    explicit operator bool() const { return at_ != nullptr; }
+    T get() const {
+        T v;
+        std::memcpy(&v, at_, sizeof v);
+        return v;
+    }
+    void set(T v) const { std::memcpy(at_, &v, sizeof v); }
+
+   private:
+    void* at_ = nullptr;
+};
+
 struct PlanRowInfo {
     PlanRowKind kind = ROW_BALANCE;
     std::string label;               // e.g. "premium demand", "LSR gaso to LSR Gaso Tank"
@@ -71,8 +91,8 @@ struct PlanRowInfo {
     // The scenario's figure the row's limit comes from (a capacity or a
     // specification; a demand or a supply, in thousands a day), for easing
     // the limit in the scenario itself while the advisor plans.
-    double* figure = nullptr;
-    std::int16_t* figure_thousands = nullptr;
+    FieldAt<double> figure;
+    FieldAt<std::int16_t> figure_thousands;
 };
 
 // The refinery program for one case, with what each row is and the columns
