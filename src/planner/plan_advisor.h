@@ -91,8 +91,8 @@ struct PlanRowInfo {
     // The scenario's figure the row's limit comes from (a capacity or a
     // specification; a demand or a supply, in thousands a day), for easing
     // the limit in the scenario itself while the advisor plans.
-    FieldAt<double> figure;
-    FieldAt<std::int16_t> figure_thousands;
+    FieldAt<double> figure{};
+    FieldAt<std::int16_t> figure_thousands{};
 };
 
 // The refinery program for one case, with what each row is and the columns
