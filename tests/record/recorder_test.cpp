@@ -38,8 +38,9 @@ TEST_F(Recording, TheFirstRecordSaysWhatTheGameOffers) {
         int rules;
         int bits;  // -1: no rules record
     };
-    const Case cases[] = {{0, RULES_NEWEST, rules_word({1, false})},
-                          {1, RULES_NEWEST, rules_word({1, true})},
+    const Case cases[] = {{0, RULES_NEWEST, rules_word({RULES_NEWEST, false})},
+                          {1, RULES_NEWEST, rules_word({RULES_NEWEST, true})},
+                          {0, 1, rules_word({1, false})},
                           {1, RULES_FIRST, RULES_SOUND},
                           {0, RULES_FIRST, -1}};
     for (const Case& c : cases) {

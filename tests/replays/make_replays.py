@@ -441,6 +441,19 @@ TOUR = (TODAY
 
 FILES["tour.rec"] = TOUR
 
+# ---- Recorded under rules version 3 --------------------------------------------
+# The rules word of version 3: bit 0 set, the version less one in bits 2 to 13.
+V3 = words(RULES, 0x8000 | 1 | (3 - 1) << 2)
+
+FILES.update({
+    # With --open-unit "Gasoline Blender" (content at (64, 96)): AUTOFLOW
+    # off, then the regular gasoline bar (content (313, 48), 80 wide) dragged
+    # from its left end to 60 %; File > Save.
+    "blend_out_drag.rec": V3 + move(300, 300, 3) + quick(150, 120, 5)
+    + mouse(2, 1, 378, 152, 5) + move(400, 152, 2) + move(425, 152, 2)
+    + mouse(4, 0, 425, 152, 2) + SAVE,
+})
+
 
 if __name__ == "__main__":
     for name, data in FILES.items():
