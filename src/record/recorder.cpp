@@ -509,7 +509,7 @@ int playback_feed() {
             // pick other things: it stops here, and the player is told why.
             std::fprintf(stderr, "barrelhaven: cannot play %s: %s\n", g_play.name.c_str(),
                          problem.c_str());
-            notice_post(PLAYBACK_NOTICE, "Cannot play " + g_play.name + ": " + problem + ".");
+            notice_post(PLAYBACK_NOTICE, "Cannot play " + g_play.name + ":\n" + problem + ".");
             stop_playback();
             return 0;
         }

@@ -33,9 +33,8 @@ int rules_version() {
 bool set_rules_version(int version, std::string* problem) {
     if (version < RULES_FIRST || version > RULES_NEWEST) {
         if (problem)
-            *problem = "it was made under input rules version " + std::to_string(version) +
-                       ", and this Barrelhaven knows versions up to " +
-                       std::to_string(RULES_NEWEST) + " only";
+            *problem = "made under input rules version " + std::to_string(version) +
+                       "; this Barrelhaven knows up to " + std::to_string(RULES_NEWEST);
         return false;
     }
     g_version = version;

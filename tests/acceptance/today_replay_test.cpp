@@ -10,11 +10,14 @@
 #include <functional>
 #include <string>
 
+#include "record/record_reader.h"
 #include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "support/game_run.h"
+#include "support/recording_writer.h"
+#include "system/rules.h"
 #include "units/unit_routines.h"
 
 namespace {
@@ -256,6 +259,39 @@ TEST_F(TodayReplay, AListStaysWholeUnderAControlKeysDialog) {
         EXPECT_TRUE(s.shows(16, 20 + 16 * c.row, c.current, 15));
     }
     EXPECT_NE(bh::test::read_file(dir / "barhav.log").find("   x\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A recording made by a newer Barrelhaven, under input rules this one does
+// not know: its keys are not played under rules they were not made under
+// (the first, F10 then Enter, would open the File menu and pick Load New).
+// Standard error says why at once; the screen, at the game's next quiet moment.
+TEST_F(TodayReplay, ARecordingUnderNewerRulesIsRefusedWithAMessage) {
+    constexpr int F10 = 0x4400, ENTER = 13;
+    const int newer = bh::rules_word({bh::RULES_NEWEST + 1, false});
+    bh::test::write_file(dir / "newer.rec",
+                         bh::test::RecordingBytes().rules(newer).key(F10, 5).key(ENTER, 5).bytes());
+    const std::string why = "made under input rules version " +
+                            std::to_string(bh::RULES_NEWEST + 1) +
+                            "; this Barrelhaven knows up to " + std::to_string(bh::RULES_NEWEST);
+    const RunResult r = bh::test::run_game(
+        "--headless --no-title --seed 1 -P newer.rec --ticks 40 "
+        "--screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("barrelhaven: cannot play newer.rec: " + why + "\n"), std::string::npos)
+        << r.out;
+    const Screen s = screen("shot.png");
+    bool told = false, reason = false, menu = false;
+    for (int y = 0; y < 480; ++y) {
+        told = told || row_shows(s, 0, y, "Cannot play newer.rec:", 0);
+        reason = reason || row_shows(s, 0, y, why + ".", 0);
+        menu = menu || row_shows(s, 0, y, "Load New", 0);
+    }
+    EXPECT_TRUE(told && reason) << "the message box";
+    EXPECT_FALSE(menu) << "the recording's keys were not played";
 }
 
 }  // namespace

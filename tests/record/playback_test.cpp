@@ -351,6 +351,75 @@ TEST_F(Playback, ARecordingPlaysUnderTheRulesItWasMadeUnder) {
     }
 }
 
+// A rules record's word says the version and the sound; the words written
+// before versions were numbered (bit 0 for today's rules, bit 1 for sound)
+// read as the versions they meant.
+TEST(RulesRecordWord, SaysTheVersionAndTheSoundAndReadsTheOldWords) {
+    for (int version = 0; version <= RULES_MAX_VERSION; version += version < 8 ? 1 : 997) {
+        for (const bool sound : {false, true}) {
+            const int word = rules_word({version, sound});
+            EXPECT_EQ(word & ~static_cast<int>(REC_LATER_BITS), 0) << "fits a later word";
+            const RulesRecord back = rules_from_word(word);
+            EXPECT_EQ(back.version, version);
+            EXPECT_EQ(back.sound, sound);
+        }
+    }
+    struct Old {
+        int word, version;
+        bool sound;
+    };
+    for (const Old& o : {Old{0, 0, false}, Old{1, 1, false}, Old{2, 0, true}, Old{3, 1, true}}) {
+        EXPECT_EQ(rules_from_word(o.word).version, o.version) << o.word;
+        EXPECT_EQ(rules_from_word(o.word).sound, o.sound) << o.word;
+        EXPECT_EQ(rules_word({o.version, o.sound}), o.word)
+            << "today's words are written as before";
+    }
+}
+
+// A recording made under rules newer than this program knows cannot be
+// played as it was made: it stops where it says so, before any entry of
+// theirs, the rules stay the program's own, and the player is told why.
+TEST_F(Playback, ARecordingUnderNewerRulesStopsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string keys;  // played before it stopped
+    };
+    const int newer = rules_word({RULES_NEWEST + 1, false});
+    const Case cases[] = {
+        {"from the start", RecordingBytes().rules(newer).key('a', 0).key('b', 0).bytes(), ""},
+        {"from the second key",
+         RecordingBytes()
+             .rules(rules_word({1, false}))
+             .key('a', 0)
+             .rules(newer)
+             .key('b', 0)
+             .bytes(),
+         "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("new.rec", c.bytes);
+        std::vector<std::string> told;
+        static std::vector<std::string>* sink = nullptr;
+        sink = &told;
+        notice_set_shower([](const std::string& text) { sink->push_back(text); });
+        ASSERT_TRUE(start_playback("new.rec"));
+        std::string keys;
+        for (int i = 0; i < 10; ++i)
+            if (wait_event(EV_KEY | EV_TICK) == EV_KEY) keys += static_cast<char>(key_code);
+        EXPECT_FALSE(is_playing());
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(rules_version(), RULES_NEWEST);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "Cannot play new.rec:\nmade under input rules version " +
+                               std::to_string(RULES_NEWEST + 1) +
+                               "; this Barrelhaven knows up to " + std::to_string(RULES_NEWEST) +
+                               ".");
+        notice_set_shower(nullptr);
+    }
+}
+
 // Later records a reader does not know are stepped over whole, however many
 // words they have; the current reader reads the wheel's and the rules'.
 TEST_F(Playback, LaterRecordsThisReaderDoesNotKnowAreSteppedOver) {

@@ -72,12 +72,21 @@ def crude_session():
 
 
 # ---- Recordings made under today's rules --------------------------------------
-# A recording made today begins with a rules record (tag 0xC001, the rules in a
-# word with its top bit set): lists stay open after a click, number fields
-# select their value, Enter closes a message, Save As and the question boxes.
-# Later records hold 14 bits a word under 0x8000.
+# A recording made today begins with a rules record (tag 0xC001, then a later
+# word: 14 bits under 0x8000) naming the input rules version it was made under
+# and whether the machine had sound: bit 1 sound; bit 0 clear for version 0
+# (the first rules), set for version 1 plus bits 2-13. Version 1 brought lists
+# that stay open after a click, number fields that select their value, Enter
+# on a message, Save As's buttons and the question boxes.
 RULES, WHEEL = 0xC001, 0xC002
-TODAY = words(RULES, 0x8001)
+
+
+def rules(version, sound=False):
+    bits = 0 if version == 0 else 1 | (version - 1) << 2
+    return words(RULES, 0x8000 | bits | (2 if sound else 0))
+
+
+TODAY = rules(1)
 
 
 # Max speed, the Trends window and the advisor are today's: under the first
