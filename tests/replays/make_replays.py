@@ -451,8 +451,7 @@ TOUR = (TODAY
 FILES["tour.rec"] = TOUR
 
 # ---- Recorded under rules version 3 --------------------------------------------
-# The rules word of version 3: bit 0 set, the version less one in bits 2 to 13.
-V3 = words(RULES, 0x8000 | 1 | (3 - 1) << 2)
+V3 = rules(3)
 
 FILES.update({
     # With --open-unit "Gasoline Blender" (content at (64, 96)): AUTOFLOW
