@@ -460,6 +460,13 @@ FILES.update({
     "blend_out_drag.rec": V3 + move(300, 300, 3) + quick(150, 120, 5)
     + mouse(2, 1, 378, 152, 5) + move(400, 152, 2) + move(425, 152, 2)
     + mouse(4, 0, 425, 152, 2) + SAVE,
+    # With --open-unit "Crude Unit" (content at (96, 96)): paused; the feed
+    # dragged to 60 %; NEXT CRUDE > " Medium " by clicks; the crude tank's
+    # gauge opens its window, BUY; its "C/U" box opens the crude unit again.
+    # Play with --ticks: the clock stands, so only BUY can remake the cuts.
+    "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
+    + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
+    + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),
 })
 
 
