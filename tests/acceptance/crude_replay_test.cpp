@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
@@ -16,7 +17,6 @@
 #include "support/recording_writer.h"
 #include "unit_windows/crude_assay.h"
 #include "units/unit_routines.h"
-#include "sim/default_refinery.h"
 
 namespace {
 
@@ -241,7 +241,8 @@ TEST_F(CrudeReplay, BuyingTheCrudeTankCutsTheNewCrudeAtOnce) {
     for (std::size_t i = 1; i < ports.size(); ++i) {
         if (!ports[i].stream) continue;
         char line[40];
-        std::snprintf(line, sizeof line, "%ld BPOD", static_cast<long>(bh::get(ports[i].stream)->flow));
+        std::snprintf(line, sizeof line, "%ld BPOD",
+                      static_cast<long>(bh::get(ports[i].stream)->flow));
         cuts.emplace_back(line, bh::get(ports[i].material)->colour & 15);
     }
     bh::unit_types_clear();
@@ -258,7 +259,8 @@ TEST_F(CrudeReplay, BuyingTheCrudeTankCutsTheNewCrudeAtOnce) {
     for (const auto& [figure, colour] : cuts) {
         bool found = false;
         for (int y = 96 + 32; y < 96 + 320 && !found; ++y)
-            for (int x = 96 + 240; x < 96 + 400 && !found; ++x) found = s.shows(x, y, figure, colour);
+            for (int x = 96 + 240; x < 96 + 400 && !found; ++x)
+                found = s.shows(x, y, figure, colour);
         EXPECT_TRUE(found) << figure;
     }
 }
