@@ -476,6 +476,15 @@ bool start_playback(const char* name) {
     return true;
 }
 
+int recording_opening_rules(const char* name) {
+    ReadFile file;
+    if (!name || !file.open(name, nullptr)) return RULES_FIRST;
+    RecordReader reader([&file](std::uint8_t* data, std::size_t n) { return file.read(data, n); });
+    PlayedRecord first;
+    if (!reader.next(first) || first.rules < 0) return RULES_FIRST;
+    return rules_from_word(first.rules).version;
+}
+
 void stop_playback() {
     if (!g_play.file) return;
     menu_settings().sound_available = g_play.sound_available;

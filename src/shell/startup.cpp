@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "plan/install.h"
 #include "record/recorder.h"
+#include "system/rules.h"
 #include "shell/autosave.h"
 #include "shell/first_start.h"
 #include "shell/menu_bar.h"
@@ -156,9 +157,15 @@ void tell_scenario_problem(const StartupScenarioProblem& problem) {
 // The recording, from the current folder or else from the game's data
 // folders, where the tour ships. A file that cannot be read is no reason to
 // stop: the game runs on without it.
-void play_from_start(const std::string& file) {
+// Where a recording named on the command line is read from: the current
+// folder, else the data folders.
+std::string playback_file_path(const std::string& file) {
     const std::string found = find_data_file(file.c_str());
-    if (!start_playback(found.empty() ? file.c_str() : found.c_str()))
+    return found.empty() ? file : found;
+}
+
+void play_from_start(const std::string& file) {
+    if (!start_playback(playback_file_path(file).c_str()))
         std::fprintf(stderr, "barrelhaven: cannot open the recording \"%s\"; playing without it\n",
                      file.c_str());
 }
@@ -189,6 +196,9 @@ void run_program(const StartOptions& options) {
     // T at the title asks for the tour.
     if (options.show_title && title_wait(!play_file.empty())) play_file = TOUR_FILE;
     const bool playback = !play_file.empty();
+    // A recording played from the start finds the views as they opened when
+    // it was made; its own rules records take over from its first one.
+    if (playback) set_rules_version(recording_opening_rules(playback_file_path(play_file).c_str()));
     clear_screen();
     open_desktop();
     set_defaults(options.seed);

@@ -39,6 +39,9 @@ enum Rule : int {
     RULE_TRENDS_ENTRY,
     // The Operating Plan menu offers Advisor.
     RULE_ADVISOR_ENTRY,
+    // The edit view opens on the Crude Unit, where a new player begins (a
+    // recording's map clicks depend on where the view starts).
+    RULE_VIEW_OPENS_ON_CRUDE_UNIT,
     RULE_COUNT
 };
 
@@ -64,6 +67,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_AUTOSAVE_ENTRY, 1, "Options > Autosave"},
     {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
     {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
+    {RULE_VIEW_OPENS_ON_CRUDE_UNIT, 3, "the edit view opens on the Crude Unit"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -91,4 +91,15 @@ TEST_F(ViewsReplay, ScrollDragAndTwoOpeningsOfTheCrudeUnit) {
     EXPECT_EQ(differing, 0) << "of " << compared;
 }
 
+// Under today's rules the edit view opens on the Crude Unit: a click where
+// its picture stands there opens its window. (views.rec, made under the
+// first rules, finds the views where they opened then.)
+TEST_F(ViewsReplay, TodayTheFirstViewShowsTheCrudeUnit) {
+    use("opening_click.rec");
+    EXPECT_EQ(run("--headless --no-title -P opening_click.rec --ticks 30 --screenshot shot.png"), 1);
+    const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
+    EXPECT_TRUE(shows_in_row(pic, 84, "Crude Unit"));
+    EXPECT_TRUE(shows_in_row(pic, 100, "NEXT CRUDE"));
+}
+
 }  // namespace

@@ -464,6 +464,9 @@ FILES.update({
     # dragged to 60 %; NEXT CRUDE > " Medium " by clicks; the crude tank's
     # gauge opens its window, BUY; its "C/U" box opens the crude unit again.
     # Play with --ticks: the clock stands, so only BUY can remake the cuts.
+    # A click on the Crude Unit's picture where the edit view opens today,
+    # on the Crude Unit: its window opens. Play with --ticks.
+    "opening_click.rec": V3 + move(300, 300, 3) + quick(380, 270, 5) + move(600, 460, 5),
     "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
     + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),

@@ -225,12 +225,34 @@ TEST_F(MapViewTest, ClosedViewsComeBackThroughTheWindowsMenuAndARebuild) {
     // A rebuild puts both back in their places, the edit view on top.
     win_move(map_view, 160, 160);
     win_send(edit_view, MSG_HSCROLL_SET, 10000, 0);
+    set_rules_version(1);
     views_rebuild();
+    rules_reset();
     win_update();
     EXPECT_EQ(win_get_rect(map_view).x1, 16);
     EXPECT_EQ(win_get_rect(map_view).y1, 32);
     EXPECT_EQ(win_top(), edit_view);
     EXPECT_EQ(edit_scroll().x, 160);
+    EXPECT_EQ(edit_scroll().y, 432);
+}
+
+// Under today's rules the edit view opens (and comes back at a rebuild) with
+// the Crude Unit whole in the middle of its picture, on whole tiles.
+TEST_F(MapViewTest, TodayTheEditViewOpensOnTheCrudeUnit) {
+    win_send(edit_view, MSG_HSCROLL_SET, 10000, 0);
+    views_rebuild();
+    win_update();
+    const Unit* cu = get(the_refinery()->unit_refs[UREF_CRUDE_UNIT]);
+    const WinPoint at = edit_scroll();
+    EXPECT_EQ(at.x % 16, 0);
+    EXPECT_EQ(at.y % 16, 0);
+    const WinSize c = win_content_size(edit_view);
+    EXPECT_GE(cu->map_rect[0], at.x);
+    EXPECT_LE(cu->map_rect[2], at.x + c.width);
+    EXPECT_GE(cu->map_rect[1], at.y);
+    EXPECT_LE(cu->map_rect[3], at.y + c.height);
+    const int mid_x = (cu->map_rect[0] + cu->map_rect[2]) / 2 - at.x;
+    EXPECT_NEAR(mid_x, c.width / 2, 16);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "sim/sim_hooks.h"
 #include "store/store.h"
 #include "system/events.h"
+#include "system/rules.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
@@ -44,7 +45,11 @@ class ViewsTest : public UiTest {
         clock_reset();
         views_load_tiles();
         new_scenario();
+        // The views open where the first rules opened them: the positions
+        // these tests click are counted from there.
+        set_rules_version(1);
         views_rebuild();
+        rules_reset();
         win_update();
         win_to_front(edit_view);
         win_update();
