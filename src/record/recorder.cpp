@@ -190,8 +190,14 @@ int longest_line(const NoteText& text) {
 
 int note_handler(Window* w, int message, int a, int b) {
     switch (message) {
-        case MSG_DRAW:
         case MSG_CLICK:
+            if (rule_on(RULE_CLICK_CLOSES_NOTE)) {
+                // Read and done with: one click anywhere on it closes it.
+                win_close(w);
+                return 0;
+            }
+            [[fallthrough]];
+        case MSG_DRAW:
         case MSG_REDRAW: {
             win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
@@ -235,7 +241,14 @@ void show_note(int x, int y) {
 }
 
 int release() {
-    const InputEvent e = g_play.record.entry;
+    InputEvent e = g_play.record.entry;
+    if (g_play.record.in_top_window) {
+        // Where the top window stands now, on this display; held on the screen.
+        const Window* top = win_top();
+        const int x = (top ? top->x1 : 0) + e.x, y = (top ? top->y1 : 0) + e.y;
+        e.x = static_cast<std::int16_t>(std::clamp(x, 0, screen_width - 1));
+        e.y = static_cast<std::int16_t>(std::clamp(y, 0, screen_height - 1));
+    }
     g_play.staged = false;
     int posted_mouse = 0;
     if (e.kind == REC_NOTE || e.kind == REC_NOTE_FIXED) {

@@ -215,7 +215,12 @@ void run_program(const StartOptions& options) {
     if (playback) play_from_start(play_file);
 
     for (;;) {
-        if (options.quit_after_playback && !is_playing()) fatal_error("\nEnd Barrelhaven\n");
+        if (options.quit_after_playback && !is_playing()) {
+            // The screen as the player would see it next: the menu bar's
+            // status box no longer says "Playback".
+            win_update();
+            fatal_error("\nEnd Barrelhaven\n");
+        }
         main_loop_turn();
     }
 }

@@ -42,6 +42,10 @@ enum Rule : int {
     // The edit view opens on the Crude Unit, where a new player begins (a
     // recording's map clicks depend on where the view starts).
     RULE_VIEW_OPENS_ON_CRUDE_UNIT,
+    // One click closes a recording's note while it plays back.
+    RULE_CLICK_CLOSES_NOTE,
+    // A question's buttons answer to their first letters (L for "Load New").
+    RULE_QUESTION_LETTERS,
     RULE_COUNT
 };
 
@@ -68,6 +72,8 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
     {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
     {RULE_VIEW_OPENS_ON_CRUDE_UNIT, 3, "the edit view opens on the Crude Unit"},
+    {RULE_CLICK_CLOSES_NOTE, 3, "a click closes a played note"},
+    {RULE_QUESTION_LETTERS, 3, "a question's buttons answer to their first letter"},
 };
 
 // Whether the rule is on under the rules version in force.

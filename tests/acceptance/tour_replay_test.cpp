@@ -3,6 +3,7 @@
 // must end on the Trends window it opens, and leave the player's save alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -26,28 +27,40 @@ TEST_F(TourReplay, PlaysFromTheDataFilesToTheTrendsWindowAndSavesNothingOverTheP
     const std::string saved = bh::test::read_file(dir / "barhav.dat");
     ASSERT_FALSE(std::filesystem::exists(dir / "tour.rec"));
 
-    // The data places as a player has them: here, then the game's own folder.
-    const bh::test::RunResult r = bh::test::run_command(
-        "env -u BARRELHAVEN_DATA_PATH timeout 120 '" + std::string(BH_GAME_EXE) +
-        "' --headless --no-title -P tour.rec --quit-after-playback --screenshot end.png 2>&1");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
-    EXPECT_EQ(bh::test::read_file(dir / "barhav.dat"), saved) << "the tour never saves over the player's file";
+    // On both displays: its clicks land in the windows wherever they stand.
+    struct Display {
+        const char* cfg;
+        int height, top;  // the screen's rows; where the Trends window's content starts
+    };
+    for (const Display d : {Display{"v", 480, 96}, Display{"e", 350, 48}}) {
+        SCOPED_TRACE(d.cfg);
+        bh::test::write_file("barhav.cfg", d.cfg);
+        // The data places as a player has them: here, then the game's own folder.
+        const bh::test::RunResult r = bh::test::run_command(
+            "env -u BARRELHAVEN_DATA_PATH timeout 120 '" + std::string(BH_GAME_EXE) +
+            "' --headless --no-title -P tour.rec --quit-after-playback --screenshot end.png 2>&1");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "\nEnd Barrelhaven\n");
+        EXPECT_EQ(bh::test::read_file(dir / "barhav.dat"), saved)
+            << "the tour never saves over the player's file";
 
-    // The Trends window, its content at (16, 96): "Margin" was clicked on and
-    // shows, "Day" looks pressed and "Week" no longer does.
-    const Screen s = screen("end.png");
-    ASSERT_EQ(s.pic.height, 480);
-    const int top = 96, legend_x = 16 + 592 - 152;
-    EXPECT_TRUE(s.shows(legend_x + 16, top + 28, "Margin", 0));
-    EXPECT_TRUE(s.shows(legend_x + 16, top + 40, "Crude Run", 0));
-    EXPECT_NE(s.index(16 + 8, top + 4), s.index(16 + 64, top + 4));
-    // The crude the tour set flowing has a day of history: the crude run's
-    // black line stands in the plot.
-    int black = 0;
-    for (int y = top + 40; y < top + 250; ++y)
-        for (int x = 16 + 64; x < legend_x - 16; ++x) black += s.index(x, y) == 0 ? 1 : 0;
-    EXPECT_GT(black, 100);
+        // The Trends window: "Margin" was clicked on and shows, "Day" looks
+        // pressed and "Week" no longer does.
+        const Screen s = screen("end.png");
+        ASSERT_EQ(s.pic.height, d.height);
+        const int top = d.top, legend_x = 16 + 592 - 152;
+        EXPECT_TRUE(s.shows(legend_x + 16, top + 28, "Margin", 0));
+        EXPECT_TRUE(s.shows(legend_x + 16, top + 40, "Crude Run", 0));
+        EXPECT_NE(s.index(16 + 8, top + 4), s.index(16 + 64, top + 4));
+        // The crude the tour set flowing has a day of history: the crude
+        // run's black line stands in the plot.
+        int black = 0;
+        for (int y = top + 40; y < std::min(top + 250, d.height); ++y)
+            for (int x = 16 + 64; x < legend_x - 16; ++x) black += s.index(x, y) == 0 ? 1 : 0;
+        EXPECT_GT(black, 100);
+        // Playback over, the menu bar no longer says so.
+        EXPECT_FALSE(s.shows(352, 4, "Playback", 0));
+    }
 }
 
 }  // namespace

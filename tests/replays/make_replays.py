@@ -405,14 +405,30 @@ def tour_note(lines, delay):
 
 
 ALT_O = 0x1800
-TOUR = (TODAY
+
+
+def in_window(what, state, x, y, delay):
+    """A mouse record placed from the top window's top left corner."""
+    return words(0xC003, later(what), later(state), later(x), later(y), later(delay),
+                 later(delay >> 14))
+
+
+def window_click(x, y, delay):
+    return in_window(2, 1, x, y, delay) + in_window(4, 0, x, y, 1)
+
+
+# Made under rules version 3: a click closes a note, the Load New question
+# answers to L, and every click lands in the top window wherever it stands, so
+# the tour plays on both displays.
+TOUR = (rules(3)
         + tour_note(["Welcome to Barrelhaven: a refinery of your own.",
                      "This tour plays itself; Ctrl-C stops it and hands",
                      "you the refinery. A click closes a note.",
                      "",
                      "It starts from the default refinery: File >",
                      "Load New, without saving what runs now."], 10)
-        + key(ALT_F, 10) + key(DOWN, 4) * 3 + key(ENTER, 8) + quick(240, 248, 20)
+        # File > Load New; L answers its question when it asks one.
+        + key(ALT_F, 10) + key(DOWN, 4) * 3 + key(ENTER, 8) + key(ord("l"), 20)
         # Windows > Unit > the first unit, the Crude Unit.
         + key(ALT_W, 20) + key(DOWN, 4) * 2 + key(ENTER, 8) + key(ENTER, 8)
         + move(320, 300, 10)
@@ -420,8 +436,9 @@ TOUR = (TODAY
                           "drag the marker of its crude feed to the right.",
                           "Crude is bought, and each cut flows on to the",
                           "unit or tank named at the right."], 20)
-        + mouse(2, 1, 191, 152, 20) + move(205, 152, 4) + move(225, 152, 4)
-        + move(250, 152, 4) + mouse(4, 0, 250, 152, 10)
+        # The crude feed's marker, from the window's corner.
+        + in_window(2, 1, 95, 72, 20) + in_window(1, 1, 109, 72, 4) + in_window(1, 1, 129, 72, 4)
+        + in_window(1, 1, 154, 72, 4) + in_window(4, 0, 154, 72, 10)
         + note(320, 440, ["Options > Speed > Ultra runs the clock fast:",
                           "eight simulated hours in ten seconds. Watch",
                           "the cuts flow and the tanks fill."], 30)
@@ -431,22 +448,22 @@ TOUR = (TODAY
                      "Evaluation > Operating Margin Report: what the",
                      "crude costs and the products earn, a barrel."], 20)
         + key(ALT_R, 10) + key(DOWN, 4) * 5 + key(ENTER, 8) + key(DOWN, 4) + key(ENTER, 8)
-        + move(600, 460, 150) + key(ESC, 10)
+        + move(600, 300, 150) + key(ESC, 10)
         + tour_note(["Evaluation > Trends plots the refinery's history",
                      "hour by hour: margin, crude run, each product.",
                      "A click on a name in its legend shows or hides",
                      "that line; the buttons choose the span."], 20)
         + key(ALT_R, 10) + key(DOWN, 4) * 5 + key(ENTER, 8) + key(DOWN, 4) * 5 + key(ENTER, 8)
-        # The window's content at (16, 96): "Margin" in the legend, then "Day".
-        + click(470, 126, 40) + click(40, 108, 30) + move(600, 460, 200)
+        # From the window's corner: "Margin" in the legend, then "Day".
+        + window_click(454, 46, 40) + window_click(24, 28, 30) + move(600, 300, 200)
         + tour_note(["File > Save keeps the refinery in barhav.dat,",
                      "loaded at every start; Save As names another.",
                      "Autosave writes autosave.dat every midnight."], 20)
-        + key(ALT_F, 10) + key(DOWN, 4) * 4 + move(600, 460, 40) + key(ESC, 10)
+        + key(ALT_F, 10) + key(DOWN, 4) * 4 + move(600, 300, 40) + key(ESC, 10)
         + tour_note(["That is the tour: the refinery is yours now.",
                      "F1 shows the help of the top window, Ctrl-R",
                      "records what you do and Ctrl-P plays it back."], 20)
-        + move(600, 460, 10))
+        + move(600, 300, 10))
 
 FILES["tour.rec"] = TOUR
 

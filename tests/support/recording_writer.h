@@ -58,6 +58,12 @@ class RecordingBytes {
         return word(0xC002).word(w14(x)).word(w14(y)).word(w14(dx)).word(w14(dy))
             .word(w14(delay)).word(w14(delay >> 14));
     }
+    // A mouse record placed from the top window's top left corner.
+    RecordingBytes& window_mouse(int what, int state, int x, int y, int delay) {
+        auto w14 = [](int v) { return 0x8000 | (v & 0x3FFF); };
+        return word(0xC003).word(w14(what)).word(w14(state)).word(w14(x)).word(w14(y))
+            .word(w14(delay)).word(w14(delay >> 14));
+    }
     const std::string& bytes() const { return bytes_; }
 
    private:
