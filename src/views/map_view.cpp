@@ -218,7 +218,8 @@ void contents(Window* w) {
             win_set_origin(w, ORIGIN_CONTENT);
             paint_mode = PAINT_DRAW;
             hit_flag = 0;
-            xor_unit_frame(w, *get(unit), SCALE);
+            // A unit of the outlined group stands outlined already.
+            if (!group_has(st.selected_group, unit)) xor_unit_frame(w, *get(unit), SCALE);
         }
         return;
     }
@@ -306,12 +307,26 @@ void outline_group(int group) {
                 const Material* m = get(port.material);
                 if (!m || std::strcmp(text(m->name), name) != 0) continue;
                 done.push_back(r.off);
-                xor_unit_frame(map_view, *get(r), SCALE);
+                // A unit with its window open has its outline already: a
+                // second XOR frame over it would take both away.
+                if (get(r)->window_open != 1) xor_unit_frame(map_view, *get(r), SCALE);
                 break;
             }
         }
     }
     win_set_origin(map_view, saved_mode);
+}
+
+bool group_has(int group, Ref<Unit> unit) {
+    if (group < PLACEHOLDER_BUTTONS || group >= MAP_BUTTONS || !unit) return false;
+    for (const char* name : BUTTONS[group].materials) {
+        if (!name) continue;
+        for (const Port& port : unit_ports(unit)) {
+            const Material* m = get(port.material);
+            if (m && std::strcmp(text(m->name), name) == 0) return true;
+        }
+    }
+    return false;
 }
 
 int map_view_handler(Window* w, int message, int a, int b) {

@@ -98,8 +98,11 @@ inline constexpr int MAP_BUTTONS = 17;
 int map_button_state(int button);
 int selected_group();  // 3..16, or -1
 // Draws (or, called again, takes away) the XOR outlines of the units that
-// carry one of the materials of button `group`, in the map view.
+// carry one of the materials of button `group`, in the map view; a unit whose
+// window is open keeps the outline it has for that.
 void outline_group(int group);
+// Whether a unit carries one of a group button's products.
+bool group_has(int group, Ref<Unit> unit);
 // The units with a picture and a place on the map, in chain order, whose
 // rectangle (picture pixels divided by `scale`) holds the point.
 Ref<Unit> unit_at(int x, int y, int scale);

@@ -91,6 +91,32 @@ TEST_F(MapViewTest, GroupButtonsOutlineEachUnitOfTheirMaterialsOnce) {
     }
 }
 
+// A unit of the outlined group whose window is open keeps one outline: the
+// group's and the open window's XOR frames never cancel, on the click that
+// opens it, at a repaint, or when the group is let go.
+TEST_F(MapViewTest, AUnitOfTheOutlinedGroupWithItsWindowOpenStaysOutlined) {
+    const Ref<Unit> crude = unit("Crude Unit"), jet_hf = unit("Jet Hydrofiner");
+    raise_map();
+    const WinPoint edge = outline_pixel(crude), jet_edge = outline_pixel(jet_hf);
+    const int plain = at(edge), jet_plain = at(jet_edge);
+    const WinPoint margin{40, 370};
+    click(button(7).x, button(7).y);  // jet: the crude unit is of the group
+    ASSERT_EQ(at(edge), plain ^ 15);
+    click(MAP_X + rect(crude, 0) / 4 + 8, MAP_Y + rect(crude, 1) / 4 + 16);
+    ASSERT_EQ(get(crude)->window_open, 1);
+    click(margin.x, margin.y);
+    ASSERT_EQ(win_top(), map_view);
+    shoot("map_group_and_open_window.png");
+    EXPECT_EQ(at(edge), plain ^ 15) << "opened from the map";
+    win_invalidate(map_view);
+    win_update();
+    EXPECT_EQ(at(edge), plain ^ 15) << "repainted";
+    EXPECT_EQ(at(jet_edge), jet_plain ^ 15);
+    click(button(7).x, button(7).y);  // the group let go
+    EXPECT_EQ(at(edge), plain ^ 15) << "its window is still open";
+    EXPECT_EQ(at(jet_edge), jet_plain);
+}
+
 TEST_F(MapViewTest, TheFirstThreeButtonsShowThePlaceholderAndPopBackUp) {
     static int boxes;
     boxes = 0;

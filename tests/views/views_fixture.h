@@ -2,6 +2,7 @@
 // start-up leaves them: the map view behind, the edit view on top.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -93,6 +94,12 @@ class ViewsTest : public UiTest {
         win_set_origin(edit_view, 2);
         win_set_scroll(edit_view, x, y);
         win_update();
+    }
+    // Writes the screen as a PNG into $BH_SHOTS_DIR when it is set.
+    static void shoot(const std::string& name) {
+        present_display();
+        if (const char* d = std::getenv("BH_SHOTS_DIR"))
+            host().write_screenshot(std::string(d) + "/" + name);
     }
     static WinPoint edit_scroll() { return {edit_view->scroll[2][0], edit_view->scroll[2][1]}; }
     // A picture point of the edit view on the screen, at the present scroll.
