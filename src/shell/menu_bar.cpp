@@ -206,6 +206,9 @@ void file_menu() {
                 break;
             close_all_unit_windows();
             new_scenario();
+            // A new refinery begins where the game begins, not at the old
+            // one's date.
+            if (rule_on(RULE_LOAD_NEW_FIRST_DAY)) clock_restart_calendar();
             scenario_mark_saved();
             views_rebuild();
             break;

@@ -46,6 +46,8 @@ enum Rule : int {
     RULE_CLICK_CLOSES_NOTE,
     // A question's buttons answer to their first letters (L for "Load New").
     RULE_QUESTION_LETTERS,
+    // Load New starts the new refinery on 1 January 1992.
+    RULE_LOAD_NEW_FIRST_DAY,
     RULE_COUNT
 };
 
@@ -74,6 +76,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_VIEW_OPENS_ON_CRUDE_UNIT, 3, "the edit view opens on the Crude Unit"},
     {RULE_CLICK_CLOSES_NOTE, 3, "a click closes a played note"},
     {RULE_QUESTION_LETTERS, 3, "a question's buttons answer to their first letter"},
+    {RULE_LOAD_NEW_FIRST_DAY, 3, "Load New starts on 1 January 1992"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -82,4 +82,17 @@ TEST_F(MenuReplay, SaveAsTheStartupNameInAnyCaseWritesTheStartupFile) {
     EXPECT_STREQ(saved.c_str() + kRoot + kName, "BARHAV");
 }
 
+// Days run at Max, then Load New (its question answered with L): the new
+// refinery's clock starts on 1 January 1992.
+TEST_F(MenuReplay, LoadNewStartsOnTheFirstDay) {
+    use("load_new_date.rec");
+    const bh::test::RunResult r =
+        bh::test::run_game("--headless --no-title -P load_new_date.rec --ticks 150 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const bh::test::Screen s = screen("shot.png");
+    const std::string date = "Jan  1, 1992  12:00am";
+    EXPECT_TRUE(s.shows(640 - 8 * static_cast<int>(date.size()) - 8, 4, date, 15) ||
+                s.shows(640 - 8 * static_cast<int>(date.size()), 4, date, 15));
+}
+
 }  // namespace

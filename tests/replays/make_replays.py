@@ -484,6 +484,10 @@ FILES.update({
     # A click on the Crude Unit's picture where the edit view opens today,
     # on the Crude Unit: its window opens. Play with --ticks.
     "opening_click.rec": V3 + move(300, 300, 3) + quick(380, 270, 5) + move(600, 460, 5),
+    # Options > Speed > Max, 40 ticks (days pass), Pause; File > Load New,
+    # its question answered with L: the new refinery starts on 1 January 1992.
+    "load_new_date.rec": V3 + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+    + key(ALT_P, 40) + menu(ALT_F, 3) + key(ord("l"), 10) + move(600, 460, 5),
     "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
     + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),

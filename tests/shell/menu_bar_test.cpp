@@ -508,6 +508,23 @@ TEST_F(MenuBar, LoadNewBuildsAFreshScenarioAndRebuildsTheViews) {
     EXPECT_TRUE(window_titled("Barrelhaven Map"));
 }
 
+// Under today's rules the new refinery starts on 1 January 1992; under
+// older ones it carried on at the old one's date.
+TEST_F(MenuBar, LoadNewStartsOnTheFirstDayUnderTodaysRules) {
+    for (const int version : {RULES_NEWEST, 1}) {
+        SCOPED_TRACE(version);
+        set_rules_version(version);
+        sim_clock().sim_seconds = 3 * 365 * 86400;
+        clock_update_calendar();
+        scenario_mark_saved();
+        pick(8, 20, 16 + 16 * 3 + 8);
+        run();
+        EXPECT_EQ(sim_clock().sim_seconds, version == RULES_NEWEST ? 0 : 3 * 365 * 86400);
+        EXPECT_EQ(sim_clock().clock_year, version == RULES_NEWEST ? 1992 : 1994);
+    }
+    rules_reset();
+}
+
 TEST_F(MenuBar, SaveWritesBarhavDat) {
     const std::string unit = open_a_unit_window();
     pick(8, 20, 16 + 16 * 4 + 8);
