@@ -258,6 +258,8 @@ void speed_list() {
         s.speed_choice = row.choice;
         sim_clock().seconds_per_step = row.seconds;
         sim_clock().steps_per_tick = row.steps_per_tick;
+        // A speed picked is a speed to run at.
+        if (rule_on(RULE_SPEED_RESUMES)) s.paused = 0;
     }
     // Whatever was chosen, the clock follows the one pause flag.
     set_pause(s.paused);
@@ -276,7 +278,8 @@ void options_menu() {
     bool animation_off = false;
     switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, entries, PAD, PAD)) {
         case OPT_SOUND:
-            switch (checked_list(SOUND_X, SOUND_Y, 1, ON_OFF, 2, s.sound ? 0 : -1)) {
+            // The setting in force is ticked, as in the other lists.
+            switch (checked_list(SOUND_X, SOUND_Y, 1, ON_OFF, 2, s.sound ? 0 : 1)) {
                 case 0:
                     s.sound = 1;
                     sound_on();

@@ -48,6 +48,8 @@ enum Rule : int {
     RULE_QUESTION_LETTERS,
     // Load New starts the new refinery on 1 January 1992.
     RULE_LOAD_NEW_FIRST_DAY,
+    // Picking a speed while paused also resumes.
+    RULE_SPEED_RESUMES,
     RULE_COUNT
 };
 
@@ -77,6 +79,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_CLICK_CLOSES_NOTE, 3, "a click closes a played note"},
     {RULE_QUESTION_LETTERS, 3, "a question's buttons answer to their first letter"},
     {RULE_LOAD_NEW_FIRST_DAY, 3, "Load New starts on 1 January 1992"},
+    {RULE_SPEED_RESUMES, 3, "picking a speed resumes"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -488,6 +488,13 @@ FILES.update({
     # its question answered with L: the new refinery starts on 1 January 1992.
     "load_new_date.rec": V3 + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
     + key(ALT_P, 40) + menu(ALT_F, 3) + key(ord("l"), 10) + move(600, 460, 5),
+    # Paused (Alt-P), then Options > Speed > Ultra: the clock runs again.
+    "speed_resumes.rec": V3 + key(ALT_P, 5) + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2) + move(600, 460, 40),
+    # Options > Sound > Off, then Options > Sound opened again and left open
+    # (play with --ticks): " Off" is ticked. Made on a machine with sound.
+    "sound_off_tick.rec": rules(3, sound=True) + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) + key(ENTER, 2)
+    + key(ALT_O, 5) + key(ENTER, 2) + move(600, 460, 5),
     "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
     + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),

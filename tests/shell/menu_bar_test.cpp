@@ -240,6 +240,27 @@ TEST_F(MenuBar, UnderTheFirstRulesTheSpeedListIsTheOldOne) {
     EXPECT_EQ(sim_clock().steps_per_tick, 0);
 }
 
+// Under today's rules a speed picked while paused also resumes; under older
+// ones the game stayed paused at the new speed.
+TEST_F(MenuBar, PickingASpeedWhilePausedResumesUnderTodaysRules) {
+    for (const int version : {RULES_NEWEST, 1}) {
+        SCOPED_TRACE(version);
+        set_rules_version(version);
+        key(0x1900);  // Alt-P
+        run();
+        ASSERT_EQ(sim_clock().clock_paused, 1);
+        keys({0x1800, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Speed > Ultra
+        run();
+        EXPECT_EQ(sim_clock().seconds_per_step, 1440);
+        const int paused = version == RULES_NEWEST ? 0 : 1;
+        EXPECT_EQ(menu_settings().paused, paused);
+        EXPECT_EQ(sim_clock().clock_paused, paused);
+        if (paused) key(0x1900);
+        run();
+    }
+    rules_reset();
+}
+
 // Options > Speed > " Pause" and the " Pause " title (and Alt-P) toggle the
 // same flag; the clock follows it, also after a cancelled Speed list.
 TEST_F(MenuBar, BothWaysOfPausingToggleOneFlag) {
@@ -315,8 +336,18 @@ TEST_F(MenuBar, WithSoundTheSoundListSwitchesItOnAndOff) {
     EXPECT_TRUE(looked);
     EXPECT_EQ(menu_settings().sound, 0);
     EXPECT_EQ(beeps_now(), 0u);
+    // Sound opened again: " Off", in force, is ticked, as the other lists do.
+    bool ticked = false;
+    look_once([] { return saved_area_levels() == 2; },
+              [&] {
+                  EXPECT_TRUE(row_shows(192, 32, 0, " On", 15));
+                  EXPECT_TRUE(row_shows(192, 32, 1, "\x7fOff", 0));
+                  shoot("menu_sound_off_ticked.png");
+                  ticked = true;
+              });
     keys({0x1800, KEY_ENTER_, KEY_ENTER_});  // Sound > On
     run();
+    EXPECT_TRUE(ticked);
     EXPECT_EQ(menu_settings().sound, 1);
     EXPECT_EQ(beeps_now(), 1u + 2 * ALARM_PAIRS);
     EXPECT_EQ(saved_area_levels(), 0);
