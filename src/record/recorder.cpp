@@ -333,11 +333,14 @@ void refuse(const std::string& text) { message_box(text); }
 
 // Asks for a file name; false when cancelled or too long for a name of 19
 // characters (a longer entry is refused rather than cut to another name).
+// Under today's rules a longer entry comes back too, so that the player is
+// told what is wrong with it instead of seeing nothing happen.
 bool ask_file_name(const char* label, std::string& name) {
     char buf[FIELD_MAX_WIDTH + 1] = {};
     if (!prompt_text(PROMPT_X, PROMPT_Y, label, buf, PROMPT_WIDTH)) return false;
     const std::size_t len = strnlen(buf, sizeof buf);
-    if (len == 0 || len > RECORD_NAME_BYTES - 1) return false;
+    if (len == 0 || (len > RECORD_NAME_BYTES - 1 && !rule_on(RULE_TELL_RECORDING_NAMES)))
+        return false;
     name.assign(buf, len);
     return true;
 }
@@ -462,6 +465,12 @@ bool start_playback(const char* name) {
     } else {
         const DialogOpen open;
         if (!ask_file_name("Play Filename:", file_name)) return false;
+        // A name typed without its ".rec" finds the recording, as Ctrl-R
+        // named it.
+        if (rule_on(RULE_TELL_RECORDING_NAMES) && !exists(file_name) &&
+            !ends_with_ignoring_case(file_name, RECORDING_EXTENSION) &&
+            exists(file_name + RECORDING_EXTENSION))
+            file_name += RECORDING_EXTENSION;
     }
     // Never a pipe or a device: opening does not wait, and only a plain file
     // is played, to its end.
@@ -470,6 +479,12 @@ bool start_playback(const char* name) {
     if (!file->open(file_name, &reason)) {
         std::fprintf(stderr, "barrelhaven: cannot play %s: %s\n", file_name.c_str(),
                      reason.c_str());
+        // A name the player typed is answered on the screen.
+        if (!name && rule_on(RULE_TELL_RECORDING_NAMES)) {
+            const DialogOpen open;
+            refuse(exists(file_name) ? "Cannot play " + file_name + ": " + reason
+                                     : "No recording named " + file_name + " here.");
+        }
         return false;
     }
     g_play = Playback{};

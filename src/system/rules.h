@@ -50,6 +50,9 @@ enum Rule : int {
     RULE_LOAD_NEW_FIRST_DAY,
     // Picking a speed while paused also resumes.
     RULE_SPEED_RESUMES,
+    // A recording name that cannot be used is told on the screen (too long,
+    // no such recording); Ctrl-P finds a recording named without ".rec".
+    RULE_TELL_RECORDING_NAMES,
     RULE_COUNT
 };
 
@@ -80,6 +83,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_QUESTION_LETTERS, 3, "a question's buttons answer to their first letter"},
     {RULE_LOAD_NEW_FIRST_DAY, 3, "Load New starts on 1 January 1992"},
     {RULE_SPEED_RESUMES, 3, "picking a speed resumes"},
+    {RULE_TELL_RECORDING_NAMES, 3, "recording names are told and found"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -155,6 +155,7 @@ TEST_F(Recording, ATwentyCharacterNameIsRefusedNotCut) {
     key(KEY_CTRL_R);
     type("abcdefghijklmnop.rec");  // 20 characters: the prompt takes them all
     key(KEY_ENTER);
+    key(KEY_ESCAPE);  // the message that tells why
     run_script();
     EXPECT_FALSE(is_recording());
     EXPECT_FALSE(std::filesystem::exists("abcdefghijklmnop.rec"));
