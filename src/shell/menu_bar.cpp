@@ -7,6 +7,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/recorder.h"
+#include "shell/autosave.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
@@ -228,7 +229,14 @@ void file_menu() {
             start_playback(nullptr);
             break;
         case FILE_QUIT:
-            if (!may_discard_scenario("Quit without saving it?", "Quit")) break;
+            // With autosave on the work is not lost on the way out: the
+            // question says where it goes (no longer than the first line, so
+            // the box and its buttons stand where they stood).
+            if (!may_discard_scenario(menu_settings().autosave
+                                          ? std::string("Quit? Autosave keeps it in ") + AUTOSAVE_FILE + "."
+                                          : std::string("Quit without saving it?"),
+                                      "Quit"))
+                break;
             fatal_error("\nEnd Barrelhaven\n");
         default:
             break;

@@ -206,7 +206,8 @@ TEST_F(TodayReplay, QuitAsksOnlyAboutWorkNotSavedAndNotInOldRecordings) {
     EXPECT_EQ(shown.status, 1);
     const Screen q = screen("quit.png");
     EXPECT_TRUE(row_shows(q, 0, 176 + 32, "The refinery has changed since it was saved.", 0));
-    EXPECT_TRUE(row_shows(q, 0, 176 + 44, "Quit without saving it?", 0));
+    // Autosave is on: the work goes to autosave.dat on the way out.
+    EXPECT_TRUE(row_shows(q, 0, 176 + 44, "Quit? Autosave keeps it in autosave.dat.", 0));
 
     const RunResult r = play("quit_ask.rec");
     EXPECT_EQ(r.status, 1);
