@@ -53,6 +53,9 @@ enum Rule : int {
     // A recording name that cannot be used is told on the screen (too long,
     // no such recording); Ctrl-P finds a recording named without ".rec".
     RULE_TELL_RECORDING_NAMES,
+    // External events come at Max speed too, as often a simulated day as at
+    // the other speeds (the accident reports open while it runs).
+    RULE_EVENTS_AT_MAX,
     RULE_COUNT
 };
 
@@ -84,6 +87,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_LOAD_NEW_FIRST_DAY, 3, "Load New starts on 1 January 1992"},
     {RULE_SPEED_RESUMES, 3, "picking a speed resumes"},
     {RULE_TELL_RECORDING_NAMES, 3, "recording names are told and found"},
+    {RULE_EVENTS_AT_MAX, 3, "accidents at Max speed"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -499,6 +499,10 @@ FILES.update({
     # the message a name of 16 gets, left open (play with --ticks).
     "rec_long_name.rec": V3 + key(CTRL_R, 5) + keys("abcdefghijklmnopqrst", 1) + key(ENTER, 2)
     + move(600, 460, 5),
+    # Refinery > External Events > On, then Options > Speed > Max: an
+    # accident report opens at Max too (play with --ticks).
+    "events_max.rec": V3 + key(ALT_R, 5) + key(DOWN, 2) * 7 + key(ENTER, 2) + key(ENTER, 3)
+    + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2) + move(600, 460, 20),
     "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
     + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),
