@@ -56,6 +56,9 @@ enum Rule : int {
     // External events come at Max speed too, as often a simulated day as at
     // the other speeds (the accident reports open while it runs).
     RULE_EVENTS_AT_MAX,
+    // A dragged flow bar's result depends only on where it is let go, not on
+    // how many pointer moves the machine delivered on the way.
+    RULE_BAR_WHERE_RELEASED,
     RULE_COUNT
 };
 
@@ -88,6 +91,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_SPEED_RESUMES, 3, "picking a speed resumes"},
     {RULE_TELL_RECORDING_NAMES, 3, "recording names are told and found"},
     {RULE_EVENTS_AT_MAX, 3, "accidents at Max speed"},
+    {RULE_BAR_WHERE_RELEASED, 3, "a flow bar's drag ends where it is let go"},
 };
 
 // Whether the rule is on under the rules version in force.

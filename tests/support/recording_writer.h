@@ -8,6 +8,10 @@
 
 namespace bh::test {
 
+// The rules record's word for an input rules version (as the game writes it:
+// bit 0 set, the version less one from bit 2).
+constexpr int rules_word_of(int version) { return version == 0 ? 0 : 1 | (version - 1) << 2; }
+
 class RecordingBytes {
    public:
     RecordingBytes& word(int v) {
