@@ -59,6 +59,9 @@ enum Rule : int {
     // A dragged flow bar's result depends only on where it is let go, not on
     // how many pointer moves the machine delivered on the way.
     RULE_BAR_WHERE_RELEASED,
+    // The Trends window keeps every legend entry in reach: its rows close up
+    // in a short window, which is never made shorter than they need.
+    RULE_TRENDS_LEGEND_FITS,
     RULE_COUNT
 };
 
@@ -92,6 +95,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TELL_RECORDING_NAMES, 3, "recording names are told and found"},
     {RULE_EVENTS_AT_MAX, 3, "accidents at Max speed"},
     {RULE_BAR_WHERE_RELEASED, 3, "a flow bar's drag ends where it is let go"},
+    {RULE_TRENDS_LEGEND_FITS, 3, "every Trends legend entry in reach"},
 };
 
 // Whether the rule is on under the rules version in force.
