@@ -551,6 +551,10 @@ int bar_control(Window* w, int x, int y, int width, int height, double low, doub
         const int mx = live ? scaled(width, *value - low, range) : 0;
         const int c = *value > shown ? UW_RED : UW_BLACK;
         draw_frame(w, x + mx - 4, y, x + mx + 4, y + height + 2, c);
+        // On a bar of the marker's own colour (the crude's black, a red
+        // cut) a white frame inside it keeps the marker in sight.
+        if (c == (colour & 15) && height > 2)
+            draw_frame(w, x + mx - 3, y + 1, x + mx + 3, y + height + 1, UW_WHITE);
     }
     return 1;
 }

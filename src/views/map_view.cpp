@@ -80,9 +80,31 @@ MapState st;
 int button_picture(int i) { return plant::PIC_MAP_BUTTON_FIRST + i; }
 int button_pressed_picture(int i) { return plant::PIC_MAP_BUTTON_PRESSED_FIRST + i; }
 
-void xor_viewport(Window* w) {
-    draw_xor_frame(w, viewport_rect.x1, viewport_rect.y1, viewport_rect.x2, viewport_rect.y2, 2);
+// Dashed, so that it never reads as two more pipes of the plant: 4 pixels
+// drawn, 2 left, along each of its 2-pixel sides. XOR both times, so a
+// second call takes away exactly what the first drew.
+void xor_dashed_hline(Window* w, int x1, int x2, int y) {
+    for (int x = x1; x <= x2; x += 6) draw_hline_xor(w, x, std::min(x + 3, x2), y, 15);
 }
+void xor_dashed_vline(Window* w, int x, int y1, int y2) {
+    for (int y = y1; y <= y2; y += 6) draw_vline_xor(w, x, y, std::min(y + 3, y2), 15);
+}
+
+}  // namespace
+
+void xor_viewport_frame(Window* w, const ViewportRect& r) {
+    for (int i = 0; i < 2; ++i) {
+        xor_dashed_hline(w, r.x1 + i, r.x2 - i, r.y1 + i);
+        xor_dashed_hline(w, r.x1 + i, r.x2 - i, r.y2 - i);
+        // The sides leave out the rows the top and bottom drew.
+        xor_dashed_vline(w, r.x1 + i, r.y1 + 2, r.y2 - 2);
+        xor_dashed_vline(w, r.x2 - i, r.y1 + 2, r.y2 - 2);
+    }
+}
+
+namespace {
+
+void xor_viewport(Window* w) { xor_viewport_frame(w, viewport_rect); }
 
 // Recomputes the outline of the edit view's visible area and draws it (origin
 // mode 2). Nothing is drawn while the edit view is closed.

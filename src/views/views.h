@@ -33,6 +33,10 @@ struct ViewportRect {
     std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 extern ViewportRect viewport_rect;
+// Draws, or drawn again takes away, the outline `r` of the edit view's
+// visible area in the map view (origin mode 2): XOR, 2 pixels, dashed so
+// that it never reads as pipes of the plant.
+void xor_viewport_frame(Window* w, const ViewportRect& r);
 // Set once the map view's content has been copied into map_image; from then
 // on the map view repaints by copying.
 extern int map_image_valid;
