@@ -31,7 +31,9 @@ void set_mode(Window* w, int mode) {
 
 // The outline of the edit view's visible area, around a small square drawn on
 // the map view.
-void touch_viewport(int x, int y, int size) { viewport_outline_touch(x, y, size); }
+void touch_viewport(int x, int y, int size) {
+    viewport_outline_touch(x, y, size);
+}
 
 void draw_small(int c, int r, unsigned tile) {
     const int x = c * SMALL_TILE_SIZE, y = r * SMALL_TILE_SIZE;
@@ -76,8 +78,8 @@ namespace {
 bool meets_outline(int x, int y, int size, int thickness, const ViewportRect& r) {
     if (r.x2 <= r.x1 || r.y2 <= r.y1) return false;
     if (x + size < r.x1 || x > r.x2 || y + size < r.y1 || y > r.y2) return false;
-    return !(r.x1 + thickness - 1 < x && x + size < r.x2 - thickness + 1 && r.y1 + thickness - 1 < y &&
-             y + size < r.y2 - thickness + 1);
+    return !(r.x1 + thickness - 1 < x && x + size < r.x2 - thickness + 1 &&
+             r.y1 + thickness - 1 < y && y + size < r.y2 - thickness + 1);
 }
 
 }  // namespace

@@ -388,7 +388,8 @@ int trends_handler(Window* w, int message, int a, int b) {
             // never shorter than the legend needs.
             win_resize(w, std::max(a, MIN_WIDTH + 16),
                        std::max(b, rule_on(RULE_TRENDS_LEGEND_FITS)
-                                       ? MIN_HEIGHT_LEGEND + win_size(w).height - win_content_size(w).height + 15
+                                       ? MIN_HEIGHT_LEGEND + win_size(w).height -
+                                             win_content_size(w).height + 15
                                        : MIN_HEIGHT + 32));
             return 0;
         case MSG_CLOSE:

@@ -232,10 +232,11 @@ void file_menu() {
             // With autosave on the work is not lost on the way out: the
             // question says where it goes (no longer than the first line, so
             // the box and its buttons stand where they stood).
-            if (!may_discard_scenario(menu_settings().autosave
-                                          ? std::string("Quit? Autosave keeps it in ") + AUTOSAVE_FILE + "."
-                                          : std::string("Quit without saving it?"),
-                                      "Quit"))
+            if (!may_discard_scenario(
+                    menu_settings().autosave
+                        ? std::string("Quit? Autosave keeps it in ") + AUTOSAVE_FILE + "."
+                        : std::string("Quit without saving it?"),
+                    "Quit"))
                 break;
             fatal_error("\nEnd Barrelhaven\n");
         default:

@@ -89,8 +89,10 @@ TEST_F(BlendReplay, TheProductBarSetsTheProductAndTheComponentsFollowTheRecipe) 
     EXPECT_DOUBLE_EQ(out->dflow, 61250) << "the bar let go at 49 of its 80 pixels";
     const auto recipe = bh::fractions_of(bh::get(root->working_recipe)->components);
     for (int p = 0; p < 8; ++p) {
-        const double share = recipe[static_cast<std::size_t>(bh::gasoline_recipe_entry(p))].fraction;
-        EXPECT_NEAR(bh::get(ports[static_cast<std::size_t>(p)].stream)->dflow, share * out->dflow, 1e-6)
+        const double share =
+            recipe[static_cast<std::size_t>(bh::gasoline_recipe_entry(p))].fraction;
+        EXPECT_NEAR(bh::get(ports[static_cast<std::size_t>(p)].stream)->dflow, share * out->dflow,
+                    1e-6)
             << "component " << p;
     }
 }

@@ -299,8 +299,8 @@ TEST_F(TodayReplay, ARecordingUnderNewerRulesIsRefusedWithAMessage) {
 // why, and nothing is recorded.
 TEST_F(TodayReplay, ATooLongRecordingNameIsTold) {
     use("rec_long_name.rec");
-    const RunResult r =
-        bh::test::run_game("--headless --no-title -P rec_long_name.rec --ticks 60 --screenshot shot.png");
+    const RunResult r = bh::test::run_game(
+        "--headless --no-title -P rec_long_name.rec --ticks 60 --screenshot shot.png");
     EXPECT_EQ(r.status, 1);
     const Screen s = screen("shot.png");
     const std::string told = "A recording name may have at most 15 characters.";

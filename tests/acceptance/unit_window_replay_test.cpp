@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "support/game_run.h"
 #include "support/recording_writer.h"
 #include "units/unit_routines.h"
-#include "sim/default_refinery.h"
 
 namespace {
 
@@ -213,7 +213,8 @@ std::vector<double> lco_outlets() {
     std::vector<double> out;
     for (bh::Ref<bh::Unit> u = bh::the_refinery()->units; u; u = bh::get(u)->next)
         if (std::string(bh::text(bh::get(u)->name)) == "LCO Manifold")
-            for (int p = 1; p <= 3; ++p) out.push_back(bh::get(bh::unit_ports(u)[static_cast<std::size_t>(p)].stream)->flow);
+            for (int p = 1; p <= 3; ++p)
+                out.push_back(bh::get(bh::unit_ports(u)[static_cast<std::size_t>(p)].stream)->flow);
     bh::unit_types_clear();
     return out;
 }
@@ -236,7 +237,8 @@ TEST_F(UnitWindowReplay, AManifoldOutletEndsWhereItsBarIsLetGo) {
         for (int i = 0; i < 4; ++i) r.key(0x5000, 2);
         r.key(13, 2);
         bh::test::write_file("drag.rec", r.bytes());
-        EXPECT_EQ(run("--headless --no-title --open-unit 'LCO Manifold' -P drag.rec --quit-after-playback")
+        EXPECT_EQ(run("--headless --no-title --open-unit 'LCO Manifold' -P drag.rec "
+                      "--quit-after-playback")
                       .status,
                   1);
         return lco_outlets();

@@ -96,7 +96,8 @@ TEST_F(ViewsReplay, ScrollDragAndTwoOpeningsOfTheCrudeUnit) {
 // first rules, finds the views where they opened then.)
 TEST_F(ViewsReplay, TodayTheFirstViewShowsTheCrudeUnit) {
     use("opening_click.rec");
-    EXPECT_EQ(run("--headless --no-title -P opening_click.rec --ticks 30 --screenshot shot.png"), 1);
+    EXPECT_EQ(run("--headless --no-title -P opening_click.rec --ticks 30 --screenshot shot.png"),
+              1);
     const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
     EXPECT_TRUE(shows_in_row(pic, 84, "Crude Unit"));
     EXPECT_TRUE(shows_in_row(pic, 100, "NEXT CRUDE"));

@@ -10,9 +10,9 @@
 #include "base/random.h"
 #include "record/recorder.h"
 #include "sim/clock.h"
+#include "support/recording_writer.h"
 #include "system/rules.h"
 #include "system/sound.h"
-#include "support/recording_writer.h"
 
 namespace bh::test {
 namespace {

@@ -94,8 +94,8 @@ double contrast(const std::vector<std::uint8_t>& pal, int a, int b) {
 TEST(AssetFiles, EveryTextColourReadsOnTheWindowFill) {
     const auto pal = load("barhav.pal");
     ASSERT_EQ(pal.size(), 48u);
-    std::set<int> text_colours = {UW_BLACK, TANK_STATUS_EMERGENCY_COLOUR,
-                                  TANK_STATUS_URGENT_COLOUR, 13};
+    std::set<int> text_colours = {UW_BLACK, TANK_STATUS_EMERGENCY_COLOUR, TANK_STATUS_URGENT_COLOUR,
+                                  13};
     unit_types_clear();
     register_unit_routines();
     new_scenario();

@@ -1,13 +1,13 @@
 // The Trends window: opened from the report list, redrawn when the history
 // has a new sample (not at every step), its spans and its legend.
-#include "plan/plan_fixture.h"
-#include "sim/history.h"
-#include "system/rules.h"
-
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "plan/plan_fixture.h"
+#include "sim/history.h"
+#include "system/rules.h"
 
 namespace bh::test {
 namespace {
@@ -117,7 +117,8 @@ TEST_F(Trends, ResizedSmallEveryLegendEntryIsInReach) {
         const int legend_x = w->origin_x + c.width - 152 + 16;
         bool last_shown = false;
         for (int y = w->origin_y; y + 8 <= w->origin_y + c.height && !last_shown; ++y)
-            last_shown = shows(legend_x, y, "Products Sold", 8) || shows(legend_x, y, "Products Sold", 0);
+            last_shown =
+                shows(legend_x, y, "Products Sold", 8) || shows(legend_x, y, "Products Sold", 0);
         if (version == RULES_NEWEST && std::getenv("BH_SHOTS_DIR")) {
             present_display();
             host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) + "/trends_small.png");
@@ -163,11 +164,14 @@ TEST_F(Trends, DateLabelsNeverOverlap) {
         EXPECT_GE(labels.size(), 2u);
         for (std::size_t k = 0; k < labels.size(); ++k) {
             EXPECT_LE(labels[k].second, plot_x2) << "label " << k << " passes the plot";
-            if (k > 0) EXPECT_GT(labels[k].first, labels[k - 1].second) << "labels " << k - 1 << " and " << k;
+            if (k > 0)
+                EXPECT_GT(labels[k].first, labels[k - 1].second)
+                    << "labels " << k - 1 << " and " << k;
         }
         if (width == 420 && std::getenv("BH_SHOTS_DIR")) {
             present_display();
-            host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) + "/trends_all_labels.png");
+            host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) +
+                                    "/trends_all_labels.png");
         }
     }
 }

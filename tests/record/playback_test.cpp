@@ -322,8 +322,11 @@ TEST_F(Playback, AWheelTurnIsRecordedAndPlayedBack) {
     std::string keys;
     while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)
         if (wait_event(EV_MOUSE | EV_KEY | EV_TICK | EV_WHEEL) == EV_KEY) keys += 'k';
-    EXPECT_EQ(file("w.rec"),
-              RecordingBytes().rules(rules_word({RULES_NEWEST, false})).move(300, 200, 0).wheel(300, 200, -2, 3, 4).bytes());
+    EXPECT_EQ(file("w.rec"), RecordingBytes()
+                                 .rules(rules_word({RULES_NEWEST, false}))
+                                 .move(300, 200, 0)
+                                 .wheel(300, 200, -2, 3, 4)
+                                 .bytes());
 
     const std::uint64_t start = ticks_seen();
     ASSERT_TRUE(start_playback("w.rec"));
@@ -355,11 +358,14 @@ TEST_F(Playback, ARecordingPlaysUnderTheRulesItWasMadeUnder) {
         {"today's from the start",
          RecordingBytes().rules(rules_word({RULES_NEWEST, false})).key('a', 0).key('b', 0).bytes(),
          {RULES_NEWEST, RULES_NEWEST}},
-        {"an older version's",
-         RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes(),
-         {1, 1}},
+        {"an older version's", RecordingBytes().rules(1).key('a', 0).key('b', 0).bytes(), {1, 1}},
         {"the first ones from the second key",
-         RecordingBytes().rules(rules_word({RULES_NEWEST, false})).key('a', 0).rules(0).key('b', 0).bytes(),
+         RecordingBytes()
+             .rules(rules_word({RULES_NEWEST, false}))
+             .key('a', 0)
+             .rules(0)
+             .key('b', 0)
+             .bytes(),
          {RULES_NEWEST, RULES_FIRST}},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
         {"barhav.fnt", BAD_RECORDING_NAME},  // a data file's name
         {"barhav.dat", BAD_RECORDING_NAME},
         {".rec", BAD_RECORDING_NAME},
-        {"abcdefghijklmnop", LONG_RECORDING_NAME},  // 16 + ".rec": too long a file name
+        {"abcdefghijklmnop", LONG_RECORDING_NAME},      // 16 + ".rec": too long a file name
         {"abcdefghijklmnopqrst", LONG_RECORDING_NAME},  // all the prompt takes
     };
     for (const Case& c : cases) {

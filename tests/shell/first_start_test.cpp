@@ -3,8 +3,8 @@
 #include "shell/first_start.h"
 
 #include "shell/menu_fixture.h"
-#include "system/keys.h"
 #include "sim/scenario_file.h"
+#include "system/keys.h"
 
 namespace bh::test {
 namespace {

@@ -649,8 +649,8 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
         if (c.answer != NOT_ASKED) {
             const int button = c.answer == GO ? 0 : 1;
             if (c.row == QUIT)
-                click_ask_button(question + "Quit? Autosave keeps it in autosave.dat.", {"Quit", "Cancel"},
-                                 button);
+                click_ask_button(question + "Quit? Autosave keeps it in autosave.dat.",
+                                 {"Quit", "Cancel"}, button);
             else if (c.row == LOAD_NEW)
                 click_ask_button(question + "Start a new refinery without saving it?",
                                  {"Load New", "Cancel"}, button);
@@ -700,16 +700,17 @@ TEST_F(MenuBar, TheQuitQuestionSaysWhatBecomesOfTheWork) {
         menu_settings().autosave = autosave;
         sim_clock().sim_seconds += 180;  // the work changed
         bool looked = false;
-        look_once([] { return win_top() && win_top()->flags & WF_MODAL; },
-                  [&] {
-                      const Window* q = win_top();
-                      const std::string second = autosave ? "Quit? Autosave keeps it in autosave.dat."
-                                                          : "Quit without saving it?";
-                      EXPECT_EQ(content_text(q, ((416 / 8 - static_cast<int>(second.size())) / 2) * 8, 44,
-                                             static_cast<int>(second.size())),
-                                second);
-                      looked = true;
-                  });
+        look_once(
+            [] { return win_top() && win_top()->flags & WF_MODAL; },
+            [&] {
+                const Window* q = win_top();
+                const std::string second = autosave ? "Quit? Autosave keeps it in autosave.dat."
+                                                    : "Quit without saving it?";
+                EXPECT_EQ(content_text(q, ((416 / 8 - static_cast<int>(second.size())) / 2) * 8, 44,
+                                       static_cast<int>(second.size())),
+                          second);
+                looked = true;
+            });
         pick(8, 20, 16 + 16 * 8 + 8);
         key(KEY_ESC_);
         run();

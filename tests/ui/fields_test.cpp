@@ -818,7 +818,8 @@ TEST_F(FieldsTest, AQuestionsButtonAnswersToItsFirstLetter) {
         SCOPED_TRACE(c.name);
         set_rules_version(c.rules);
         keys({c.key, ESC});
-        const int answer = c.buttons == 1 ? ask("Saved.", {"OK"}) : ask("Load New?", {"Load New", "Cancel"});
+        const int answer =
+            c.buttons == 1 ? ask("Saved.", {"OK"}) : ask("Load New?", {"Load New", "Cancel"});
         EXPECT_EQ(answer, c.answer);
         // The Esc a letter left unread.
         while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)

@@ -10,6 +10,7 @@
 #include "gfx/display.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "store/store.h"
@@ -20,7 +21,6 @@
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
-#include "sim/default_refinery.h"
 
 namespace bh::test {
 
