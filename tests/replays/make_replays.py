@@ -503,6 +503,13 @@ FILES.update({
     # accident report opens at Max too (play with --ticks).
     "events_max.rec": V3 + key(ALT_R, 5) + key(DOWN, 2) * 7 + key(ENTER, 2) + key(ENTER, 3)
     + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2) + move(600, 460, 20),
+    # Refinery > Evaluation > Trends; its size box (from the window's corner)
+    # dragged as small as it goes; a click on the legend's last entry,
+    # "Products Sold", shows it (play with --ticks).
+    "trends_small.rec": V3 + key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2) * 5
+    + key(ENTER, 5) + in_window(2, 1, 600, 328, 5) + in_window(1, 1, 500, 250, 2)
+    + in_window(1, 1, 300, 150, 2) + in_window(4, 0, 300, 150, 2)
+    + window_click(240, 211, 5) + move(620, 460, 5),
     "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
     + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
     + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),
