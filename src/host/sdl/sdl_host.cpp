@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -151,11 +152,11 @@ bool renders_on_the_cpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
     if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned);
+    // OpenGL's own calling convention (it differs on 32-bit Windows).
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
     const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     if (!get_string) return false;
-    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
-    const unsigned char* name = get_string(GL_RENDERER_NAME);
+    const GLubyte* name = get_string(GL_RENDERER);
     if (!name) return false;
     const std::string gl = reinterpret_cast<const char*>(name);
     for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
