@@ -154,16 +154,15 @@ void tell_scenario_problem(const StartupScenarioProblem& problem) {
                 kept);
 }
 
-// The recording, from the current folder or else from the game's data
-// folders, where the tour ships. A file that cannot be read is no reason to
-// stop: the game runs on without it.
 // Where a recording named on the command line is read from: the current
-// folder, else the data folders.
+// folder, else the game's data folders, where the tour ships.
 std::string playback_file_path(const std::string& file) {
     const std::string found = find_data_file(file.c_str());
     return found.empty() ? file : found;
 }
 
+// The recording played from the start. A file that cannot be read is no
+// reason to stop: the game runs on without it.
 void play_from_start(const std::string& file) {
     if (!start_playback(playback_file_path(file).c_str()))
         std::fprintf(stderr, "barrelhaven: cannot open the recording \"%s\"; playing without it\n",
