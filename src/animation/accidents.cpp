@@ -23,6 +23,9 @@ EventState st;
 
 constexpr int START_WAIT = 60;    // steps after switching on before the first accident
 constexpr int REPLAY_WAIT = 180;  // steps between accidents while recording or playing
+// While `event_steps` runs a tick's steps: whether its alarm sounded.
+bool g_in_steps = false;
+bool g_alarm_heard = false;
 constexpr int EVENT_COUNT = 3;
 
 // ---- The report windows ----
@@ -205,8 +208,10 @@ void event_step() {
                                            (i + st.flame_phase) % plant::FLAME_FRAMES));
     }
     if (st.steps_left == ACCIDENT_STEPS) {
-        // Heard even when a report is already open and no new one comes.
-        sound_alarm();
+        // Heard even when a report is already open and no new one comes;
+        // once for the steps of one timer tick at Max speed, not a din.
+        if (!g_alarm_heard) sound_alarm();
+        if (g_in_steps) g_alarm_heard = true;
         switch (st.event) {
             case 0:
                 report_crude_fire();
@@ -224,6 +229,24 @@ void event_step() {
     else
         st.countdown = 1;
     anim_changed = 1;
+}
+
+void event_steps(int n) {
+    g_in_steps = true;
+    g_alarm_heard = false;
+    struct Done {
+        ~Done() { g_in_steps = g_alarm_heard = false; }
+    } done;
+    while (n > 0) {
+        if (st.countdown > n) {
+            st.countdown -= n;
+            return;
+        }
+        // Up to the step that acts: each one before it only counts down.
+        n -= st.countdown;
+        st.countdown = 1;
+        event_step();
+    }
 }
 
 void event_stop() {

@@ -142,6 +142,10 @@ EventState& event_state();
 inline constexpr int ACCIDENT_STEPS = 50;
 
 void event_step();
+// `n` event steps at once, as many as `event_step` called n times, without
+// the work of the steps in which nothing happens (Max speed, where a timer
+// tick runs thousands of simulated steps).
+void event_steps(int n);
 void event_stop();
 // Sets the state as switching events on leaves it (the crude unit fire after
 // 60 steps).

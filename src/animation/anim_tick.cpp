@@ -1,6 +1,8 @@
 // The animation tick, its two tables and the menu commands that switch them.
 #include "animation/anim_routines.h"
 #include "animation/animation.h"
+#include "sim/clock.h"
+#include "system/rules.h"
 #include "ui/controls.h"
 #include "ui/menu_hooks.h"
 #include "ui/window.h"
@@ -42,7 +44,14 @@ void anim_tick() {
     const MenuSettings& switches = menu_settings();
     if (switches.paused) return;
     // At Max speed the pictures stand still: the ticks belong to the steps.
-    if (switches.speed_choice == SPEED_CHOICE_MAX) return;
+    // Accidents keep to simulated time, one event step for each simulated
+    // step, as at Normal speed, so they come as often a simulated day.
+    if (switches.speed_choice == SPEED_CHOICE_MAX) {
+        anim_changed = 0;
+        if (switches.external_events && rule_on(RULE_EVENTS_AT_MAX))
+            event_steps(sim_clock().steps_per_tick);
+        return;
+    }
     if (--countdown > 0) return;
     // A speed of 0 or less would stop the count for good: one event then.
     countdown = switches.speed_choice > 0 ? switches.speed_choice : 1;

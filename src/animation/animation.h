@@ -46,6 +46,9 @@ void anim_defaults();
 // off when the square meets it and puts it back over the new pixels. A zero
 // rectangle (no outline shown) is left alone.
 void viewport_touch(Window* w, int x, int y, int size, int thickness, const ViewportRect& r);
+// The same for the map view's outline of the edit view's area (its dashed
+// XOR frame).
+void viewport_outline_touch(int x, int y, int size);
 
 // Every routine back to its start-up state, the sprites freed (tests).
 void anim_reset();

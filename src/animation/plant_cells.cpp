@@ -32,7 +32,7 @@ void set_mode(Window* w, int mode) {
 // The outline of the edit view's visible area, around a small square drawn on
 // the map view.
 void touch_viewport(int x, int y, int size) {
-    viewport_touch(map_view, x, y, size, VIEWPORT_THICKNESS, viewport_rect);
+    viewport_outline_touch(x, y, size);
 }
 
 void draw_small(int c, int r, unsigned tile) {
@@ -71,15 +71,27 @@ AnimFrame::~AnimFrame() {
     hit_flag = hit_flag_;
 }
 
+namespace {
+
+// Whether a square of `size` at (x, y) meets an outline of `thickness`
+// around r (touching counts).
+bool meets_outline(int x, int y, int size, int thickness, const ViewportRect& r) {
+    if (r.x2 <= r.x1 || r.y2 <= r.y1) return false;
+    if (x + size < r.x1 || x > r.x2 || y + size < r.y1 || y > r.y2) return false;
+    return !(r.x1 + thickness - 1 < x && x + size < r.x2 - thickness + 1 &&
+             r.y1 + thickness - 1 < y && y + size < r.y2 - thickness + 1);
+}
+
+}  // namespace
+
 void viewport_touch(Window* w, int x, int y, int size, int thickness, const ViewportRect& r) {
-    if (!w || r.x2 <= r.x1 || r.y2 <= r.y1) return;
-    // Wholly outside (touching counts as inside).
-    if (x + size < r.x1 || x > r.x2 || y + size < r.y1 || y > r.y2) return;
-    // Wholly inside the part the outline leaves free.
-    if (r.x1 + thickness - 1 < x && x + size < r.x2 - thickness + 1 && r.y1 + thickness - 1 < y &&
-        y + size < r.y2 - thickness + 1)
-        return;
+    if (!w || !meets_outline(x, y, size, thickness, r)) return;
     draw_xor_frame(w, r.x1, r.y1, r.x2, r.y2, thickness);
+}
+
+void viewport_outline_touch(int x, int y, int size) {
+    if (!map_view || !meets_outline(x, y, size, VIEWPORT_THICKNESS, viewport_rect)) return;
+    xor_viewport_frame(map_view, viewport_rect);
 }
 
 void touch_unit_outlines(Window* w, int x, int y, int size, int scale) {

@@ -158,12 +158,12 @@ void helicopter_step() {
     const int mx = (ox / 4) & ~3, my = (oy / 4) & ~3;
     constexpr int small_size = CHOP_CELLS * plant::SMALL_TILE_SIZE;
     outline_touch(ox, oy);
-    viewport_touch(map_view, mx, my, small_size, 2, viewport_rect);
+    viewport_outline_touch(mx, my, small_size);
     redraw_chop_edit(ox, oy);
     for (int i = 0; i < CHOP_CELLS; ++i)
         for (int j = 0; j < CHOP_CELLS; ++j)
             redraw_map_cell(ox / TILE_SIZE + j, oy / TILE_SIZE + i);
-    viewport_touch(map_view, mx, my, small_size, 2, viewport_rect);
+    viewport_outline_touch(mx, my, small_size);
     outline_touch(ox, oy);
 
     if (const std::uint8_t* f = sprite_frame(SPRITE_CHOP, s.heading))

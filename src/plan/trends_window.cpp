@@ -15,6 +15,7 @@
 #include "plan/reports.h"
 #include "sim/clock.h"
 #include "sim/history.h"
+#include "system/rules.h"
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
 
@@ -60,6 +61,15 @@ constexpr int LEGEND_WIDTH = 152;
 constexpr int LEGEND_TOP = 28;
 constexpr int LEGEND_ROW = 12;
 constexpr int MARKER_WIDTH = 12;
+// The closest the legend's rows stand in a short window (today's rules), and
+// the least height that keeps them all in it.
+constexpr int LEGEND_ROW_CLOSE = 9;
+constexpr int MIN_HEIGHT_LEGEND = LEGEND_TOP + LEGEND_ROW_CLOSE * HS_COUNT + 4;
+
+int legend_row(int height) {
+    if (!rule_on(RULE_TRENDS_LEGEND_FITS)) return LEGEND_ROW;
+    return std::clamp((height - LEGEND_TOP - 4) / HS_COUNT, LEGEND_ROW_CLOSE, LEGEND_ROW);
+}
 
 // The plot: value labels on its left, dates below.
 constexpr int PLOT_LEFT = 64;
@@ -275,12 +285,14 @@ void draw_trends(Window* w) {
         x += 16 * s.cells + SPAN_GAP;
     }
 
-    // The legend: a click on an entry shows or hides its series.
+    // The legend: a click on an entry shows or hides its series. Today its
+    // rows close up in a short window, so that every entry stays in reach.
+    const int row = legend_row(l.height);
     for (int i = 0; i < HS_COUNT; ++i) {
-        const int y = LEGEND_TOP + LEGEND_ROW * i;
+        const int y = LEGEND_TOP + row * i;
         const bool on = (st.shown & (1u << i)) != 0;
         hit_flag = 0;
-        draw_fill(w, l.legend_x, y - 2, l.width, y + LEGEND_ROW - 2, FILL_COLOUR);
+        draw_fill(w, l.legend_x, y - 2, l.width, y + row - 2, FILL_COLOUR);
         if (take_hit()) {
             st.shown ^= 1u << i;
             win_invalidate_content(w);
@@ -340,16 +352,20 @@ void draw_trends(Window* w) {
         if (v > low && v < high - step / 2) draw_hline(w, l.plot_x1, l.plot_x2, y, GRID_COLOUR);
         draw_text(w, 0, y - 4, value_label(v, step).c_str(), TEXT_COLOUR);
     }
-    // Date marks and labels.
+    // Date marks and labels; a label that would run into the one before it
+    // or past the plot is left out (its mark stays).
+    int free_x = 0;
     const double xs = static_cast<double>(l.plot_x2 - 1 - l.plot_x1) / static_cast<double>(std::max<std::int64_t>(last - first, 1));
     for (std::int64_t h : date_marks(first, last, st.span, l.plot_x2 - l.plot_x1)) {
         const int mx = l.plot_x1 + static_cast<int>(std::lround(static_cast<double>(h - first) * xs));
         draw_vline(w, mx, l.plot_y1, l.plot_y2 - 1, GRID_COLOUR);
         draw_vline(w, mx, l.plot_y2 + 2, l.plot_y2 + 5, TEXT_COLOUR);
         const std::string label = date_label(h, st.span);
-        const int lx = std::clamp(mx - 4 * static_cast<int>(label.size()), 0,
-                                  l.legend_x - 8 * static_cast<int>(label.size())) & ~7;
+        const int lw = 8 * static_cast<int>(label.size());
+        const int lx = std::clamp(mx - lw / 2, 0, std::max(0, l.plot_x2 - lw)) & ~7;
+        if (lx < free_x || lx + lw > l.plot_x2) continue;
         draw_text(w, lx, l.plot_y2 + 8, label.c_str(), TEXT_COLOUR);
+        free_x = lx + lw + 8;
     }
     for (int i = 0; i < HS_COUNT; ++i)
         if (st.shown & (1u << i)) plot_series(w, l, samples, i, first, last, low, high);
@@ -367,7 +383,14 @@ int trends_handler(Window* w, int message, int a, int b) {
             return 0;
         case MSG_RESIZE:
             // Never so small that the legend and the plot cannot stand.
-            win_resize(w, std::max(a, MIN_WIDTH + 16), std::max(b, MIN_HEIGHT + 32));
+            // Today the frame's own rows (title, borders, the size box's bar)
+            // and the snap to whole tiles are allowed for, so the content is
+            // never shorter than the legend needs.
+            win_resize(w, std::max(a, MIN_WIDTH + 16),
+                       std::max(b, rule_on(RULE_TRENDS_LEGEND_FITS)
+                                       ? MIN_HEIGHT_LEGEND + win_size(w).height -
+                                             win_content_size(w).height + 15
+                                       : MIN_HEIGHT + 32));
             return 0;
         case MSG_CLOSE:
             if (w == g_trends) g_trends = nullptr;

@@ -104,6 +104,7 @@ bool RecordReader::next(PlayedRecord& out) {
         std::uint16_t w[7] = {};
         InputEvent e{};
         out.rules = -1;
+        out.in_top_window = false;
         switch (tag) {
             case REC_MOUSE:
                 if (!words(w, 5)) return false;
@@ -174,6 +175,18 @@ bool RecordReader::next(PlayedRecord& out) {
                 e.dy = static_cast<std::int16_t>(later_value(w[3]));
                 out.delay = static_cast<std::uint16_t>((w[4] & REC_LATER_BITS) |
                                                        (w[5] & REC_LATER_BITS) << 14);
+                break;
+            }
+            case REC_WINDOW_MOUSE: {
+                if (!later_words(w, 6)) return false;
+                e.kind = EV_MOUSE;
+                e.what = static_cast<std::int16_t>(later_value(w[0]));
+                e.state = static_cast<std::int16_t>(later_value(w[1]));
+                e.x = static_cast<std::int16_t>(later_value(w[2]));
+                e.y = static_cast<std::int16_t>(later_value(w[3]));
+                out.delay = static_cast<std::uint16_t>((w[4] & REC_LATER_BITS) |
+                                                       (w[5] & REC_LATER_BITS) << 14);
+                out.in_top_window = true;
                 break;
             }
             default:

@@ -34,6 +34,10 @@ enum : std::uint16_t {
     REC_RAW_KEY = 4,        // words 1 to 7 of a key entry, the delay in word 6
     REC_RULES = 0xC001,     // what the game offered from here on: RULES_* bits
     REC_WHEEL = 0xC002,     // x, y, notches right, notches down, delay bits 0-13, 14-15
+    // A mouse record placed in the top window: what, state, x and y from the
+    // window's top left corner, delay bits 0-13, 14-15. Written by hand (the
+    // tour), so that it plays on every display, wherever a window stands.
+    REC_WINDOW_MOUSE = 0xC003,
 };
 
 // The family of later records: tags under REC_LATER_MASK equal to it, words
@@ -108,6 +112,9 @@ struct PlayedRecord {
     std::uint16_t delay = 0;
     NoteText note{};
     int rules = -1;  // a rules record's rules; -1 for every other record
+    // A REC_WINDOW_MOUSE record: the entry's x and y are counted from the top
+    // window's top left corner (and not yet held on the screen).
+    bool in_top_window = false;
 };
 
 // A later record's word for a value (its low 14 bits), and the value of one

@@ -191,8 +191,14 @@ int longest_line(const NoteText& text) {
 
 int note_handler(Window* w, int message, int a, int b) {
     switch (message) {
-        case MSG_DRAW:
         case MSG_CLICK:
+            if (rule_on(RULE_CLICK_CLOSES_NOTE)) {
+                // Read and done with: one click anywhere on it closes it.
+                win_close(w);
+                return 0;
+            }
+            [[fallthrough]];
+        case MSG_DRAW:
         case MSG_REDRAW: {
             win_set_origin(w, ORIGIN_CONTENT);
             const WinSize c = win_content_size(w);
@@ -236,7 +242,14 @@ void show_note(int x, int y) {
 }
 
 int release() {
-    const InputEvent e = g_play.record.entry;
+    InputEvent e = g_play.record.entry;
+    if (g_play.record.in_top_window) {
+        // Where the top window stands now, on this display; held on the screen.
+        const Window* top = win_top();
+        const int x = (top ? top->x1 : 0) + e.x, y = (top ? top->y1 : 0) + e.y;
+        e.x = static_cast<std::int16_t>(std::clamp(x, 0, screen_width - 1));
+        e.y = static_cast<std::int16_t>(std::clamp(y, 0, screen_height - 1));
+    }
     g_play.staged = false;
     int posted_mouse = 0;
     if (e.kind == REC_NOTE || e.kind == REC_NOTE_FIXED) {
@@ -321,11 +334,14 @@ void refuse(const std::string& text) { message_box(text); }
 
 // Asks for a file name; false when cancelled or too long for a name of 19
 // characters (a longer entry is refused rather than cut to another name).
+// Under today's rules a longer entry comes back too, so that the player is
+// told what is wrong with it instead of seeing nothing happen.
 bool ask_file_name(const char* label, std::string& name) {
     char buf[FIELD_MAX_WIDTH + 1] = {};
     if (!prompt_text(PROMPT_X, PROMPT_Y, label, buf, PROMPT_WIDTH)) return false;
     const std::size_t len = strnlen(buf, sizeof buf);
-    if (len == 0 || len > RECORD_NAME_BYTES - 1) return false;
+    if (len == 0 || (len > RECORD_NAME_BYTES - 1 && !rule_on(RULE_TELL_RECORDING_NAMES)))
+        return false;
     name.assign(buf, len);
     return true;
 }
@@ -450,6 +466,12 @@ bool start_playback(const char* name) {
     } else {
         const DialogOpen open;
         if (!ask_file_name("Play Filename:", file_name)) return false;
+        // A name typed without its ".rec" finds the recording, as Ctrl-R
+        // named it.
+        if (rule_on(RULE_TELL_RECORDING_NAMES) && !exists(file_name) &&
+            !ends_with_ignoring_case(file_name, RECORDING_EXTENSION) &&
+            exists(file_name + RECORDING_EXTENSION))
+            file_name += RECORDING_EXTENSION;
     }
     // Never a pipe or a device: opening does not wait, and only a plain file
     // is played, to its end.
@@ -458,6 +480,12 @@ bool start_playback(const char* name) {
     if (!file->open(file_name, &reason)) {
         std::fprintf(stderr, "barrelhaven: cannot play %s: %s\n", file_name.c_str(),
                      reason.c_str());
+        // A name the player typed is answered on the screen.
+        if (!name && rule_on(RULE_TELL_RECORDING_NAMES)) {
+            const DialogOpen open;
+            refuse(exists(file_name) ? "Cannot play " + file_name + ": " + reason
+                                     : "No recording named " + file_name + " here.");
+        }
         return false;
     }
     g_play = Playback{};
@@ -475,6 +503,15 @@ bool start_playback(const char* name) {
     play_under(0);
     invalidate_menu_bar();
     return true;
+}
+
+int recording_opening_rules(const char* name) {
+    ReadFile file;
+    if (!name || !file.open(name, nullptr)) return RULES_FIRST;
+    RecordReader reader([&file](std::uint8_t* data, std::size_t n) { return file.read(data, n); });
+    PlayedRecord first;
+    if (!reader.next(first) || first.rules < 0) return RULES_FIRST;
+    return rules_from_word(first.rules).version;
 }
 
 void stop_playback() {

@@ -51,6 +51,10 @@ void record_event(const InputEvent& e);
 // With a name (the command line) plays that file; with null asks for one.
 // Answers whether playback started.
 bool start_playback(const char* name);
+// The input rules version a recording begins under (its first record's, the
+// first rules when it names none or cannot be read): a playback from the
+// start opens the plant views as they opened when it was made.
+int recording_opening_rules(const char* name);
 void stop_playback();
 // Stages the next recorded entry and posts it when its time has come; 1 when
 // it posted a mouse entry, else 0.

@@ -7,6 +7,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/recorder.h"
+#include "shell/autosave.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
@@ -210,6 +211,9 @@ void file_menu() {
                 break;
             close_all_unit_windows();
             new_scenario();
+            // A new refinery begins where the game begins, not at the old
+            // one's date.
+            if (rule_on(RULE_LOAD_NEW_FIRST_DAY)) clock_restart_calendar();
             scenario_mark_saved();
             views_rebuild();
             break;
@@ -229,7 +233,14 @@ void file_menu() {
             start_playback(nullptr);
             break;
         case FILE_QUIT:
-            if (!may_discard_scenario(QUIT_QUESTION, QUIT_BUTTON)) break;
+            // With autosave on the work is not lost on the way out: the
+            // question says where it goes (no longer than the first line, so
+            // the box and its buttons stand where they stood).
+            if (!may_discard_scenario(menu_settings().autosave
+                                          ? "Quit? Autosave keeps it in " + autosave_next_file() + "."
+                                          : std::string(QUIT_QUESTION),
+                                      QUIT_BUTTON))
+                break;
             fatal_error("\nEnd Barrelhaven\n");
         default:
             break;
@@ -259,6 +270,8 @@ void speed_list() {
         s.speed_choice = row.choice;
         sim_clock().seconds_per_step = row.seconds;
         sim_clock().steps_per_tick = row.steps_per_tick;
+        // A speed picked is a speed to run at.
+        if (rule_on(RULE_SPEED_RESUMES)) s.paused = 0;
     }
     // Whatever was chosen, the clock follows the one pause flag.
     set_pause(s.paused);
@@ -277,7 +290,8 @@ void options_menu() {
     bool animation_off = false;
     switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, entries, PAD, PAD)) {
         case OPT_SOUND:
-            switch (checked_list(SOUND_X, SOUND_Y, 1, ON_OFF, 2, s.sound ? 0 : -1)) {
+            // The setting in force is ticked, as in the other lists.
+            switch (checked_list(SOUND_X, SOUND_Y, 1, ON_OFF, 2, s.sound ? 0 : 1)) {
                 case 0:
                     s.sound = 1;
                     sound_on();

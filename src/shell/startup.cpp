@@ -26,6 +26,7 @@
 #include "system/events.h"
 #include "system/fatal.h"
 #include "system/notice.h"
+#include "system/rules.h"
 #include "system/trace.h"
 #include "ui/fields.h"
 #include "ui/window.h"
@@ -167,12 +168,17 @@ void tell_scenario_problem(const StartupScenarioProblem& problem) {
                 kept);
 }
 
-// The recording, from the current folder or else from the game's data
-// folders, where the tour ships. A file that cannot be read is no reason to
-// stop: the game runs on without it.
-void play_from_start(const std::string& file) {
+// Where a recording named on the command line is read from: the current
+// folder, else the game's data folders, where the tour ships.
+std::string playback_file_path(const std::string& file) {
     const std::string found = find_data_file(file.c_str());
-    if (!start_playback(found.empty() ? file.c_str() : found.c_str()))
+    return found.empty() ? file : found;
+}
+
+// The recording played from the start. A file that cannot be read is no
+// reason to stop: the game runs on without it.
+void play_from_start(const std::string& file) {
+    if (!start_playback(playback_file_path(file).c_str()))
         std::fprintf(stderr, "barrelhaven: cannot open the recording \"%s\"; playing without it\n",
                      file.c_str());
 }
@@ -203,6 +209,9 @@ void run_program(const StartOptions& options) {
     // T at the title asks for the tour.
     if (options.show_title && title_wait(!play_file.empty())) play_file = TOUR_FILE;
     const bool playback = !play_file.empty();
+    // A recording played from the start finds the views as they opened when
+    // it was made; its own rules records take over from its first one.
+    if (playback) set_rules_version(recording_opening_rules(playback_file_path(play_file).c_str()));
     clear_screen();
     open_desktop();
     set_defaults(options.seed);
@@ -227,6 +236,9 @@ void run_program(const StartOptions& options) {
         if (options.quit_after_playback && !is_playing()) {
             // A run that only played a recording leaves none of the player's files.
             autosave_hold();
+            // The screen as the player would see it next: the menu bar's
+            // status box no longer says "Playback".
+            win_update();
             fatal_error("\nEnd Barrelhaven\n");
         }
         main_loop_turn();

@@ -14,6 +14,12 @@ SimClock& sim_clock() { return g_clock; }
 
 void clock_reset() { g_clock = SimClock{}; }
 
+void clock_restart_calendar() {
+    g_clock.sim_seconds = SimClock{}.sim_seconds;
+    clock_update_calendar();
+    notify_clock_changed();
+}
+
 UtcTime utc_from_seconds(std::int64_t seconds) {
     // Whole days and the second of the day, rounding towards minus infinity.
     std::int64_t days = seconds / 86400;

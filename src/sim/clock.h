@@ -70,6 +70,10 @@ void clock_step();
 // Recomputes the calendar fields from `sim_seconds`.
 void clock_update_calendar();
 
+// The calendar back at its first moment, 1 January 1992, 12:00am (a new
+// refinery); the speed, the pause and the tick counts stay as they are.
+void clock_restart_calendar();
+
 // A UTC calendar date from seconds since 1 January 1970 (proleptic Gregorian,
 // any 64-bit value).
 struct UtcTime {

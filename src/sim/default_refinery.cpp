@@ -29,18 +29,22 @@ constexpr MaterialRow MATERIALS[43] = {
     {"LSR gaso", 1, 3, 0, 0, 0, 0},
     {"HSR gaso", 1, 3, 0, 0, 0, 0},
     {"jet", 1, 8, 0, 0, 0, 0},
-    {"diesel", 1, 6, 0, 0, 0, 0},
+    {"diesel", 1, 5, 0, 0, 0, 0},  // the diesel cut: see HSR gaso below
     {"LGO", 1, 2, 0, 0, 0, 0},
     {"VGO", 1, 2, 0, 0, 0, 0},
     {"residuum", 1, 0, 0, 0, 0, 0},
     {"sulfur", 1, 1, 0, 0, 0, 0},
     {"C3-C4", 1, 6, 0, 0, 0, 0},
     {"LSR gaso", 1, 4, 64, 11, 30, 29},
-    {"HSR gaso", 1, 4, 61, 1, 13, 14},
+    // The crude unit's eight cuts (C3-C4, LSR, HSR, jet and diesel, LGO,
+    // VGO, residuum) each have a colour of their own, so that no two of its
+    // rows look alike: HSR gaso blue (not LSR's red), VGO navy (not LGO's
+    // green), the diesel cut brown (not C3-C4's orange).
+    {"HSR gaso", 1, 3, 61, 1, 13, 14},
     {"SR jet", 1, 8, 0, 0, 0, 0},
     {"SR diesel", 1, 6, 0, 0, 0, 0},
     {"LGO", 1, 2, 0, 0, 0, 0},
-    {"VGO", 1, 2, 0, 0, 0, 0},
+    {"VGO", 1, 7, 0, 0, 0, 0},
     {"residuum", 1, 0, 0, 0, 0, 0},
     {"natural gas", 2, 6, 0, 0, 0, 1.5},
     {"H2", 2, 6, 0, 0, 0, 0},

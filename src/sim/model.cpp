@@ -325,13 +325,19 @@ void set_auto_refine(int on) {
 }
 
 void set_stream_demands(Ref<Unit> unit, std::span<const StreamSetting> settings) {
+    bool feed_changed = false;
     for (const StreamSetting& setting : settings) {
         if (Stream* s = get(setting.stream)) {
             s->dflow = setting.value;
             s->flow = setting.value;
+            if (s->dest == unit) feed_changed = true;
         }
     }
-    if (const UnitType* t = unit_type_of(unit); t && t->demand_changed) t->demand_changed(unit);
+    // Only a changed feed reshapes the unit (the gasoline blender's recipe
+    // follows its components); a changed product demand is the unit's own
+    // to follow when the network is evaluated.
+    if (const UnitType* t = unit_type_of(unit); feed_changed && t && t->demand_changed)
+        t->demand_changed(unit);
     network_evaluate();
 }
 

@@ -417,8 +417,9 @@ void unit_call_autoflow(Ref<Unit> unit, int on);
 void set_auto_refine(int on);
 
 // What a drag on a flow bar does: each stream's demanded and actual flow
-// take the new value, the unit hears of its changed demands (its type's
-// `demand_changed`), and the network is evaluated once. The unit windows'
+// take the new value, the unit hears of its changed feed demands (its
+// type's `demand_changed`; a product's demand is followed by the unit's own
+// process routine), and the network is evaluated once. The unit windows'
 // drags and the planning advisor's APPLY both change flows through here.
 struct StreamSetting {
     Ref<Stream> stream;

@@ -375,6 +375,9 @@ int obj_load_checked(const char* name, std::string* reason) {
         u->window_open = 0;
     });
     history_load_beside(name, sum);
+    // What a window or a report shows next is the loaded plant worked out,
+    // not the flows the file happened to hold when it was written.
+    network_evaluate();
     return 1;
 }
 

@@ -43,6 +43,29 @@ enum Rule : int {
     // crude in the tank and both markets, and its window shows the market
     // and the figures behind the plan.
     RULE_ADVISOR_PLANS_CUTS,
+    // The edit view opens on the Crude Unit, where a new player begins (a
+    // recording's map clicks depend on where the view starts).
+    RULE_VIEW_OPENS_ON_CRUDE_UNIT,
+    // One click closes a recording's note while it plays back.
+    RULE_CLICK_CLOSES_NOTE,
+    // A question's buttons answer to their first letters (L for "Load New").
+    RULE_QUESTION_LETTERS,
+    // Load New starts the new refinery on 1 January 1992.
+    RULE_LOAD_NEW_FIRST_DAY,
+    // Picking a speed while paused also resumes.
+    RULE_SPEED_RESUMES,
+    // A recording name that cannot be used is told on the screen (too long,
+    // no such recording); Ctrl-P finds a recording named without ".rec".
+    RULE_TELL_RECORDING_NAMES,
+    // External events come at Max speed too, as often a simulated day as at
+    // the other speeds (the accident reports open while it runs).
+    RULE_EVENTS_AT_MAX,
+    // A dragged flow bar's result depends only on where it is let go, not on
+    // how many pointer moves the machine delivered on the way.
+    RULE_BAR_WHERE_RELEASED,
+    // The Trends window keeps every legend entry in reach: its rows close up
+    // in a short window, which is never made shorter than they need.
+    RULE_TRENDS_LEGEND_FITS,
     // Load Old shows its list a page at a time, with rows for the pages
     // before and after, when more files are there than one page holds.
     RULE_LOAD_OLD_PAGES,
@@ -72,6 +95,15 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TRENDS_ENTRY, 1, "Reports > Trends"},
     {RULE_ADVISOR_ENTRY, 1, "Operating Plan > Advisor"},
     {RULE_ADVISOR_PLANS_CUTS, 2, "the Advisor plans cut points and both markets"},
+    {RULE_VIEW_OPENS_ON_CRUDE_UNIT, 3, "the edit view opens on the Crude Unit"},
+    {RULE_CLICK_CLOSES_NOTE, 3, "a click closes a played note"},
+    {RULE_QUESTION_LETTERS, 3, "a question's buttons answer to their first letter"},
+    {RULE_LOAD_NEW_FIRST_DAY, 3, "Load New starts on 1 January 1992"},
+    {RULE_SPEED_RESUMES, 3, "picking a speed resumes"},
+    {RULE_TELL_RECORDING_NAMES, 3, "recording names are told and found"},
+    {RULE_EVENTS_AT_MAX, 3, "accidents at Max speed"},
+    {RULE_BAR_WHERE_RELEASED, 3, "a flow bar's drag ends where it is let go"},
+    {RULE_TRENDS_LEGEND_FITS, 3, "every Trends legend entry in reach"},
     {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
 };
 

@@ -1,6 +1,7 @@
 #include "ui/fields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -527,6 +528,22 @@ int ask_handler(Window* w, int message, int a, int b) {
         win_set_result(w, 1);
         win_close(w);
         win_free_later(w);
+        return 0;
+    }
+    // In a question (more than one button) a button's first letter picks
+    // it, the first button of that letter; a message waits for Enter or its
+    // button, so that typing on does not close it unread.
+    if (message == MSG_KEY && s->buttons.size() > 1 && key_code > 32 && key_code < 127 &&
+        std::isalpha(key_code) && rule_on(RULE_QUESTION_LETTERS)) {
+        for (std::size_t i = 0; i < s->buttons.size(); ++i) {
+            const char* t = s->buttons[i];
+            if (t && std::tolower(static_cast<unsigned char>(t[0])) == std::tolower(key_code)) {
+                win_set_result(w, static_cast<int>(i) + 1);
+                win_close(w);
+                win_free_later(w);
+                return 0;
+            }
+        }
         return 0;
     }
     if (message != MSG_DRAW && message != MSG_CLICK && message != MSG_REDRAW)

@@ -70,7 +70,11 @@ void tank_window_routine(Window* w, Ref<Unit> tank, int x, int y, int mode) {
             redraw_buttons(w, tank, x, y);
             break;
         case BUY:
+            // A purchase of the crude tank changes the crude charged: the
+            // crude unit's cuts follow at once, not at the next changed flow.
             tank_buy(tank);
+            network_evaluate();
+            refresh_unit_windows(REFRESH_ALL);
             break;
         case AUTOSELL:
             toggle(tank, UF_AUTOSELL);

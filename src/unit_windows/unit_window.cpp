@@ -26,6 +26,7 @@
 #include "ui/help.h"
 #include "units/unit_routines.h"
 #include "system/keys.h"
+#include "system/rules.h"
 
 namespace bh {
 
@@ -171,7 +172,24 @@ bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, 
 // the window's bars are drawn again at every move.
 void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream, int bx, int by,
                      int h, int colour, int uom) {
+    // Under today's rules every move starts again from the unit's flows as
+    // the press found them, so the result depends only on where the bar is
+    // let go and not on how many moves the pointer made on the way (a
+    // manifold keeps its outlets' proportions from one evaluation to the
+    // next).
+    struct Held {
+        Stream* stream;
+        double flow, dflow;
+    };
+    std::vector<Held> held;
+    if (rule_on(RULE_BAR_WHERE_RELEASED))
+        for (const Port& p : unit_ports(unit))
+            if (Stream* s = get(p.stream)) held.push_back({s, s->flow, s->dflow});
     do {
+        for (const Held& k : held) {
+            k.stream->flow = k.flow;
+            k.stream->dflow = k.dflow;
+        }
         Stream* s = get(stream);
         double v = s->dflow;
         bar_control(w, bx, by, BAR_WIDTH, h, 0, s->capacity, &v, s->flow, BAR_DIVISIONS, colour,
@@ -533,6 +551,10 @@ int bar_control(Window* w, int x, int y, int width, int height, double low, doub
         const int mx = live ? scaled(width, *value - low, range) : 0;
         const int c = *value > shown ? UW_RED : UW_BLACK;
         draw_frame(w, x + mx - 4, y, x + mx + 4, y + height + 2, c);
+        // On a bar of the marker's own colour (the crude's black, a red
+        // cut) a white frame inside it keeps the marker in sight.
+        if (c == (colour & 15) && height > 2)
+            draw_frame(w, x + mx - 3, y + 1, x + mx + 3, y + height + 1, UW_WHITE);
     }
     return 1;
 }

@@ -21,6 +21,7 @@
 #include "views/tile_map.h"
 #include "views/views.h"
 #include "system/keys.h"
+#include "system/rules.h"
 
 namespace bh {
 
@@ -532,9 +533,22 @@ void edit_view_open(bool create) {
     win_set_margins(w, MARGIN_LEFT, MARGIN_TOP, MARGIN_RIGHT, MARGIN_BOTTOM);
     win_set_content_size(w, CONTENT_WIDTH, CONTENT_HEIGHT);
     win_set_origin(w, ORIGIN_CONTENT);
-    win_set_scroll(w, START_SCROLL_X, START_SCROLL_Y);
-    win_set_scrollbar(w, true, START_HTHUMB, false);
-    win_set_scrollbar(w, false, START_VTHUMB, false);
+    const RefineryRecord* root = the_refinery();
+    const Unit* crude_unit = root ? get(root->unit_refs[UREF_CRUDE_UNIT]) : nullptr;
+    if (rule_on(RULE_VIEW_OPENS_ON_CRUDE_UNIT) && crude_unit && crude_unit->picture) {
+        // The Crude Unit in the middle of the view, in whole tiles, the view
+        // inside the picture.
+        const int cx = (crude_unit->map_rect[0] + crude_unit->map_rect[2]) / 2;
+        const int cy = (crude_unit->map_rect[1] + crude_unit->map_rect[3]) / 2;
+        const int x = std::clamp(cx - CONTENT_WIDTH / 2, 0, PICTURE_WIDTH - CONTENT_WIDTH) & ~(TILE_SIZE - 1);
+        const int y = std::clamp(cy - CONTENT_HEIGHT / 2, 0, PICTURE_HEIGHT - CONTENT_HEIGHT) & ~(TILE_SIZE - 1);
+        win_set_scroll(w, x, y);
+        set_thumbs(w, x, y, true, true, false);
+    } else {
+        win_set_scroll(w, START_SCROLL_X, START_SCROLL_Y);
+        win_set_scrollbar(w, true, START_HTHUMB, false);
+        win_set_scrollbar(w, false, START_VTHUMB, false);
+    }
     win_open(w);
 }
 

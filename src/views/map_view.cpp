@@ -80,9 +80,31 @@ MapState st;
 int button_picture(int i) { return plant::PIC_MAP_BUTTON_FIRST + i; }
 int button_pressed_picture(int i) { return plant::PIC_MAP_BUTTON_PRESSED_FIRST + i; }
 
-void xor_viewport(Window* w) {
-    draw_xor_frame(w, viewport_rect.x1, viewport_rect.y1, viewport_rect.x2, viewport_rect.y2, 2);
+// Dashed, so that it never reads as two more pipes of the plant: 4 pixels
+// drawn, 2 left, along each of its 2-pixel sides. XOR both times, so a
+// second call takes away exactly what the first drew.
+void xor_dashed_hline(Window* w, int x1, int x2, int y) {
+    for (int x = x1; x <= x2; x += 6) draw_hline_xor(w, x, std::min(x + 3, x2), y, 15);
 }
+void xor_dashed_vline(Window* w, int x, int y1, int y2) {
+    for (int y = y1; y <= y2; y += 6) draw_vline_xor(w, x, y, std::min(y + 3, y2), 15);
+}
+
+}  // namespace
+
+void xor_viewport_frame(Window* w, const ViewportRect& r) {
+    for (int i = 0; i < 2; ++i) {
+        xor_dashed_hline(w, r.x1 + i, r.x2 - i, r.y1 + i);
+        xor_dashed_hline(w, r.x1 + i, r.x2 - i, r.y2 - i);
+        // The sides leave out the rows the top and bottom drew.
+        xor_dashed_vline(w, r.x1 + i, r.y1 + 2, r.y2 - 2);
+        xor_dashed_vline(w, r.x2 - i, r.y1 + 2, r.y2 - 2);
+    }
+}
+
+namespace {
+
+void xor_viewport(Window* w) { xor_viewport_frame(w, viewport_rect); }
 
 // Recomputes the outline of the edit view's visible area and draws it (origin
 // mode 2). Nothing is drawn while the edit view is closed.
@@ -218,7 +240,8 @@ void contents(Window* w) {
             win_set_origin(w, ORIGIN_CONTENT);
             paint_mode = PAINT_DRAW;
             hit_flag = 0;
-            xor_unit_frame(w, *get(unit), SCALE);
+            // A unit of the outlined group stands outlined already.
+            if (!group_has(st.selected_group, unit)) xor_unit_frame(w, *get(unit), SCALE);
         }
         return;
     }
@@ -306,12 +329,26 @@ void outline_group(int group) {
                 const Material* m = get(port.material);
                 if (!m || std::strcmp(text(m->name), name) != 0) continue;
                 done.push_back(r.off);
-                xor_unit_frame(map_view, *get(r), SCALE);
+                // A unit with its window open has its outline already: a
+                // second XOR frame over it would take both away.
+                if (get(r)->window_open != 1) xor_unit_frame(map_view, *get(r), SCALE);
                 break;
             }
         }
     }
     win_set_origin(map_view, saved_mode);
+}
+
+bool group_has(int group, Ref<Unit> unit) {
+    if (group < PLACEHOLDER_BUTTONS || group >= MAP_BUTTONS || !unit) return false;
+    for (const char* name : BUTTONS[group].materials) {
+        if (!name) continue;
+        for (const Port& port : unit_ports(unit)) {
+            const Material* m = get(port.material);
+            if (m && std::strcmp(text(m->name), name) == 0) return true;
+        }
+    }
+    return false;
 }
 
 int map_view_handler(Window* w, int message, int a, int b) {

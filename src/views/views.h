@@ -33,6 +33,10 @@ struct ViewportRect {
     std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 extern ViewportRect viewport_rect;
+// Draws, or drawn again takes away, the outline `r` of the edit view's
+// visible area in the map view (origin mode 2): XOR, 2 pixels, dashed so
+// that it never reads as pipes of the plant.
+void xor_viewport_frame(Window* w, const ViewportRect& r);
 // Set once the map view's content has been copied into map_image; from then
 // on the map view repaints by copying.
 extern int map_image_valid;
@@ -98,8 +102,11 @@ inline constexpr int MAP_BUTTONS = 17;
 int map_button_state(int button);
 int selected_group();  // 3..16, or -1
 // Draws (or, called again, takes away) the XOR outlines of the units that
-// carry one of the materials of button `group`, in the map view.
+// carry one of the materials of button `group`, in the map view; a unit whose
+// window is open keeps the outline it has for that.
 void outline_group(int group);
+// Whether a unit carries one of a group button's products.
+bool group_has(int group, Ref<Unit> unit);
 // The units with a picture and a place on the map, in chain order, whose
 // rectangle (picture pixels divided by `scale`) holds the point.
 Ref<Unit> unit_at(int x, int y, int scale);

@@ -65,4 +65,36 @@ TEST_F(BlendReplay, ASpecificationARecipeAndTheBlendersChoicesAreSaved) {
     EXPECT_EQ(bh::get(blender)->window_open, 0);
 }
 
+// AUTOFLOW off, the active product's bar (regular gasoline) dragged to 60 %:
+// the product's demand stays where the bar was let go and every component is
+// asked for its recipe share of it.
+TEST_F(BlendReplay, TheProductBarSetsTheProductAndTheComponentsFollowTheRecipe) {
+    use("blend_out_drag.rec");
+    const RunResult r =
+        run("--headless --no-title --open-unit 'Gasoline Blender' -P blend_out_drag.rec "
+            "--quit-after-playback");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_TRUE(fs::exists(dir / "barhav.dat"));
+
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    ASSERT_EQ(bh::obj_load("barhav.dat"), 1);
+    const bh::RefineryRecord* root = bh::the_refinery();
+    const bh::Ref<bh::Unit> blender = root->unit_refs[bh::UREF_GASOLINE_BLENDER];
+    EXPECT_EQ(bh::get(blender)->flags & bh::UF_AUTOFLOW, 0);
+    const auto ports = bh::unit_ports(blender);
+    ASSERT_EQ(ports.size(), 10u);
+    const bh::Stream* out = bh::get(ports[8].stream);
+    EXPECT_DOUBLE_EQ(out->dflow, 61250) << "the bar let go at 49 of its 80 pixels";
+    const auto recipe = bh::fractions_of(bh::get(root->working_recipe)->components);
+    for (int p = 0; p < 8; ++p) {
+        const double share =
+            recipe[static_cast<std::size_t>(bh::gasoline_recipe_entry(p))].fraction;
+        EXPECT_NEAR(bh::get(ports[static_cast<std::size_t>(p)].stream)->dflow, share * out->dflow,
+                    1e-6)
+            << "component " << p;
+    }
+}
+
 }  // namespace

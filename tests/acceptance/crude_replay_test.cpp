@@ -3,11 +3,13 @@
 // assay edited; the screenshot and the saved scenario are read back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
@@ -15,7 +17,6 @@
 #include "support/recording_writer.h"
 #include "unit_windows/crude_assay.h"
 #include "units/unit_routines.h"
-#include "sim/default_refinery.h"
 
 namespace {
 
@@ -220,6 +221,48 @@ TEST_F(CrudeReplay, FromTheMenuTheCustomListReachesTheNewestCrude) {
     ASSERT_EQ(s.pic.width, 640);
     // The "Crude Assay" editor at (48, 64), its name field at content (88, 12).
     EXPECT_TRUE(s.shows(48 + 88, 80 + 12 + 4, names[13], 0));
+}
+
+// Paused, the medium crude chosen and bought at the crude tank: the crude
+// unit's window, opened again from the tank's, shows the medium crude's cuts
+// of the 60000 barrels, though no flow changed since.
+TEST_F(CrudeReplay, BuyingTheCrudeTankCutsTheNewCrudeAtOnce) {
+    // The cuts the medium crude gives, worked out on the default refinery.
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    bh::RefineryRecord* root = bh::the_refinery();
+    root->crude = bh::list_items(root->crudes)[1];
+    const bh::Ref<bh::Unit> unit = root->unit_refs[bh::UREF_CRUDE_UNIT];
+    const auto ports = bh::unit_ports(unit);
+    const bh::StreamSetting feed{ports[0].stream, 60000};
+    bh::set_stream_demands(unit, std::span<const bh::StreamSetting>(&feed, 1));
+    std::vector<std::pair<std::string, int>> cuts;  // the figure and its colour
+    for (std::size_t i = 1; i < ports.size(); ++i) {
+        if (!ports[i].stream) continue;
+        char line[40];
+        std::snprintf(line, sizeof line, "%ld BPOD",
+                      static_cast<long>(bh::get(ports[i].stream)->flow));
+        cuts.emplace_back(line, bh::get(ports[i].material)->colour & 15);
+    }
+    bh::unit_types_clear();
+    ASSERT_EQ(cuts.size(), 8u);
+
+    use("crude_buy.rec");
+    const RunResult r =
+        run("--headless --no-title --open-unit 'Crude Unit' -P crude_buy.rec --ticks 60 "
+            "--screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const Screen s = screen("shot.png");
+    EXPECT_TRUE(s.shows(96 + 168, 96 + 20, "medium", 0)) << "the medium crude is charged";
+    // Each figure stands right-aligned under its bar in the outputs' column.
+    for (const auto& [figure, colour] : cuts) {
+        bool found = false;
+        for (int y = 96 + 32; y < 96 + 320 && !found; ++y)
+            for (int x = 96 + 240; x < 96 + 400 && !found; ++x)
+                found = s.shows(x, y, figure, colour);
+        EXPECT_TRUE(found) << figure;
+    }
 }
 
 }  // namespace

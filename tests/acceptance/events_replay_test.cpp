@@ -77,4 +77,18 @@ TEST_F(EventsReplay, TheCrudeUnitFireIsReportedAndTheRunRepeats) {
     EXPECT_EQ(first.pixels, second.pixels) << "the same seed draws the same picture";
 }
 
+// External events on, then Max speed: the accidents keep to simulated time,
+// and a report is on the screen a few ticks later.
+TEST_F(EventsReplay, AccidentsComeAtMaxSpeed) {
+    use("events_max.rec");
+    EXPECT_EQ(bh::test::run_game("--headless --no-title --seed 5 -P events_max.rec --ticks 60 "
+                                 "--screenshot shot.png")
+                  .status,
+              1);
+    const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
+    bool shown = false;
+    for (int y = 16; y < 200 && !shown; ++y) shown = shows_in_row(pic, y, "Accident Report", 0);
+    EXPECT_TRUE(shown);
+}
+
 }  // namespace

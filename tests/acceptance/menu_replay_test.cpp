@@ -82,4 +82,45 @@ TEST_F(MenuReplay, SaveAsTheStartupNameInAnyCaseWritesTheStartupFile) {
     EXPECT_STREQ(saved.c_str() + kRoot + kName, "BARHAV");
 }
 
+// Days run at Max, then Load New (its question answered with L): the new
+// refinery's clock starts on 1 January 1992.
+TEST_F(MenuReplay, LoadNewStartsOnTheFirstDay) {
+    use("load_new_date.rec");
+    const bh::test::RunResult r = bh::test::run_game(
+        "--headless --no-title -P load_new_date.rec --ticks 150 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const bh::test::Screen s = screen("shot.png");
+    const std::string date = "Jan  1, 1992  12:00am";
+    EXPECT_TRUE(s.shows(640 - 8 * static_cast<int>(date.size()) - 8, 4, date, 15) ||
+                s.shows(640 - 8 * static_cast<int>(date.size()), 4, date, 15));
+}
+
+// Paused, then a speed picked: the clock runs again (40 ticks at Ultra are
+// four steps of 24 minutes).
+TEST_F(MenuReplay, PickingASpeedWhilePausedResumes) {
+    use("speed_resumes.rec");
+    const bh::test::RunResult r = bh::test::run_game(
+        "--headless --no-title -P speed_resumes.rec --quit-after-playback --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const bh::test::Screen s = screen("shot.png");
+    const std::string start = "Jan  1, 1992  12:00am";
+    bool still = false;
+    for (int x = 400; x < 640 - 8 * static_cast<int>(start.size()) + 1; ++x)
+        still = still || s.shows(x, 4, start, 15);
+    EXPECT_FALSE(still) << "the clock ran";
+    EXPECT_TRUE(s.shows(280, 4, " Pause ", 15)) << "the Pause title is not pressed";
+}
+
+// Sound > Off, then the Sound list again: " Off" carries the tick.
+TEST_F(MenuReplay, TheSoundListTicksOff) {
+    use("sound_off_tick.rec");
+    const bh::test::RunResult r = bh::test::run_game(
+        "--headless --no-title -P sound_off_tick.rec --ticks 40 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const bh::test::Screen s = screen("shot.png");
+    bool ticked = false;  // the list's second row, at y 48
+    for (int x = 184; x < 208; ++x) ticked = ticked || s.shows(x, 48 + 4, "\x7fOff", 0);
+    EXPECT_TRUE(ticked);
+}
+
 }  // namespace

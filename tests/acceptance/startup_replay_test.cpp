@@ -147,4 +147,18 @@ TEST_F(StartupReplay, AnInstallFindsItsDataBesideItsBinFolder) {
     EXPECT_LT(black, 600);
 }
 
+// The title picture says how to begin and how to take the tour, where both
+// displays show it (the 640 x 350 one shows the picture's top 350 rows).
+TEST_F(StartupReplay, TheTitleSaysHowToTakeTheTour) {
+    const std::string hint = "Click to begin, or press T to take the tour";
+    for (const char* display : {"v", "e"}) {
+        SCOPED_TRACE(display);
+        write_file("barhav.cfg", display);
+        const auto r = bh::test::run_game("--headless --ticks 5 --screenshot title.png");
+        EXPECT_EQ(r.status, 1);
+        const Screen s = screen("title.png");
+        EXPECT_TRUE(s.shows((640 - 8 * static_cast<int>(hint.size())) / 2, 132, hint, 15));
+    }
+}
+
 }  // namespace

@@ -206,7 +206,8 @@ TEST_F(TodayReplay, QuitAsksOnlyAboutWorkNotSavedAndNotInOldRecordings) {
     EXPECT_EQ(shown.status, 1);
     const Screen q = screen("quit.png");
     EXPECT_TRUE(row_shows(q, 0, 176 + 32, "The refinery has changed since it was saved.", 0));
-    EXPECT_TRUE(row_shows(q, 0, 176 + 44, "Quit without saving it?", 0));
+    // Autosave is on: the work goes to autosave.dat on the way out.
+    EXPECT_TRUE(row_shows(q, 0, 176 + 44, "Quit? Autosave keeps it in autosave.dat.", 0));
 
     const RunResult r = play("quit_ask.rec");
     EXPECT_EQ(r.status, 1);
@@ -292,6 +293,22 @@ TEST_F(TodayReplay, ARecordingUnderNewerRulesIsRefusedWithAMessage) {
     }
     EXPECT_TRUE(told && reason) << "the message box";
     EXPECT_FALSE(menu) << "the recording's keys were not played";
+}
+
+// Ctrl-R with a name of 20 characters: the same message as one of 16 says
+// why, and nothing is recorded.
+TEST_F(TodayReplay, ATooLongRecordingNameIsTold) {
+    use("rec_long_name.rec");
+    const RunResult r = bh::test::run_game(
+        "--headless --no-title -P rec_long_name.rec --ticks 60 --screenshot shot.png");
+    EXPECT_EQ(r.status, 1);
+    const Screen s = screen("shot.png");
+    const std::string told = "A recording name may have at most 15 characters.";
+    bool shown = false;
+    for (int x = 0; x + 8 * static_cast<int>(told.size()) <= 640 && !shown; ++x)
+        for (int y = 160; y < 260 && !shown; ++y) shown = s.shows(x, y, told, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(std::filesystem::exists(dir / "abcdefghijklmnopqrst.rec"));
 }
 
 }  // namespace

@@ -87,4 +87,19 @@ TEST_F(TrendsReplay, FitsTheSmallScreen) {
     check(s, 48);
 }
 
+// The Trends window dragged by its size box as small as it goes: every legend
+// entry still stands in it, and a click on the last one, "Products Sold",
+// shows that series (its name turns black).
+TEST_F(TrendsReplay, ResizedSmallItsLastLegendEntryIsInReach) {
+    use("trends_small.rec");
+    EXPECT_EQ(bh::test::run_game("--headless --no-title -P trends_small.rec --ticks 80 --screenshot shot.png")
+                  .status,
+              1);
+    const bh::test::Screen s = screen("shot.png");
+    bool shown = false;
+    for (int y = 96; y < 400 && !shown; ++y)
+        for (int x = 16; x < 640 - 104 && !shown; ++x) shown = s.shows(x, y, "Products Sold", 0);
+    EXPECT_TRUE(shown);
+}
+
 }  // namespace

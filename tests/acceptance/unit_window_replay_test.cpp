@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
 #include "support/game_run.h"
 #include "support/recording_writer.h"
 #include "units/unit_routines.h"
-#include "sim/default_refinery.h"
 
 namespace {
 
@@ -180,6 +181,73 @@ TEST_F(UnitWindowReplay, AnUnknownUnitNameIsRefusedWithAMessage) {
     const RunResult r = run("--headless --no-title --open-unit 'No Such Unit' --ticks 5");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("No unit named \"No Such Unit\""), std::string::npos) << r.out;
+}
+
+// A refinery whose FCC sends LCO to the LCO manifold: crude flowing and the
+// VGO tank sending the FCC's feed, paused by nothing but the recording.
+void save_lco_flowing() {
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    bh::Ref<bh::Unit> cu, vgo;
+    for (bh::Ref<bh::Unit> u = bh::the_refinery()->units; u; u = bh::get(u)->next) {
+        const std::string name = bh::text(bh::get(u)->name);
+        if (name == "Crude Unit") cu = u;
+        if (name == "VGO Tank") vgo = u;
+    }
+    const bh::StreamSetting feed{bh::unit_ports(cu)[0].stream, 100000};
+    bh::set_stream_demands(cu, std::span<const bh::StreamSetting>(&feed, 1));
+    bh::unit_call_autoflow(vgo, 0);
+    const bh::StreamSetting fcc_feed{bh::unit_ports(vgo)[1].stream, 8000};
+    bh::set_stream_demands(vgo, std::span<const bh::StreamSetting>(&fcc_feed, 1));
+    bh::obj_save("barhav.dat");
+    bh::unit_types_clear();
+}
+
+// The LCO manifold's three outlets as the saved scenario holds them.
+std::vector<double> lco_outlets() {
+    bh::unit_types_clear();
+    bh::register_unit_routines();
+    bh::new_scenario();
+    EXPECT_EQ(bh::obj_load("barhav.dat"), 1);
+    std::vector<double> out;
+    for (bh::Ref<bh::Unit> u = bh::the_refinery()->units; u; u = bh::get(u)->next)
+        if (std::string(bh::text(bh::get(u)->name)) == "LCO Manifold")
+            for (int p = 1; p <= 3; ++p)
+                out.push_back(bh::get(bh::unit_ports(u)[static_cast<std::size_t>(p)].stream)->flow);
+    bh::unit_types_clear();
+    return out;
+}
+
+// The LCO manifold keeps its outlets' proportions from one evaluation to the
+// next. Its first outlet's bar dragged to the same place, once in 2 pointer
+// moves and once in 30, then File > Save: under today's rules the outlets
+// end the same, where the bar was let go; a recording made under the first
+// rules still sees the path it saw.
+TEST_F(UnitWindowReplay, AManifoldOutletEndsWhereItsBarIsLetGo) {
+    constexpr int BAR_X = 345, BAR_Y = 238, TO_X = 395;  // the first outlet's bar, 4 high
+    auto drag = [&](int rules, int moves) {
+        save_lco_flowing();
+        bh::test::RecordingBytes r;
+        if (rules > 0) r.rules(bh::test::rules_word_of(rules));
+        r.mouse(2, 1, BAR_X, BAR_Y, 5);
+        for (int i = 1; i <= moves; ++i) r.move(BAR_X + (TO_X - BAR_X) * i / moves, BAR_Y, 1);
+        r.mouse(4, 0, TO_X, BAR_Y, 1);
+        r.key(0x2100, 5);
+        for (int i = 0; i < 4; ++i) r.key(0x5000, 2);
+        r.key(13, 2);
+        bh::test::write_file("drag.rec", r.bytes());
+        EXPECT_EQ(run("--headless --no-title --open-unit 'LCO Manifold' -P drag.rec "
+                      "--quit-after-playback")
+                      .status,
+                  1);
+        return lco_outlets();
+    };
+    const auto two = drag(3, 2), thirty = drag(3, 30);
+    ASSERT_EQ(two.size(), 3u);
+    EXPECT_GT(two[0], two[1]);
+    EXPECT_EQ(two, thirty);
+    EXPECT_NE(drag(0, 2), drag(0, 30));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/game_run.h"
+#include "support/recording_writer.h"
 
 namespace {
 
@@ -89,6 +90,48 @@ TEST_F(ViewsReplay, ScrollDragAndTwoOpeningsOfTheCrudeUnit) {
     for (int y = 400; y < 416; ++y)
         for (int x = 352; x < 592; ++x) compare(x, y);
     EXPECT_EQ(differing, 0) << "of " << compared;
+}
+
+// Under today's rules the edit view opens on the Crude Unit: a click where
+// its picture stands there opens its window. (views.rec, made under the
+// first rules, finds the views where they opened then.)
+TEST_F(ViewsReplay, TodayTheFirstViewShowsTheCrudeUnit) {
+    use("opening_click.rec");
+    EXPECT_EQ(run("--headless --no-title -P opening_click.rec --ticks 30 --screenshot shot.png"),
+              1);
+    const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
+    EXPECT_TRUE(shows_in_row(pic, 84, "Crude Unit"));
+    EXPECT_TRUE(shows_in_row(pic, 100, "NEXT CRUDE"));
+}
+
+// The map raised, the Jet group's button pressed (the crude unit carries
+// jet), and, in the second run, the crude unit's window opened and the map
+// raised again: the map shows the same outlines both times, the crude
+// unit's one outline kept (the group's and the open window's XOR frames no
+// longer cancel); without the group the map looks otherwise.
+TEST_F(ViewsReplay, AnOpenedUnitOfTheOutlinedGroupKeepsItsOutline) {
+    auto map_after = [&](bool group, bool open) {
+        bh::test::RecordingBytes r;
+        r.rules(bh::test::rules_word_of(3)).move(300, 300, 3);
+        r.mouse(2, 1, 40, 370, 3).mouse(4, 0, 40, 370, 1);  // the map's margin raises it
+        if (group) r.mouse(2, 1, 56, 200, 5).mouse(4, 0, 56, 200, 1);  // "Jet"
+        if (open) {
+            // Windows > Unit > the first unit, the Crude Unit; the map raised.
+            r.key(0x1100, 5).key(0x5000, 2).key(0x5000, 2).key(13, 2).key(13, 2);
+            r.mouse(2, 1, 40, 370, 5).mouse(4, 0, 40, 370, 1);
+        }
+        r.move(600, 460, 5);
+        bh::test::write_file("map.rec", r.bytes());
+        EXPECT_EQ(run("--headless --no-title -P map.rec --ticks 40 --screenshot shot.png"), 1);
+        const bh::test::Picture pic = bh::test::read_png(dir / "shot.png");
+        std::string map;
+        for (int y = 64; y < 64 + 320; ++y)
+            for (int x = 96; x < 96 + 400; ++x) map += std::to_string(pic.at(x, y)) + ",";
+        return map;
+    };
+    const std::string grouped = map_after(true, false);
+    EXPECT_EQ(map_after(true, true), grouped);
+    EXPECT_NE(map_after(false, false), grouped);
 }
 
 }  // namespace

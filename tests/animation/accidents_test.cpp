@@ -4,11 +4,15 @@
 
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "anim_fixture.h"
+#include "base/random.h"
 #include "record/recorder.h"
-#include "system/sound.h"
+#include "sim/clock.h"
 #include "support/recording_writer.h"
+#include "system/rules.h"
+#include "system/sound.h"
 
 namespace bh::test {
 namespace {
@@ -97,6 +101,48 @@ TEST_F(Accidents, AnAccidentSoundsTheAlarmOnceAtItsStart) {
     event_state().countdown = 1;
     event_step();
     EXPECT_EQ(alarm_tones(), 4 * ALARM_PAIRS) << "sound off is silence";
+}
+
+// At Max speed a timer tick runs many simulated steps and the pictures stand
+// still; under today's rules the accidents keep to simulated time all the
+// same: one event step a simulated step, so the same accidents come at the
+// same simulated moments as at Normal speed. Under older rules none came.
+TEST_F(Accidents, AtMaxTheyKeepToSimulatedTime) {
+    constexpr int STEPS = 97 * 60;
+    auto run = [&](bool at_max, int rules) {
+        set_rules_version(rules);
+        const std::size_t beeps = machine.beeps().size();
+        random_seed(11);
+        events_on();
+        if (at_max) {
+            menu_settings().speed_choice = SPEED_CHOICE_MAX;
+            sim_clock().steps_per_tick = 97;
+            for (int i = 0; i < STEPS / 97; ++i) anim_tick();
+        } else {
+            for (int i = 0; i < STEPS; ++i) event_step();
+        }
+        const EventState s = event_state();
+        close_reports();
+        rules_reset();
+        return std::tuple{s.countdown, s.event, s.steps_left, s.flame_phase,
+                          machine.beeps().size() - beeps};
+    };
+    const auto normal = run(false, RULES_NEWEST);
+    EXPECT_GT(std::get<4>(normal), 2u * ALARM_PAIRS) << "more than one accident in the span";
+    EXPECT_EQ(run(true, RULES_NEWEST), normal);
+    // A whole Max tick (six simulated days, several accidents) sounds one
+    // alarm, not one an accident.
+    random_seed(11);
+    events_on();
+    menu_settings().speed_choice = SPEED_CHOICE_MAX;
+    sim_clock().steps_per_tick = MAX_STEPS_PER_TICK;
+    const std::size_t before = machine.beeps().size();
+    for (int i = 0; i < 3; ++i) anim_tick();
+    EXPECT_EQ(machine.beeps().size() - before, 3u * 2 * ALARM_PAIRS);
+    close_reports();
+    const auto old = run(true, 1);
+    EXPECT_EQ(std::get<0>(old), 60) << "under older rules Max held the accidents";
+    EXPECT_EQ(std::get<4>(old), 0u);
 }
 
 TEST_F(Accidents, DuringPlaybackTheyComeInAFixedOrder180StepsApart) {

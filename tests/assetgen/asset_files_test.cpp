@@ -87,15 +87,16 @@ double contrast(const std::vector<std::uint8_t>& pal, int a, int b) {
 }
 
 // Every colour the game writes text in on a window's light fill stands at
-// least 3 : 1 against it in the palette the build wrote: black, the colours
+// least 4.5 : 1 against it in the palette the build wrote: black, the colours
 // of the default refinery's materials (their names in unit windows, planning
-// screens and reports) and of its shown unit parameters, and the headings of
-// "Tank Status". Black title text on the title bars stays above 4.5 : 1.
+// screens and reports) and of its shown unit parameters, the dark grey of
+// hints, and the headings of "Tank Status". Black title text on the title
+// bars stays above 4.5 : 1.
 TEST(AssetFiles, EveryTextColourReadsOnTheWindowFill) {
     const auto pal = load("barhav.pal");
     ASSERT_EQ(pal.size(), 48u);
-    std::set<int> text_colours = {UW_BLACK, TANK_STATUS_EMERGENCY_COLOUR,
-                                  TANK_STATUS_URGENT_COLOUR};
+    std::set<int> text_colours = {UW_BLACK, TANK_STATUS_EMERGENCY_COLOUR, TANK_STATUS_URGENT_COLOUR,
+                                  13};
     unit_types_clear();
     register_unit_routines();
     new_scenario();
@@ -108,7 +109,7 @@ TEST(AssetFiles, EveryTextColourReadsOnTheWindowFill) {
     unit_types_clear();
     for (int c : {1, 2, 3, 4, 6, 8}) EXPECT_TRUE(text_colours.count(c)) << "a text colour: " << c;
     for (int c : text_colours)
-        EXPECT_GE(contrast(pal, c, UW_BACKGROUND), 3.0) << "colour " << c << " on the fill";
+        EXPECT_GE(contrast(pal, c, UW_BACKGROUND), 4.5) << "colour " << c << " on the fill";
     // The title bar's tile under the middle of the title text.
     const int title_fill = tile16(load("barhav.til"), TILE_TITLE_BAR).at(8, 8);
     EXPECT_GE(contrast(pal, UW_BLACK, title_fill), 4.5) << "black title text on the title bar";

@@ -1,5 +1,10 @@
 // The Trends window: opened from the report list, redrawn when the history
 // has a new sample (not at every step), its spans and its legend.
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "plan/plan_fixture.h"
 #include "sim/history.h"
 #include "system/rules.h"
@@ -94,6 +99,82 @@ TEST_F(Trends, ResizedNeverSmallerThanItsLegendAndPlotNeed) {
     win_send(w, MSG_ZOOM, 0, 0);
     EXPECT_EQ(win_size(w).width, screen_width);
     EXPECT_EQ(win_size(w).height, screen_height - 16);
+}
+
+// Resized as small as it goes, the window keeps every legend entry in reach
+// under today's rules (the rows close up); under older ones the last rows
+// fell below its bottom edge.
+TEST_F(Trends, ResizedSmallEveryLegendEntryIsInReach) {
+    for (const int version : {RULES_NEWEST, 1}) {
+        SCOPED_TRACE(version);
+        set_rules_version(version);
+        trends_open();
+        Window* w = trends_window();
+        win_send(w, MSG_RESIZE, 100, 100);
+        win_update();
+        win_set_origin(w, ORIGIN_CONTENT);
+        const WinSize c = win_content_size(w);
+        const int legend_x = w->origin_x + c.width - 152 + 16;
+        bool last_shown = false;
+        for (int y = w->origin_y; y + 8 <= w->origin_y + c.height && !last_shown; ++y)
+            last_shown =
+                shows(legend_x, y, "Products Sold", 8) || shows(legend_x, y, "Products Sold", 0);
+        if (version == RULES_NEWEST && std::getenv("BH_SHOTS_DIR")) {
+            present_display();
+            host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) + "/trends_small.png");
+        }
+        EXPECT_EQ(last_shown, version == RULES_NEWEST) << c.height;
+        win_send(w, MSG_CLOSE, 0, 0);
+        win_update();
+    }
+    rules_reset();
+}
+
+// Years of history on the All span: the date labels under the plot never
+// run together and never pass the plot's right edge.
+TEST_F(Trends, DateLabelsNeverOverlap) {
+    for (std::int64_t day = 0; day < 365 * 19; ++day) {
+        HistorySample sample;
+        sample.hour = day * 24;
+        sample.values[0] = 1;
+        history().add(sample);
+    }
+    trends_open();
+    Window* w = trends_window();
+    trends_choose_span(4);  // All
+    for (const int width : {592, 420}) {
+        SCOPED_TRACE(width);
+        win_send(w, MSG_RESIZE, width + 16, 304 + 32);
+        win_invalidate(w);
+        win_update();
+        win_set_origin(w, ORIGIN_CONTENT);
+        const WinSize c = win_content_size(w);
+        const int row = w->origin_y + c.height - 24 + 8;
+        const int plot_x2 = w->origin_x + c.width - 152 - 16;
+        // Each label is a month's three letters, a space and a year: find
+        // them along the row and look at where they stand.
+        std::vector<std::pair<int, int>> labels;  // start, end
+        for (int x = w->origin_x; x + 64 <= w->origin_x + c.width; ++x) {
+            const std::string t = text_at(x, row, 8, 0);
+            if (t.size() == 8 && t[3] == ' ' && (t[4] == '1' || t[4] == '2')) {
+                labels.emplace_back(x, x + 64);
+                x += 63;
+            }
+        }
+        EXPECT_GE(labels.size(), 2u);
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            EXPECT_LE(labels[k].second, plot_x2) << "label " << k << " passes the plot";
+            if (k > 0) {
+                EXPECT_GT(labels[k].first, labels[k - 1].second)
+                    << "labels " << k - 1 << " and " << k;
+            }
+        }
+        if (width == 420 && std::getenv("BH_SHOTS_DIR")) {
+            present_display();
+            host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) +
+                                    "/trends_all_labels.png");
+        }
+    }
 }
 
 }  // namespace

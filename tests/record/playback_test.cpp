@@ -259,6 +259,29 @@ TEST_F(PlaybackNote, AKeyClosesTheNoteAndPlaybackGoesOn) {
     EXPECT_LT(seen().last_tick, 20u);
 }
 
+// Under today's rules one click on a played note closes it; under older ones
+// a click leaves it for a key or its time.
+TEST_F(PlaybackNote, OneClickClosesTheNoteUnderTodaysRules) {
+    for (const int version : {RULES_NEWEST, 1}) {
+        SCOPED_TRACE(version);
+        seen() = Seen{};
+        write_file("p.rec", RecordingBytes()
+                                .rules(rules_word({version, false}))
+                                .note(240, 160, {"hello"}, 0)
+                                .key('k', 3)
+                                .bytes());
+        ASSERT_TRUE(start_playback("p.rec"));
+        machine.push_ticks(10);
+        machine.push_mouse(MC_LEFT_PRESSED, 1, 260, 180);
+        machine.push_mouse(MC_LEFT_RELEASED, 0, 260, 180);
+        EXPECT_EQ(play_to_end(), "k");
+        if (version == RULES_NEWEST)
+            EXPECT_LT(seen().last_tick, 20u);
+        else
+            EXPECT_GT(seen().last_tick, 100u);
+    }
+}
+
 TEST_F(PlaybackNote, ALongNoteShowsTenLinesOfFiftyAndTheRestIsSkipped) {
     std::vector<std::string> lines;
     for (int i = 0; i < 20; ++i) lines.push_back(std::string(52, static_cast<char>('a' + i)));
@@ -556,6 +579,27 @@ TEST_F(Playback, PlayedPositionsStayOnTheScreen) {
                       {0, screen_height - 1}, {screen_width - 1, 0}, {0, screen_height - 1}}));
     EXPECT_EQ(pointer_x, 0);
     EXPECT_EQ(pointer_y, screen_height - 1);
+}
+
+// A mouse record placed in the top window lands where that window stands
+// now, held on the screen.
+TEST_F(Playback, AWindowPlacedRecordFollowsTheTopWindow) {
+    Window* w = win_create(WF_FILL, "", 12, &win_default_handler, 0, 0, 160, 80);
+    win_move(w, 48, 64);
+    win_open(w);
+    write_file("p.rec", RecordingBytes()
+                            .window_mouse(MC_MOVED, 0, 10, 20, 0)
+                            .window_mouse(MC_LEFT_PRESSED, 1, 30, 5, 1)
+                            .window_mouse(MC_MOVED, 0, -100, 8000, 1)
+                            .bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    std::vector<std::pair<int, int>> at;
+    while (is_playing())
+        if (wait_event(EV_MOUSE | EV_TICK) == EV_MOUSE) at.emplace_back(mouse_x, mouse_y);
+    EXPECT_EQ(at, (std::vector<std::pair<int, int>>{
+                      {48 + 10, 64 + 20}, {48 + 30, 64 + 5}, {0, screen_height - 1}}));
+    win_close(w);
+    win_free_later(w);
 }
 
 }  // namespace

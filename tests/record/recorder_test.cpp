@@ -40,6 +40,7 @@ TEST_F(Recording, TheFirstRecordSaysWhatTheGameOffers) {
     };
     const Case cases[] = {{0, RULES_NEWEST, rules_word({RULES_NEWEST, false})},
                           {1, RULES_NEWEST, rules_word({RULES_NEWEST, true})},
+                          {0, 1, rules_word({1, false})},
                           {1, RULES_FIRST, RULES_SOUND},
                           {0, RULES_FIRST, -1}};
     for (const Case& c : cases) {
@@ -154,6 +155,7 @@ TEST_F(Recording, ATwentyCharacterNameIsRefusedNotCut) {
     key(KEY_CTRL_R);
     type("abcdefghijklmnop.rec");  // 20 characters: the prompt takes them all
     key(KEY_ENTER);
+    key(KEY_ESCAPE);  // the message that tells why
     run_script();
     EXPECT_FALSE(is_recording());
     EXPECT_FALSE(std::filesystem::exists("abcdefghijklmnop.rec"));

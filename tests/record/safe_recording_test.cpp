@@ -81,7 +81,8 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
         {"barhav.fnt", BAD_RECORDING_NAME},  // a data file's name
         {"barhav.dat", BAD_RECORDING_NAME},
         {".rec", BAD_RECORDING_NAME},
-        {"abcdefghijklmnop", LONG_RECORDING_NAME},  // 16 + ".rec": too long a file name
+        {"abcdefghijklmnop", LONG_RECORDING_NAME},      // 16 + ".rec": too long a file name
+        {"abcdefghijklmnopqrst", LONG_RECORDING_NAME},  // all the prompt takes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -105,6 +106,37 @@ TEST_F(SafeRecording, ThePromptTakesOnlyAPlainNameInThisFolder) {
         run_script();
         EXPECT_EQ(names(), std::vector<std::string>{"take.rec"});
         EXPECT_EQ(file("take.rec"), recorded().move(10, 20, 0).bytes());
+    }
+}
+
+// Ctrl-P finds a recording named without its ".rec", and says on the screen
+// when there is no such recording (under older rules nothing was said).
+TEST_F(SafeRecording, CtrlPFindsTheRecordingOrSaysThereIsNone) {
+    write_file("demo.rec", RecordingBytes().key('d', 0).bytes());
+    struct Case {
+        const char* typed;
+        int rules;
+        bool plays;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"demo", RULES_NEWEST, true, {}},
+        {"demo.rec", RULES_NEWEST, true, {}},
+        {"nothere", RULES_NEWEST, false, {"No recording named nothere here."}},
+        {"demo", 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        set_rules_version(c.rules);
+        messages().clear();
+        key(KEY_CTRL_P);
+        type(c.typed);
+        key(KEY_ENTER);
+        if (!c.messages.empty()) key(KEY_ESCAPE);  // the message's OK
+        const std::string keys = run_script() + play_to_end();
+        EXPECT_EQ(keys, c.plays ? "d" : "");
+        EXPECT_EQ(messages(), c.messages);
+        rules_reset();
     }
 }
 

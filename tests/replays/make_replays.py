@@ -427,14 +427,30 @@ def tour_note(lines, delay):
 
 
 ALT_O = 0x1800
-TOUR = (TODAY
+
+
+def in_window(what, state, x, y, delay):
+    """A mouse record placed from the top window's top left corner."""
+    return words(0xC003, later(what), later(state), later(x), later(y), later(delay),
+                 later(delay >> 14))
+
+
+def window_click(x, y, delay):
+    return in_window(2, 1, x, y, delay) + in_window(4, 0, x, y, 1)
+
+
+# Made under rules version 3: a click closes a note, the Load New question
+# answers to L, and every click lands in the top window wherever it stands, so
+# the tour plays on both displays.
+TOUR = (rules(3)
         + tour_note(["Welcome to Barrelhaven: a refinery of your own.",
                      "This tour plays itself; Ctrl-C stops it and hands",
                      "you the refinery. A click closes a note.",
                      "",
                      "It starts from the default refinery: File >",
                      "Load New, without saving what runs now."], 10)
-        + key(ALT_F, 10) + key(DOWN, 4) * 3 + key(ENTER, 8) + quick(240, 248, 20)
+        # File > Load New; L answers its question when it asks one.
+        + key(ALT_F, 10) + key(DOWN, 4) * 3 + key(ENTER, 8) + key(ord("l"), 20)
         # Windows > Unit > the first unit, the Crude Unit.
         + key(ALT_W, 20) + key(DOWN, 4) * 2 + key(ENTER, 8) + key(ENTER, 8)
         + move(320, 300, 10)
@@ -442,8 +458,9 @@ TOUR = (TODAY
                           "drag the marker of its crude feed to the right.",
                           "Crude is bought, and each cut flows on to the",
                           "unit or tank named at the right."], 20)
-        + mouse(2, 1, 191, 152, 20) + move(205, 152, 4) + move(225, 152, 4)
-        + move(250, 152, 4) + mouse(4, 0, 250, 152, 10)
+        # The crude feed's marker, from the window's corner.
+        + in_window(2, 1, 95, 72, 20) + in_window(1, 1, 109, 72, 4) + in_window(1, 1, 129, 72, 4)
+        + in_window(1, 1, 154, 72, 4) + in_window(4, 0, 154, 72, 10)
         + note(320, 440, ["Options > Speed > Ultra runs the clock fast:",
                           "eight simulated hours in ten seconds. Watch",
                           "the cuts flow and the tanks fill."], 30)
@@ -453,24 +470,72 @@ TOUR = (TODAY
                      "Evaluation > Operating Margin Report: what the",
                      "crude costs and the products earn, a barrel."], 20)
         + key(ALT_R, 10) + key(DOWN, 4) * 5 + key(ENTER, 8) + key(DOWN, 4) + key(ENTER, 8)
-        + move(600, 460, 150) + key(ESC, 10)
+        + move(600, 300, 150) + key(ESC, 10)
         + tour_note(["Evaluation > Trends plots the refinery's history",
                      "hour by hour: margin, crude run, each product.",
                      "A click on a name in its legend shows or hides",
                      "that line; the buttons choose the span."], 20)
         + key(ALT_R, 10) + key(DOWN, 4) * 5 + key(ENTER, 8) + key(DOWN, 4) * 5 + key(ENTER, 8)
-        # The window's content at (16, 96): "Margin" in the legend, then "Day".
-        + click(470, 126, 40) + click(40, 108, 30) + move(600, 460, 200)
+        # From the window's corner: "Margin" in the legend, then "Day".
+        + window_click(454, 46, 40) + window_click(24, 28, 30) + move(600, 300, 200)
         + tour_note(["File > Save keeps the refinery in barhav.dat,",
                      "loaded at every start; Save As names another.",
                      "Autosave writes autosave.dat every midnight."], 20)
-        + key(ALT_F, 10) + key(DOWN, 4) * 4 + move(600, 460, 40) + key(ESC, 10)
+        + key(ALT_F, 10) + key(DOWN, 4) * 4 + move(600, 300, 40) + key(ESC, 10)
         + tour_note(["That is the tour: the refinery is yours now.",
                      "F1 shows the help of the top window, Ctrl-R",
                      "records what you do and Ctrl-P plays it back."], 20)
-        + move(600, 460, 10))
+        + move(600, 300, 10))
 
 FILES["tour.rec"] = TOUR
+
+# ---- Recorded under rules version 3 --------------------------------------------
+V3 = rules(3)
+
+FILES.update({
+    # With --open-unit "Gasoline Blender" (content at (64, 96)): AUTOFLOW
+    # off, then the regular gasoline bar (content (313, 48), 80 wide) dragged
+    # from its left end to 60 %; File > Save.
+    "blend_out_drag.rec": V3 + move(300, 300, 3) + quick(150, 120, 5)
+    + mouse(2, 1, 378, 152, 5) + move(400, 152, 2) + move(425, 152, 2)
+    + mouse(4, 0, 425, 152, 2) + SAVE,
+    # With --open-unit "Crude Unit" (content at (96, 96)): paused; the feed
+    # dragged to 60 %; NEXT CRUDE > " Medium " by clicks; the crude tank's
+    # gauge opens its window, BUY; its "C/U" box opens the crude unit again.
+    # Play with --ticks: the clock stands, so only BUY can remake the cuts.
+    # A click on the Crude Unit's picture where the edit view opens today,
+    # on the Crude Unit: its window opens. Play with --ticks.
+    "opening_click.rec": V3 + move(300, 300, 3) + quick(380, 270, 5) + move(600, 460, 5),
+    # Options > Speed > Max, 40 ticks (days pass), Pause; File > Load New,
+    # its question answered with L: the new refinery starts on 1 January 1992.
+    "load_new_date.rec": V3 + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+    + key(ALT_P, 40) + menu(ALT_F, 3) + key(ord("l"), 10) + move(600, 460, 5),
+    # Paused (Alt-P), then Options > Speed > Ultra: the clock runs again.
+    "speed_resumes.rec": V3 + key(ALT_P, 5) + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2)
+    + key(ENTER, 2) + move(600, 460, 40),
+    # Options > Sound > Off, then Options > Sound opened again and left open
+    # (play with --ticks): " Off" is ticked. Made on a machine with sound.
+    "sound_off_tick.rec": rules(3, sound=True) + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) + key(ENTER, 2)
+    + key(ALT_O, 5) + key(ENTER, 2) + move(600, 460, 5),
+    # Ctrl-R with a name of 20 characters, all the prompt takes: refused with
+    # the message a name of 16 gets, left open (play with --ticks).
+    "rec_long_name.rec": V3 + key(CTRL_R, 5) + keys("abcdefghijklmnopqrst", 1) + key(ENTER, 2)
+    + move(600, 460, 5),
+    # Refinery > External Events > On, then Options > Speed > Max: an
+    # accident report opens at Max too (play with --ticks).
+    "events_max.rec": V3 + key(ALT_R, 5) + key(DOWN, 2) * 7 + key(ENTER, 2) + key(ENTER, 3)
+    + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2) + move(600, 460, 20),
+    # Refinery > Evaluation > Trends; its size box (from the window's corner)
+    # dragged as small as it goes; a click on the legend's last entry,
+    # "Products Sold", shows it (play with --ticks).
+    "trends_small.rec": V3 + key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2) * 5
+    + key(ENTER, 5) + in_window(2, 1, 600, 328, 5) + in_window(1, 1, 500, 250, 2)
+    + in_window(1, 1, 300, 150, 2) + in_window(4, 0, 300, 150, 2)
+    + window_click(240, 211, 5) + move(620, 460, 5),
+    "crude_buy.rec": V3 + key(ALT_P, 3) + mouse(2, 1, 197, 152, 5) + move(240, 152, 2)
+    + mouse(4, 0, 240, 152, 2) + quick(176, 104, 5) + quick(276, 120, 5)
+    + quick(140, 148, 5) + quick(130, 232, 5) + quick(488, 258, 5) + move(600, 460, 5),
+})
 
 
 if __name__ == "__main__":

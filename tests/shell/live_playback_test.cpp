@@ -36,6 +36,8 @@ class LiveAndPlayedBack : public test::MenuTest {
 
 TEST_F(LiveAndPlayedBack, TheEditViewScrollsATileANotchAndThePlaybackShowsTheLiveRunsPicture) {
     sim_clock().clock_paused = 1;
+    // The plant still: the view opens on the Crude Unit, whose pictures move.
+    menu_settings().animation = 0;
     const Seen start = seen();
     key(18);  // Ctrl-R: the recording's name, then the turns
     type("turns");

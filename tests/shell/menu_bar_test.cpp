@@ -240,6 +240,27 @@ TEST_F(MenuBar, UnderTheFirstRulesTheSpeedListIsTheOldOne) {
     EXPECT_EQ(sim_clock().steps_per_tick, 0);
 }
 
+// Under today's rules a speed picked while paused also resumes; under older
+// ones the game stayed paused at the new speed.
+TEST_F(MenuBar, PickingASpeedWhilePausedResumesUnderTodaysRules) {
+    for (const int version : {RULES_NEWEST, 1}) {
+        SCOPED_TRACE(version);
+        set_rules_version(version);
+        key(0x1900);  // Alt-P
+        run();
+        ASSERT_EQ(sim_clock().clock_paused, 1);
+        keys({0x1800, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Speed > Ultra
+        run();
+        EXPECT_EQ(sim_clock().seconds_per_step, 1440);
+        const int paused = version == RULES_NEWEST ? 0 : 1;
+        EXPECT_EQ(menu_settings().paused, paused);
+        EXPECT_EQ(sim_clock().clock_paused, paused);
+        if (paused) key(0x1900);
+        run();
+    }
+    rules_reset();
+}
+
 // Options > Speed > " Pause" and the " Pause " title (and Alt-P) toggle the
 // same flag; the clock follows it, also after a cancelled Speed list.
 TEST_F(MenuBar, BothWaysOfPausingToggleOneFlag) {
@@ -315,8 +336,18 @@ TEST_F(MenuBar, WithSoundTheSoundListSwitchesItOnAndOff) {
     EXPECT_TRUE(looked);
     EXPECT_EQ(menu_settings().sound, 0);
     EXPECT_EQ(beeps_now(), 0u);
+    // Sound opened again: " Off", in force, is ticked, as the other lists do.
+    bool ticked = false;
+    look_once([] { return saved_area_levels() == 2; },
+              [&] {
+                  EXPECT_TRUE(row_shows(192, 32, 0, " On", 15));
+                  EXPECT_TRUE(row_shows(192, 32, 1, "\x7fOff", 0));
+                  shoot("menu_sound_off_ticked.png");
+                  ticked = true;
+              });
     keys({0x1800, KEY_ENTER_, KEY_ENTER_});  // Sound > On
     run();
+    EXPECT_TRUE(ticked);
     EXPECT_EQ(menu_settings().sound, 1);
     EXPECT_EQ(beeps_now(), 1u + 2 * ALARM_PAIRS);
     EXPECT_EQ(saved_area_levels(), 0);
@@ -508,6 +539,23 @@ TEST_F(MenuBar, LoadNewBuildsAFreshScenarioAndRebuildsTheViews) {
     EXPECT_TRUE(window_titled("Barrelhaven Map"));
 }
 
+// Under today's rules the new refinery starts on 1 January 1992; under
+// older ones it carried on at the old one's date.
+TEST_F(MenuBar, LoadNewStartsOnTheFirstDayUnderTodaysRules) {
+    for (const int version : {RULES_NEWEST, 1}) {
+        SCOPED_TRACE(version);
+        set_rules_version(version);
+        sim_clock().sim_seconds = 3 * 365 * 86400;
+        clock_update_calendar();
+        scenario_mark_saved();
+        pick(8, 20, 16 + 16 * 3 + 8);
+        run();
+        EXPECT_EQ(sim_clock().sim_seconds, version == RULES_NEWEST ? 0 : 3 * 365 * 86400);
+        EXPECT_EQ(sim_clock().clock_year, version == RULES_NEWEST ? 1992 : 1994);
+    }
+    rules_reset();
+}
+
 TEST_F(MenuBar, SaveWritesBarhavDat) {
     const std::string unit = open_a_unit_window();
     pick(8, 20, 16 + 16 * 4 + 8);
@@ -601,7 +649,8 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
         if (c.answer != NOT_ASKED) {
             const int button = c.answer == GO ? 0 : 1;
             if (c.row == QUIT)
-                click_ask_button(question + "Quit without saving it?", {"Quit", "Cancel"}, button);
+                click_ask_button(question + "Quit? Autosave keeps it in autosave.dat.",
+                                 {"Quit", "Cancel"}, button);
             else if (c.row == LOAD_NEW)
                 click_ask_button(question + "Start a new refinery without saving it?",
                                  {"Load New", "Cancel"}, button);
@@ -641,6 +690,33 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
             win_close(win_top());
         std::filesystem::remove("other.dat");
     }
+}
+
+// The Quit question says what becomes of the work: with autosave on it goes
+// to autosave.dat on the way out; with autosave off it is lost.
+TEST_F(MenuBar, TheQuitQuestionSaysWhatBecomesOfTheWork) {
+    for (const int autosave : {1, 0}) {
+        SCOPED_TRACE(autosave);
+        menu_settings().autosave = autosave;
+        sim_clock().sim_seconds += 180;  // the work changed
+        bool looked = false;
+        look_once(
+            [] { return win_top() && win_top()->flags & WF_MODAL; },
+            [&] {
+                const Window* q = win_top();
+                const std::string second = autosave ? "Quit? Autosave keeps it in autosave.dat."
+                                                    : "Quit without saving it?";
+                EXPECT_EQ(content_text(q, ((416 / 8 - static_cast<int>(second.size())) / 2) * 8, 44,
+                                       static_cast<int>(second.size())),
+                          second);
+                looked = true;
+            });
+        pick(8, 20, 16 + 16 * 8 + 8);
+        key(KEY_ESC_);
+        run();
+        EXPECT_TRUE(looked);
+    }
+    menu_settings().autosave = 1;
 }
 
 TEST_F(MenuBar, AboutShowsItsLines) {

@@ -435,6 +435,21 @@ TEST_F(DefaultRefinery, EveryStreamJoinsPortsOfOneMaterialAndEveryUnitPortIsConn
     EXPECT_EQ(unconnected, 1);
 }
 
+// The crude unit's window shows its eight cuts one above the other: no two
+// share a colour.
+TEST_F(DefaultRefinery, TheCrudeUnitsCutsEachHaveAColourOfTheirOwn) {
+    new_scenario();
+    std::set<int> colours;
+    int cuts = 0;
+    for (const Port& p : unit_ports(unit_named("Crude Unit"))) {
+        if (!(p.flags & PF_OUT)) continue;
+        ++cuts;
+        colours.insert(get(p.material)->colour & 15);
+    }
+    EXPECT_EQ(cuts, 8);
+    EXPECT_EQ(colours.size(), 8u);
+}
+
 TEST_F(DefaultRefinery, ParametersOfTheCatalogue) {
     new_scenario();
     const UnitParameter& sev = unit_params(unit_named("Catalytic Reformer"))[0];
@@ -460,7 +475,8 @@ TEST_F(DefaultRefinery, ParametersOfTheCatalogue) {
 
     const std::span<UnitParameter> cu = unit_params(unit_named("Crude Unit"));
     const char* cuts[5] = {"LSR gaso", "HSR gaso", "jet", "diesel", "LGO"};
-    const int colours[5] = {4, 4, 8, 6, 2};
+    // Each cut a colour of its own: HSR gaso blue, the diesel cut brown.
+    const int colours[5] = {4, 3, 8, 5, 2};
     for (int i = 0; i < 5; ++i) {
         EXPECT_STREQ(text(cu[static_cast<std::size_t>(i)].name), cuts[i]);
         EXPECT_EQ(cu[static_cast<std::size_t>(i)].colour, colours[i]);

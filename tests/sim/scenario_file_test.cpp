@@ -153,6 +153,20 @@ TEST_F(ScenarioFile, NoUnitWindowIsOpenAfterALoad) {
     EXPECT_EQ(std::uint32_t{get(the_refinery()->units)->window}, 0u);
 }
 
+// A loaded plant is worked out before anything shows it: the file's flows
+// may be older than its crude or its settings.
+TEST_F(ScenarioFile, ALoadWorksThePlantOut) {
+    new_scenario();
+    obj_save("s.dat");
+    static int runs = 0;
+    runs = 0;
+    const UnitProcessRoutine kept = unit_types()[UT_CRUDE_UNIT].process;
+    unit_types()[UT_CRUDE_UNIT].process = [](Ref<Unit>) { ++runs; };
+    ASSERT_EQ(obj_load("s.dat"), 1);
+    unit_types()[UT_CRUDE_UNIT].process = kept;
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(ScenarioFile, HeaderBlockIsNotReadBack) {
     new_scenario();
     std::strcpy(the_refinery()->scenario_summary, "kept");

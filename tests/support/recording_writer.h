@@ -8,6 +8,12 @@
 
 namespace bh::test {
 
+// The rules record's word for an input rules version (as the game writes it:
+// bit 0 set, the version less one from bit 2).
+constexpr int rules_word_of(int version) {
+    return version == 0 ? 0 : 1 | (version - 1) << 2;
+}
+
 class RecordingBytes {
    public:
     RecordingBytes& word(int v) {
@@ -57,6 +63,17 @@ class RecordingBytes {
         auto w14 = [](int v) { return 0x8000 | (v & 0x3FFF); };
         return word(0xC002).word(w14(x)).word(w14(y)).word(w14(dx)).word(w14(dy))
             .word(w14(delay)).word(w14(delay >> 14));
+    }
+    // A mouse record placed from the top window's top left corner.
+    RecordingBytes& window_mouse(int what, int state, int x, int y, int delay) {
+        auto w14 = [](int v) { return 0x8000 | (v & 0x3FFF); };
+        return word(0xC003)
+            .word(w14(what))
+            .word(w14(state))
+            .word(w14(x))
+            .word(w14(y))
+            .word(w14(delay))
+            .word(w14(delay >> 14));
     }
     const std::string& bytes() const { return bytes_; }
 

@@ -796,6 +796,38 @@ TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
     set_rules_version(RULES_NEWEST);
 }
 
+// Under today's rules a question's button answers to its first letter, in
+// either case; a message does not (typing on does not close it unread), nor
+// does a question under older rules.
+TEST_F(FieldsTest, AQuestionsButtonAnswersToItsFirstLetter) {
+    struct Case {
+        const char* name;
+        int rules;
+        int key;
+        int buttons;
+        int answer;  // after the key, then Esc
+    };
+    const Case cases[] = {
+        {"c", RULES_NEWEST, 'c', 2, 2},
+        {"L", RULES_NEWEST, 'L', 2, 1},
+        {"a letter no button has", RULES_NEWEST, 'x', 2, 0},
+        {"a message", RULES_NEWEST, 'o', 1, 0},
+        {"version 1", 1, 'l', 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_rules_version(c.rules);
+        keys({c.key, ESC});
+        const int answer =
+            c.buttons == 1 ? ask("Saved.", {"OK"}) : ask("Load New?", {"Load New", "Cancel"});
+        EXPECT_EQ(answer, c.answer);
+        // The Esc a letter left unread.
+        while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)
+            wait_event(EV_KEY | EV_TICK);
+    }
+    set_rules_version(RULES_NEWEST);
+}
+
 TEST_F(FieldsTest, AskShowsTheQuestionCentredAndTheButtonsSpread) {
     bool looked = false;
     g_look = [&] {

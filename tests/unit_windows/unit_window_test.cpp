@@ -158,6 +158,24 @@ TEST_F(Drawing, MarkerIsRedWhenTheDemandExceedsTheFlow) {
     }
 }
 
+// On a bar of the marker's own colour (the crude's black bar, its marker
+// black) a white frame inside the marker keeps it in sight; on a bar of
+// another colour the marker is drawn as before.
+TEST_F(Drawing, AMarkerOnABarOfItsOwnColourStaysInSight) {
+    struct Case {
+        int bar_colour;
+        int inside;  // the pixel just inside the marker's frame, over the filled part
+    } cases[] = {{0, 15}, {6, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar_colour);
+        double v = 40000;
+        bar_control(w, 100, 100, 80, 16, 0, 100000, &v, 50000, 10, c.bar_colour, nullptr, false, true, 1);
+        const int mx = 100 + 80 * 40000 / 100000;
+        EXPECT_EQ(pixel(mx - 4, at(105)), 0) << "the marker's frame";
+        EXPECT_EQ(pixel(mx - 3, at(105)), c.inside);
+    }
+}
+
 TEST_F(Drawing, ABarWithoutARangeIsEmptyWithItsMarkerLeftAndIgnoresThePointer) {
     struct Case {
         double low, high;

@@ -91,6 +91,32 @@ TEST_F(MapViewTest, GroupButtonsOutlineEachUnitOfTheirMaterialsOnce) {
     }
 }
 
+// A unit of the outlined group whose window is open keeps one outline: the
+// group's and the open window's XOR frames never cancel, on the click that
+// opens it, at a repaint, or when the group is let go.
+TEST_F(MapViewTest, AUnitOfTheOutlinedGroupWithItsWindowOpenStaysOutlined) {
+    const Ref<Unit> crude = unit("Crude Unit"), jet_hf = unit("Jet Hydrofiner");
+    raise_map();
+    const WinPoint edge = outline_pixel(crude), jet_edge = outline_pixel(jet_hf);
+    const int plain = at(edge), jet_plain = at(jet_edge);
+    const WinPoint margin{40, 370};
+    click(button(7).x, button(7).y);  // jet: the crude unit is of the group
+    ASSERT_EQ(at(edge), plain ^ 15);
+    click(MAP_X + rect(crude, 0) / 4 + 8, MAP_Y + rect(crude, 1) / 4 + 16);
+    ASSERT_EQ(get(crude)->window_open, 1);
+    click(margin.x, margin.y);
+    ASSERT_EQ(win_top(), map_view);
+    shoot("map_group_and_open_window.png");
+    EXPECT_EQ(at(edge), plain ^ 15) << "opened from the map";
+    win_invalidate(map_view);
+    win_update();
+    EXPECT_EQ(at(edge), plain ^ 15) << "repainted";
+    EXPECT_EQ(at(jet_edge), jet_plain ^ 15);
+    click(button(7).x, button(7).y);  // the group let go
+    EXPECT_EQ(at(edge), plain ^ 15) << "its window is still open";
+    EXPECT_EQ(at(jet_edge), jet_plain);
+}
+
 TEST_F(MapViewTest, TheFirstThreeButtonsShowThePlaceholderAndPopBackUp) {
     static int boxes;
     boxes = 0;
@@ -225,12 +251,34 @@ TEST_F(MapViewTest, ClosedViewsComeBackThroughTheWindowsMenuAndARebuild) {
     // A rebuild puts both back in their places, the edit view on top.
     win_move(map_view, 160, 160);
     win_send(edit_view, MSG_HSCROLL_SET, 10000, 0);
+    set_rules_version(1);
     views_rebuild();
+    rules_reset();
     win_update();
     EXPECT_EQ(win_get_rect(map_view).x1, 16);
     EXPECT_EQ(win_get_rect(map_view).y1, 32);
     EXPECT_EQ(win_top(), edit_view);
     EXPECT_EQ(edit_scroll().x, 160);
+    EXPECT_EQ(edit_scroll().y, 432);
+}
+
+// Under today's rules the edit view opens (and comes back at a rebuild) with
+// the Crude Unit whole in the middle of its picture, on whole tiles.
+TEST_F(MapViewTest, TodayTheEditViewOpensOnTheCrudeUnit) {
+    win_send(edit_view, MSG_HSCROLL_SET, 10000, 0);
+    views_rebuild();
+    win_update();
+    const Unit* cu = get(the_refinery()->unit_refs[UREF_CRUDE_UNIT]);
+    const WinPoint at = edit_scroll();
+    EXPECT_EQ(at.x % 16, 0);
+    EXPECT_EQ(at.y % 16, 0);
+    const WinSize c = win_content_size(edit_view);
+    EXPECT_GE(cu->map_rect[0], at.x);
+    EXPECT_LE(cu->map_rect[2], at.x + c.width);
+    EXPECT_GE(cu->map_rect[1], at.y);
+    EXPECT_LE(cu->map_rect[3], at.y + c.height);
+    const int mid_x = (cu->map_rect[0] + cu->map_rect[2]) / 2 - at.x;
+    EXPECT_NEAR(mid_x, c.width / 2, 16);
 }
 
 }  // namespace

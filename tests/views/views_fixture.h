@@ -2,6 +2,7 @@
 // start-up leaves them: the map view behind, the edit view on top.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,16 +10,17 @@
 #include "gfx/display.h"
 #include "shell/startup.h"
 #include "sim/clock.h"
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "store/store.h"
 #include "system/events.h"
+#include "system/rules.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
-#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -44,7 +46,11 @@ class ViewsTest : public UiTest {
         clock_reset();
         views_load_tiles();
         new_scenario();
+        // The views open where the first rules opened them: the positions
+        // these tests click are counted from there.
+        set_rules_version(1);
         views_rebuild();
+        rules_reset();
         win_update();
         win_to_front(edit_view);
         win_update();
@@ -88,6 +94,12 @@ class ViewsTest : public UiTest {
         win_set_origin(edit_view, 2);
         win_set_scroll(edit_view, x, y);
         win_update();
+    }
+    // Writes the screen as a PNG into $BH_SHOTS_DIR when it is set.
+    static void shoot(const std::string& name) {
+        present_display();
+        if (const char* d = std::getenv("BH_SHOTS_DIR"))
+            host().write_screenshot(std::string(d) + "/" + name);
     }
     static WinPoint edit_scroll() { return {edit_view->scroll[2][0], edit_view->scroll[2][1]}; }
     // A picture point of the edit view on the screen, at the present scroll.

@@ -12,27 +12,28 @@ namespace bh::assetgen {
 namespace {
 
 // The colours the game writes text in on a window's light fill (12) - black,
-// the material colours 1, 2, 3, 4, 6 and 8 of the unit windows, planning
-// screens and reports, and the Tank Status headings 3 and 4 - are each dark
-// enough to stand at least 3 : 1 against it (relative luminance contrast):
-// the sulfur yellow, the orange, the blue, the red and the grey are the
-// darkest shades of their hues that still read as those colours. The light
-// cyan (11) is no text colour: it is the title bars' fill, behind black title
-// text, and keeps its light shade so that the titles stay at about 13 : 1.
+// the material colours 1 to 8 of the unit windows, planning screens and
+// reports, the dark grey (13) of hints, and the Tank Status headings 3 and 4
+// - each stand at least 4.5 : 1 against it (relative luminance contrast):
+// the fill is a light grey that the white bevels still stand out on, and the
+// sulfur yellow, the orange, the blue, the red and the grey are deep shades
+// of their hues, still told apart. The light cyan (11) is no text colour: it
+// is the title bars' fill, behind black title text, and keeps its light shade
+// so that the titles stay at about 13 : 1.
 const Rgb kPalette[16] = {
     {0, 0, 0},      // 0 black: outlines, text
-    {30, 26, 6},    // 1 sulfur yellow: markings, lamps, flame cores
-    {10, 26, 13},   // 2 dark green: foliage shade
-    {12, 26, 44},   // 3 blue: water, paint
-    {51, 8, 6},     // 4 warning red: fire, alarms
-    {32, 20, 10},   // 5 brown: earth, rust, brick
-    {40, 21, 0},    // 6 orange: flames, hazard paint
+    {26, 22, 5},    // 1 sulfur yellow: markings, lamps, flame cores
+    {9, 24, 12},    // 2 dark green: foliage shade
+    {10, 22, 38},   // 3 blue: water, paint
+    {44, 7, 5},     // 4 warning red: fire, alarms
+    {30, 19, 10},   // 5 brown: earth, rust, brick
+    {35, 18, 0},    // 6 orange: flames, hazard paint
     {6, 11, 24},    // 7 navy: deep water, night
-    {26, 26, 27},   // 8 grey: steel
+    {22, 22, 23},   // 8 grey: steel
     {39, 36, 26},   // 9 khaki: plant ground, the views' colour
     {22, 40, 16},   // 10 green: grass
     {38, 52, 58},   // 11 light cyan: glass, sky, title bars
-    {48, 48, 47},   // 12 light grey: dialog fill
+    {52, 52, 51},   // 12 light grey: dialog fill
     {21, 22, 24},   // 13 dark grey: inner shadow, asphalt
     {14, 24, 32},   // 14 slate: screen background
     {63, 63, 63},   // 15 white

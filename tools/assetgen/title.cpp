@@ -160,8 +160,12 @@ Canvas build_title(const std::vector<std::array<std::uint8_t, 8>>& font) {
     const std::string sub = "An oil refinery simulation";
     draw_text(c, font, (W - static_cast<int>(sub.size()) * 16) / 2 + 1, 113, sub, BLACK, 2);
     draw_text(c, font, (W - static_cast<int>(sub.size()) * 16) / 2, 112, sub, CYAN, 2);
-    const std::string hint = "Click to begin";
-    draw_text(c, font, (W - static_cast<int>(hint.size()) * 8) / 2, 452, hint, LIGHT_GREY, 1);
+    // What a new player can do here: begin, or take the tour (T). Under the
+    // name, where the 350 rows of the smaller display still show it.
+    const std::string hint = "Click to begin, or press T to take the tour";
+    const int hint_x = (W - static_cast<int>(hint.size()) * 8) / 2;
+    draw_text(c, font, hint_x + 1, 133, hint, BLACK, 1);
+    draw_text(c, font, hint_x, 132, hint, WHITE, 1);
     return c;
 }
 

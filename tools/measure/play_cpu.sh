@@ -2,7 +2,7 @@
 # The game's CPU while it plays in a window: Normal speed, both views open,
 # animation on (the state after start-up), under a virtual X server.
 #
-#   tools/measure/play_cpu.sh [BUILD_DIR] [SECONDS]   (defaults: build, 60)
+#   tools/measure/play_cpu.sh [BUILD_DIR] [SECONDS] [SCALE]   (defaults: build, 60, 1)
 #
 # Starts the game with --no-title under xvfb-run in a scratch folder, lets it
 # settle for 5 seconds, then reads its CPU time from /proc over SECONDS and
@@ -11,13 +11,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 secs=${2:-60}
+scale=${3:-1}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 export BARRELHAVEN_DATA_PATH=$build
 # Enough ticks for the settling, the measurement and a margin; then it quits.
 ticks=$(( (secs + 10) * 1193182 / 65536 ))
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/barrelhaven" --no-title --scale 1 --seed 1 \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/barrelhaven" --no-title --scale "$scale" --seed 1 \
   --ticks "$ticks" >/dev/null 2>&1 &
 sleep 5
 pid=$(pgrep -n -f "^$build/barrelhaven --no-title") || { echo "the game did not start" >&2; exit 1; }

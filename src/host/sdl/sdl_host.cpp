@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#include <SDL_opengl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -147,6 +149,28 @@ class SdlHost : public Host {
     int video_mode_ = 3;
 };
 
+namespace {
+
+// Whether an OpenGL renderer draws through a software rasterizer: the names
+// Mesa and others give theirs in GL_RENDERER.
+bool renders_on_the_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // OpenGL's own calling convention (it differs on 32-bit Windows).
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    const GLubyte* name = get_string(GL_RENDERER);
+    if (!name) return false;
+    const std::string gl = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 bool SdlHost::open(const CommandLine& options) {
 #ifdef _WIN32
     // Started from the Explorer or the Start menu, the game got a console
@@ -187,7 +211,19 @@ bool SdlHost::open(const CommandLine& options) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // An "accelerated" renderer whose OpenGL is a rasterizer on the CPU (a
+    // virtual machine, a remote desktop) costs more than SDL's own software
+    // renderer for a picture like ours: that one is taken instead.
+    if (renderer_ && renders_on_the_cpu(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // The software renderer's picture goes straight to the window
+        // (shared memory under X), not through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         std::fprintf(stderr, "barrelhaven: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window_);
