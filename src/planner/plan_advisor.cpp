@@ -913,7 +913,11 @@ std::vector<BindingConstraint> binding_by_resolve(const Solved& sv,
                      [](const auto& l, const auto& r) { return l.second.gain > r.second.gain; });
     if (all.size() > 3) all.resize(3);
     std::vector<BindingConstraint> out;
-    for (auto& [i, b] : all) {
+    for (auto& entry : all) {
+        // Named references, not a structured binding: the lambda below
+        // captures them, which not every compiler allows of a binding.
+        const std::size_t i = entry.first;
+        BindingConstraint& b = entry.second;
         // The shadow price from a small step; it holds as long as a larger
         // step earns the same for each unit (to a part in ten thousand).
         const bool quality = sv.p.rows[i].kind == ROW_OCTANE || sv.p.rows[i].kind == ROW_RVP;
