@@ -1366,6 +1366,47 @@ bool apply_advice(const Advice& a) {
     return true;
 }
 
+std::vector<PlanStep> advice_plan(const Advice& a) {
+    std::vector<PlanStep> out;
+    const Net n = find_net();
+    if (a.status != Advice::ADVISED || !n.missing.empty() || !get(a.best.crude)) return out;
+    auto step = [&](PlanStep::Kind kind, Ref<Unit> u, int index, double value) {
+        out.push_back({kind, u ? unit_name(u) : std::string(), index, value});
+    };
+    const Material* crude = get(get(a.purchase) ? a.purchase : a.best.crude);
+    out.push_back({PlanStep::CRUDE, crude && crude->name ? text(crude->name) : "", 0, 0});
+    step(PlanStep::PARAM, n.reformer, 0, a.best.severity);
+    if (a.plans_cuts)
+        for (int k = 2; k <= 7; ++k)
+            step(PlanStep::CUT, Ref<Unit>::null(), k, a.cut_offsets[static_cast<std::size_t>(k)]);
+    step(PlanStep::FEED, n.crude_unit, 0, a.crude_run);
+    for (const auto& [tank, v] :
+         {std::pair{n.hsr_tank, a.hsr_feed}, std::pair{n.lgo_tank, a.lgo_feed},
+          std::pair{n.vgo_tank, a.vgo_feed}}) {
+        step(PlanStep::AUTOFLOW, tank, 0, 0);
+        step(PlanStep::FEED, tank, 1, v);
+    }
+    for (int i = 0; i < 3; ++i)
+        step(PlanStep::FEED, n.lco_manifold, i + 1, a.lco_split[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 2; ++i)
+        step(PlanStep::FEED, n.residuum_manifold, i + 1,
+             a.residuum_split[static_cast<std::size_t>(i)]);
+    step(PlanStep::AUTOFLOW, n.gasoline, 0, 0);
+    out.push_back({PlanStep::GRADE, "", 0, a.best.premium ? 1.0 : 0.0});
+    for (int p = 0; p < 8; ++p)
+        step(PlanStep::FEED, n.gasoline, p, a.gasoline[static_cast<std::size_t>(p)]);
+    step(PlanStep::AUTOFLOW, n.jet_blender, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        step(PlanStep::FEED, n.jet_blender, i, a.jet[static_cast<std::size_t>(i)]);
+    step(PlanStep::AUTOFLOW, n.diesel_blender, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        step(PlanStep::FEED, n.diesel_blender, i, a.diesel[static_cast<std::size_t>(i)]);
+    step(PlanStep::AUTOFLOW, n.fuel_oil_blender, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        step(PlanStep::FEED, n.fuel_oil_blender, i, a.fuel_oil[static_cast<std::size_t>(i)]);
+    return out;
+}
+
 std::string binding_range_words(const BindingConstraint& b) {
     return money_words(b.shadow) + " a day for each " + b.unit_word + ", for the first " +
            amount_words(b.holds_for, b.unit_word);
