@@ -17,6 +17,7 @@
 #include "gfx/assets.h"
 #include "planner/challenge.h"
 #include "planner/plan_advisor.h"
+#include "shell/challenge_play.h"
 #include "sim/batch.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
@@ -548,31 +549,6 @@ std::string advice_json(const Advice& a) {
 
 // ---- Challenges ---------------------------------------------------------------------------
 
-// A challenge's name goes into a file name: letters, digits and "-" only.
-bool challenge_name_ok(const std::string& name) {
-    if (name.empty() || name.size() > 40) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-    });
-}
-
-// The challenges in the data folders ("NAME.chl"), by name; the first folder
-// that holds a name gives it.
-std::vector<std::string> challenge_names() {
-    std::set<std::string> names;
-    for (const std::string& place : data_places()) {
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(place, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            const std::filesystem::path& p = it->path();
-            if (p.extension() != ".chl") continue;
-            const std::string stem = p.stem().string();
-            if (challenge_name_ok(stem)) names.insert(stem);
-        }
-    }
-    return {names.begin(), names.end()};
-}
-
 bool read_text_file(const char* path, std::string& out, std::string& why) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -614,7 +590,7 @@ void print_verdict(const Challenge& c, const ChallengeVerdict& v, bool json) {
 int run_challenge(const char* name, const char* scenario, const char* plan_file, bool advise_plan,
                   const char* save_plan, bool json) {
     if (std::strcmp(name, "list") == 0) {
-        for (const std::string& n : challenge_names()) std::printf("%s\n", n.c_str());
+        for (const std::string& n : shipped_challenge_names()) std::printf("%s\n", n.c_str());
         return 0;
     }
     if (!challenge_name_ok(name))
