@@ -272,6 +272,11 @@ class Builder {
 
     int var(const std::string& name, double hi = LP_INFINITY) { return p.lp.add_var(name, 0, hi); }
     bool within_demand = true;
+    struct SpotSale {
+        int var;
+        int mref;
+    };
+    std::vector<SpotSale> spot_sales;
 
     void row(PlanRowKind kind, const std::string& label, const Expr& e, double lo, double hi,
              const char* unit_word = "BPOD") {
@@ -282,7 +287,16 @@ class Builder {
     // flow <= a product's demand (thousands a day in the scenario).
     void demand(const std::string& label, const Expr& flow, int mref) {
         if (!within_demand) return;
-        row(ROW_DEMAND, label, flow, -LP_INFINITY, demand_of(mref));
+        // With a spot market (a challenge's) the barrels beyond the demand
+        // sell too, for the spot share of the price: the objective charges
+        // them the rest once it is made.
+        Expr sold = flow;
+        if (spot_price_share() < 1.0) {
+            const int beyond = var(label + ": beyond it, at the spot price");
+            spot_sales.push_back({beyond, mref});
+            sold = flow - Expr::var(beyond);
+        }
+        row(ROW_DEMAND, label, sold, -LP_INFINITY, demand_of(mref));
         const RefineryRecord* root = the_refinery();
         if (Material* m = root ? get(root->material_refs[mref]) : nullptr)
             p.rows.back().figure_thousands = &m->rate;
@@ -598,6 +612,11 @@ RefineryProgram refinery_program(const PlanCase& c) {
     const double base = net_margin_per_day(flows_of(-1));
     for (int j = 0; j < p.lp.variables(); ++j)
         p.lp.cost[static_cast<std::size_t>(j)] = net_margin_per_day(flows_of(j)) - base;
+    for (const Builder::SpotSale& s : b.spot_sales) {
+        const Material* m = product_material(s.mref);
+        p.lp.cost[static_cast<std::size_t>(s.var)] -=
+            (1.0 - spot_price_share()) * (m ? m->price : 0.0);
+    }
     return b.p;
 }
 
