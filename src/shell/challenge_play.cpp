@@ -240,8 +240,13 @@ void challenges_menu() {
     }
     std::vector<std::string> texts;
     std::vector<std::string> listed;
+    // While one runs, its Goals window (closed or not) is the first row.
+    if (g_play.active) {
+        texts.push_back(" Goals of \"" + g_play.challenge.title.substr(0, 30) + "\"");
+        listed.push_back("");
+    }
     for (const std::string& n : names) {
-        if (texts.size() >= MAX_LISTED) break;
+        if (listed.size() >= MAX_LISTED) break;
         Challenge c;
         std::string why;
         const std::string file = find_data_file((n + ".chl").c_str());
@@ -257,7 +262,10 @@ void challenges_menu() {
     for (const std::string& t : texts) items.push_back({t.c_str(), 0});
     const int pick =
         popup_list(screen_window, 96, 48, 1, items.data(), static_cast<int>(items.size()), 0, 0);
-    if (pick >= 0 && pick < static_cast<int>(listed.size()))
+    if (pick < 0 || pick >= static_cast<int>(listed.size())) return;
+    if (listed[static_cast<std::size_t>(pick)].empty())
+        goals_window_open();
+    else
         start(listed[static_cast<std::size_t>(pick)]);
 }
 

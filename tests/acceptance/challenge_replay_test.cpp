@@ -58,6 +58,12 @@ TEST_F(ChallengeReplay, TheListShowsEachChallengeWithItsState) {
     }
 }
 
+TEST_F(ChallengeReplay, AClosedGoalsWindowOpensAgainFromTheList) {
+    EXPECT_FALSE(shows(played("goals_closed.rec"), "First barrel: day 0 of 30", 0))
+        << "Esc closes it";
+    EXPECT_TRUE(shows(played("goals_again.rec"), "First barrel: day 0 of 30", 0));
+}
+
 TEST_F(ChallengeReplay, TheGoalsWindowFollowsTheDays) {
     const Screen s = played("challenge_goals.rec");
     EXPECT_TRUE(shows(s, "First barrel: day 12 of 30", 0));

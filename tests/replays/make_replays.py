@@ -490,6 +490,10 @@ FILES.update({
     "challenge_fail.rec": CHALLENGE_1 + MAX_SPEED + move(620, 300, 30),
     # A changed refinery (the feed bar dragged), then File > Challenges and the
     # first one: the question before the refinery is thrown away.
+    # The first challenge started, its Goals window closed with Esc, then
+    # File > Challenges and its first row, which opens the Goals window again.
+    "goals_closed.rec": CHALLENGE_1 + key(ESC, 5) + move(620, 300, 5),
+    "goals_again.rec": CHALLENGE_1 + key(ESC, 5) + menu(ALT_F, 4, 0) + move(620, 300, 5),
     # File > Challenges, the list left open.
     "challenge_list.rec": RULES_5 + menu(ALT_F, 4) + move(620, 300, 5),
     "challenge_ask.rec": RULES_5 + FILES["crude_feed_drag.rec"] + menu(ALT_F, 4, 0),
