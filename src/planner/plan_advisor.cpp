@@ -275,6 +275,11 @@ class Builder {
 
     int var(const std::string& name, double hi = LP_INFINITY) { return p.lp.add_var(name, 0, hi); }
     bool within_demand = true;
+    struct SpotSale {
+        int var;
+        int mref;
+    };
+    std::vector<SpotSale> spot_sales;
 
     void row(PlanRowKind kind, const std::string& label, const Expr& e, double lo, double hi,
              const char* unit_word = "BPOD") {
@@ -285,7 +290,16 @@ class Builder {
     // flow <= a product's demand (thousands a day in the scenario).
     void demand(const std::string& label, const Expr& flow, int mref) {
         if (!within_demand) return;
-        row(ROW_DEMAND, label, flow, -LP_INFINITY, demand_of(mref));
+        // With a spot market (a challenge's) the barrels beyond the demand
+        // sell too, for the spot share of the price: the objective charges
+        // them the rest once it is made.
+        Expr sold = flow;
+        if (spot_price_share() < 1.0) {
+            const int beyond = var(label + ": beyond it, at the spot price");
+            spot_sales.push_back({beyond, mref});
+            sold = flow - Expr::var(beyond);
+        }
+        row(ROW_DEMAND, label, sold, -LP_INFINITY, demand_of(mref));
         const RefineryRecord* root = the_refinery();
         if (Material* m = root ? get(root->material_refs[mref]) : nullptr)
             p.rows.back().figure_thousands = &m->rate;
@@ -601,6 +615,11 @@ RefineryProgram refinery_program(const PlanCase& c) {
     const double base = net_margin_per_day(flows_of(-1));
     for (int j = 0; j < p.lp.variables(); ++j)
         p.lp.cost[static_cast<std::size_t>(j)] = net_margin_per_day(flows_of(j)) - base;
+    for (const Builder::SpotSale& s : b.spot_sales) {
+        const Material* m = product_material(s.mref);
+        p.lp.cost[static_cast<std::size_t>(s.var)] -=
+            (1.0 - spot_price_share()) * (m ? m->price : 0.0);
+    }
     return b.p;
 }
 
@@ -1374,6 +1393,47 @@ bool apply_advice(const Advice& a) {
                               {stream_of(n.fuel_oil_blender, 2), a.fuel_oil[2]}});
     refresh_unit_windows(REFRESH_ALL);
     return true;
+}
+
+std::vector<PlanStep> advice_plan(const Advice& a) {
+    std::vector<PlanStep> out;
+    const Net n = find_net();
+    if (a.status != Advice::ADVISED || !n.missing.empty() || !get(a.best.crude)) return out;
+    auto step = [&](PlanStep::Kind kind, Ref<Unit> u, int index, double value) {
+        out.push_back({kind, u ? unit_name(u) : std::string(), index, value});
+    };
+    const Material* crude = get(get(a.purchase) ? a.purchase : a.best.crude);
+    out.push_back({PlanStep::CRUDE, crude && crude->name ? text(crude->name) : "", 0, 0});
+    step(PlanStep::PARAM, n.reformer, 0, a.best.severity);
+    if (a.plans_cuts)
+        for (int k = 2; k <= 7; ++k)
+            step(PlanStep::CUT, Ref<Unit>::null(), k, a.cut_offsets[static_cast<std::size_t>(k)]);
+    step(PlanStep::FEED, n.crude_unit, 0, a.crude_run);
+    for (const auto& [tank, v] :
+         {std::pair{n.hsr_tank, a.hsr_feed}, std::pair{n.lgo_tank, a.lgo_feed},
+          std::pair{n.vgo_tank, a.vgo_feed}}) {
+        step(PlanStep::AUTOFLOW, tank, 0, 0);
+        step(PlanStep::FEED, tank, 1, v);
+    }
+    for (int i = 0; i < 3; ++i)
+        step(PlanStep::FEED, n.lco_manifold, i + 1, a.lco_split[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 2; ++i)
+        step(PlanStep::FEED, n.residuum_manifold, i + 1,
+             a.residuum_split[static_cast<std::size_t>(i)]);
+    step(PlanStep::AUTOFLOW, n.gasoline, 0, 0);
+    out.push_back({PlanStep::GRADE, "", 0, a.best.premium ? 1.0 : 0.0});
+    for (int p = 0; p < 8; ++p)
+        step(PlanStep::FEED, n.gasoline, p, a.gasoline[static_cast<std::size_t>(p)]);
+    step(PlanStep::AUTOFLOW, n.jet_blender, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        step(PlanStep::FEED, n.jet_blender, i, a.jet[static_cast<std::size_t>(i)]);
+    step(PlanStep::AUTOFLOW, n.diesel_blender, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        step(PlanStep::FEED, n.diesel_blender, i, a.diesel[static_cast<std::size_t>(i)]);
+    step(PlanStep::AUTOFLOW, n.fuel_oil_blender, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        step(PlanStep::FEED, n.fuel_oil_blender, i, a.fuel_oil[static_cast<std::size_t>(i)]);
+    return out;
 }
 
 std::string binding_range_words(const BindingConstraint& b) {

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "base/linear_program.h"
+#include "planner/challenge.h"
 #include "sim/model.h"
 #include "sim/report_figures.h"
 
@@ -241,6 +242,9 @@ Advice advise(Market market = MARKET_FORECAST);
 // and (when the plan sets them) the cut chart's boundaries.
 // Answers false (and changes nothing) when the advice holds no plan.
 bool apply_advice(const Advice& a);
+// The same settings as the steps of a plan a player could set by hand (and
+// a challenge's batch run score): empty when the advice holds no plan.
+std::vector<PlanStep> advice_plan(const Advice& a);
 
 // The words for the market planned and, with two periods, for the crude in
 // the tank; a binding limit's shadow price and how far it holds; the

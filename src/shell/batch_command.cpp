@@ -6,12 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/safe_file.h"
+#include "gfx/assets.h"
+#include "planner/challenge.h"
 #include "planner/plan_advisor.h"
+#include "shell/challenge_play.h"
 #include "sim/batch.h"
 #include "sim/clock.h"
 #include "sim/date_text.h"
@@ -34,10 +40,16 @@ const char* const USAGE =
     "[--json]\n"
     "                           [--history FILE.csv]\n"
     "       barrelhaven --advise [--scenario FILE] [--save FILE] [--json] [--all-sales]\n"
+    "       barrelhaven --batch --challenge list | NAME [--scenario FILE] [--plan FILE]\n"
+    "                           [--advise [--save-plan FILE]] [--json]\n"
     "prints the text report, or with --json one JSON document that holds the reports;\n"
     "--advise solves the operating plan instead and prints it (--save writes the\n"
     "scenario with the plan applied; --all-sales plans every barrel sold, as the\n"
-    "game pays, instead of the sales forecast)\n";
+    "game pays, instead of the sales forecast)\n"
+    "--challenge runs a challenge to its end and prints \"passed\" or \"failed\" and\n"
+    "the score (exit status 0 passed, 1 failed); --plan sets a plan's steps at its\n"
+    "start, --advise applies the advisor's plan of the challenge's market and\n"
+    "--save-plan writes it as a plan\n";
 
 // No run is longer than this many steps (about 570 simulated years at
 // Normal speed); a larger count is a typing error, not a plan.
@@ -535,6 +547,123 @@ std::string advice_json(const Advice& a) {
     return o.text();
 }
 
+// ---- Challenges ---------------------------------------------------------------------------
+
+bool read_text_file(const char* path, std::string& out, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "it cannot be opened";
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void print_verdict(const Challenge& c, const ChallengeVerdict& v, bool json) {
+    if (json) {
+        std::vector<std::string> goals;
+        for (const GoalResult& g : v.goals)
+            goals.push_back(JsonObject()
+                                .str("goal", g.text)
+                                .num("value", g.value)
+                                .boolean("passed", g.passed)
+                                .whole("score", g.score)
+                                .text());
+        const std::string doc = JsonObject()
+                                    .str("challenge", c.name)
+                                    .str("title", c.title)
+                                    .whole("days", c.days)
+                                    .str("verdict", v.passed ? "passed" : "failed")
+                                    .whole("score", v.score)
+                                    .raw("goals", json_list(goals, "    "))
+                                    .text();
+        std::printf("%s\n", doc.c_str());
+        return;
+    }
+    std::printf("%s: %s (%d days)\n", c.name.c_str(), c.title.c_str(), c.days);
+    for (const GoalResult& g : v.goals)
+        std::printf("  %-6s %s: %.2f (score %d)\n", g.passed ? "passed" : "failed", g.text.c_str(),
+                    g.value, g.score);
+    std::printf("%s\nscore %d\n", v.passed ? "passed" : "failed", v.score);
+}
+
+int run_challenge(const char* name, const char* scenario, const char* plan_file, bool advise_plan,
+                  const char* save_plan, bool json) {
+    if (std::strcmp(name, "list") == 0) {
+        for (const std::string& n : shipped_challenge_names()) std::printf("%s\n", n.c_str());
+        return 0;
+    }
+    if (!challenge_name_ok(name))
+        return usage(std::string("a challenge's name is letters, digits and -, not ") + name);
+    const std::string file = find_data_file((std::string(name) + ".chl").c_str());
+    if (file.empty()) {
+        std::fprintf(stderr, "barrelhaven: no challenge %s in %s\n", name,
+                     data_places_text().c_str());
+        return 2;
+    }
+    Challenge c;
+    std::string why;
+    if (!load_challenge_file(file, name, c, &why)) {
+        std::fprintf(stderr, "barrelhaven: cannot read the challenge %s: %s\n", file.c_str(),
+                     why.c_str());
+        return 2;
+    }
+    std::vector<PlanStep> plan;
+    if (plan_file) {
+        std::string text;
+        if (!read_text_file(plan_file, text, why) || !parse_plan(text, plan, &why)) {
+            std::fprintf(stderr, "barrelhaven: cannot read the plan %s: %s\n", plan_file,
+                         why.c_str());
+            return 2;
+        }
+    }
+    register_unit_routines();
+    clock_reset();
+    tank_status_reset();
+    if (scenario) {
+        if (!obj_load_checked(scenario, &why)) {
+            std::fprintf(stderr, "barrelhaven: cannot load %s: %s\n", scenario, why.c_str());
+            return 2;
+        }
+        (void)history_take_load_problem();  // the challenge starts a history of its own
+    } else {
+        new_scenario();
+    }
+    if (!challenge_begin(c, &why) || !apply_plan(plan, &why)) {
+        std::fprintf(stderr, "barrelhaven: the challenge %s cannot start: %s\n", name, why.c_str());
+        return 2;
+    }
+    if (advise_plan) {
+        const Advice a = advise(MARKET_FORECAST);
+        if (a.status != Advice::ADVISED || !apply_advice(a)) {
+            std::fprintf(stderr, "barrelhaven: %s\n", a.message.c_str());
+            return 3;
+        }
+        if (save_plan) {
+            // The advisor's settings as a plan of the challenge's own: the
+            // challenge's setup steps first, then the plan's.
+            std::vector<PlanStep> steps = plan;
+            for (const PlanStep& s : advice_plan(a)) steps.push_back(s);
+            const std::string text = plan_text(steps);
+            if (!write_file_replacing(save_plan, text.data(), text.size(), &why)) {
+                std::fprintf(stderr, "barrelhaven: cannot write %s: %s\n", save_plan, why.c_str());
+                return 2;
+            }
+        }
+    }
+    const std::int64_t start_hour = sim_clock().sim_seconds / 3600;
+    const std::int64_t steps_a_day = batch_steps_for_days(1, sim_clock().seconds_per_step);
+    for (int day = 1; day <= c.days; ++day) {
+        challenge_day_events(c, day);
+        batch_run_steps(steps_a_day);
+    }
+    const ChallengeVerdict v = judge_challenge(c, history(), start_hour, c.days);
+    challenge_end_market();
+    print_verdict(c, v, json);
+    std::fflush(stdout);
+    return v.passed ? 0 : 1;
+}
+
 }  // namespace
 
 int run_batch(int argc, char** argv) {
@@ -547,6 +676,9 @@ int run_batch(int argc, char** argv) {
     bool json = false;
     bool advise_plan = false;
     bool all_sales = false;
+    const char* challenge = nullptr;
+    const char* plan_file = nullptr;
+    const char* save_plan = nullptr;
     for (int i = 0; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0) {
@@ -574,9 +706,26 @@ int run_batch(int argc, char** argv) {
         else if (std::strcmp(a, "--steps") == 0) target = &steps_arg;
         else if (std::strcmp(a, "--speed") == 0) target = &speed_arg;
         else if (std::strcmp(a, "--history") == 0) target = &history_arg;
+        else if (std::strcmp(a, "--challenge") == 0)
+            target = &challenge;
+        else if (std::strcmp(a, "--plan") == 0)
+            target = &plan_file;
+        else if (std::strcmp(a, "--save-plan") == 0)
+            target = &save_plan;
         else return usage(std::string("unknown option ") + a);
         if (i + 1 >= argc) return usage(std::string(a) + " needs a value");
         *target = argv[++i];
+    }
+    if ((plan_file || save_plan) && !challenge)
+        return usage("--plan and --save-plan belong to --challenge");
+    if (save_plan && !advise_plan)
+        return usage("--save-plan writes the advisor's plan: it wants --advise");
+    if (challenge) {
+        if (days_arg || steps_arg || speed_arg || save || history_arg || all_sales)
+            return usage(
+                "--challenge runs the challenge's own days: only --scenario, --plan, --advise and "
+                "--json go with it");
+        return run_challenge(challenge, scenario, plan_file, advise_plan, save_plan, json);
     }
     if (days_arg && steps_arg) return usage("--days and --steps exclude each other");
     if (all_sales && !advise_plan) return usage("--all-sales belongs to --advise");

@@ -8,6 +8,7 @@
 #include "gfx/draw.h"
 #include "record/recorder.h"
 #include "shell/autosave.h"
+#include "shell/challenge_play.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
@@ -70,6 +71,7 @@ enum : int {
     FILE_PRINT,
     FILE_LOAD_OLD,
     FILE_LOAD_NEW,
+    FILE_CHALLENGES,  // only under its rule; without it the rows below move up
     FILE_SAVE,
     FILE_SAVE_AS,
     FILE_RECORDING,
@@ -186,18 +188,27 @@ constexpr const char* QUIT_BUTTON = "Quit";
 void file_menu() {
     const bool recording = is_recording();
     const bool playing = is_playing();
-    const PopupItem items[FILE_ENTRIES] = {
+    const PopupItem all[FILE_ENTRIES] = {
         {"About Barrelhaven", 0},
         {"Print", 1},
         {"Load Old", 0},
         {"Load New", 0},
+        {"Challenges", 0},
         {"Save", 0},
         {"Save As", 0},
         {recording ? QUIT_RECORDING : MAKE_RECORDING, static_cast<std::int16_t>(playing)},
         {PLAY_RECORDING, static_cast<std::int16_t>(recording || playing)},
         {"Quit              Ctrl-X", 0},
     };
-    switch (popup_list(screen_window, FILE_X, FILE_Y, FILE_LEVELS, items, FILE_ENTRIES, PAD, PAD)) {
+    // Without the Challenges entry the list is the first rules' one.
+    const bool challenges = rule_on(RULE_CHALLENGES_ENTRY);
+    PopupItem items[FILE_ENTRIES];
+    int count = 0;
+    for (int i = 0; i < FILE_ENTRIES; ++i)
+        if (i != FILE_CHALLENGES || challenges) items[count++] = all[i];
+    int pick = popup_list(screen_window, FILE_X, FILE_Y, FILE_LEVELS, items, count, PAD, PAD);
+    if (!challenges && pick >= FILE_CHALLENGES) ++pick;
+    switch (pick) {
         case FILE_ABOUT:
             about_box();
             break;
@@ -209,6 +220,7 @@ void file_menu() {
         case FILE_LOAD_NEW:
             if (!may_discard_scenario("Start a new refinery without saving it?", "Load New"))
                 break;
+            challenge_play_stop();
             close_all_unit_windows();
             new_scenario();
             // A new refinery begins where the game begins, not at the old
@@ -216,6 +228,9 @@ void file_menu() {
             if (rule_on(RULE_LOAD_NEW_FIRST_DAY)) clock_restart_calendar();
             scenario_mark_saved();
             views_rebuild();
+            break;
+        case FILE_CHALLENGES:
+            challenges_menu();
             break;
         case FILE_SAVE:
             save_scenario();

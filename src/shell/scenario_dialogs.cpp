@@ -11,6 +11,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "shell/autosave.h"
+#include "shell/challenge_play.h"
 #include "sim/history.h"
 #include "sim/model.h"
 #include "sim/scenario_changes.h"
@@ -453,6 +454,8 @@ void load_old_dialog() {
         return;
     }
     scenario_mark_saved();
+    // A scenario loaded ends the challenge that ran.
+    challenge_play_stop();
     // Its history could not be taken: the player hears why the date did not move.
     if (const std::string told = history_take_load_problem(); !told.empty()) message_box(told);
     if (const RefineryRecord* r = the_refinery(); r && has_long_description(*r)) scenario_window();

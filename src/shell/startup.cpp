@@ -15,6 +15,7 @@
 #include "plan/install.h"
 #include "record/recorder.h"
 #include "shell/autosave.h"
+#include "shell/challenge_play.h"
 #include "shell/first_start.h"
 #include "shell/menu_bar.h"
 #include "shell/sound.h"
@@ -134,6 +135,7 @@ StartupScenarioProblem load_start_scenario() {
 void open_desktop() {
     windows_init(&menu_bar_handler);
     sim_hooks().clock_changed = &menu_bar_clock_changed;
+    sim_hooks().history_sampled = &challenge_play_sampled;
     views_rebuild();
 }
 

@@ -329,6 +329,7 @@ bool history_after_step(std::int64_t seconds_before, std::int64_t seconds_after)
     if (hour <= floor_div(seconds_before, SECONDS_PER_HOUR)) return false;
     g_history.add(history_figures(hour));
     if (sim_hooks().history_changed) sim_hooks().history_changed();
+    if (sim_hooks().history_sampled) sim_hooks().history_sampled();
     return true;
 }
 

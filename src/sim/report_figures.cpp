@@ -167,7 +167,21 @@ constexpr std::array<const char*, REPORT_PRODUCTS> BALANCE_LABELS = {
 
 constexpr int LEFT = 32;  // the left column of every page but the product balance
 
+double spot_share = 1.0;
+
 }  // namespace
+
+double spot_price_share() {
+    return spot_share;
+}
+void set_spot_price_share(double share) {
+    spot_share = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 1.0;
+}
+int product_material_index(int product) {
+    return product >= 0 && product < REPORT_PRODUCTS
+               ? PRODUCT_PAIRS[static_cast<std::size_t>(product)].material
+               : -1;
+}
 
 // ---- Figures -------------------------------------------------------------------------------
 
@@ -254,7 +268,15 @@ OperatingMargin operating_margin_of(const MarginFlows& f) {
         const Material* mat = material(p.material);
         const double share = per_barrel(f.products[static_cast<std::size_t>(i)]);
         outturn += share;
-        value += share * price(mat);
+        if (spot_share < 1.0 && running && mat) {
+            // Beyond the demand a barrel fetches the spot price only.
+            const double flow = f.products[static_cast<std::size_t>(i)];
+            const double demand = static_cast<double>(mat->rate) * 1000.0;
+            const double beyond = std::max(0.0, flow - demand);
+            value += per_barrel(flow - beyond + beyond * spot_share) * price(mat);
+        } else {
+            value += share * price(mat);
+        }
         m.products[static_cast<std::size_t>(i)] = {share * 100.0, price(mat), colour(mat)};
     }
     m.total_outturn = outturn * 100.0;

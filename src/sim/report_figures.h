@@ -45,6 +45,14 @@ struct ProductRow {
     double level = 0;
 };
 std::array<ProductRow, REPORT_PRODUCTS> product_rows();
+// The material index (MaterialRefIndex) of a product row, report order.
+int product_material_index(int product);
+
+// The part of a product's price that a barrel beyond its demand fetches. It
+// is 1 in the game itself, where every barrel sells at the full price; only
+// a challenge sets a lower spot price, and its end puts 1 back.
+double spot_price_share();
+void set_spot_price_share(double share);
 
 // ---- AM Report ----------------------------------------------------------------------
 

@@ -37,6 +37,8 @@ struct SimHooks {
     void (*tank_status_update)() = nullptr;
     // The history took a new sample (what plots it redraws).
     void (*history_changed)() = nullptr;
+    // After it: the running challenge's day and goals follow the sample.
+    void (*history_sampled)() = nullptr;
     // A tank turned to Emergency (it runs over): the alarm sounds.
     void (*tank_emergency)() = nullptr;
 };

@@ -96,7 +96,8 @@ TEST_F(SaveUnitReplay, LoadOldInPagesAndAsBefore) {
         int rules;
         const char* loaded;
     };
-    for (const Case c : {Case{bh::RULES_NEWEST, "autosave"}, Case{1, "f22"}}) {
+    for (const Case c :
+         {Case{bh::RULE_ROWS[bh::RULE_LOAD_OLD_PAGES].version, "autosave"}, Case{1, "f22"}}) {
         SCOPED_TRACE(c.rules);
         fs::remove(dir / "barhav.dat");
         bh::test::RecordingBytes rec;
@@ -108,7 +109,7 @@ TEST_F(SaveUnitReplay, LoadOldInPagesAndAsBefore) {
             .key(ENTER, 2);
         for (int i = 0; i < 22; ++i) rec.key(DOWN, 1);
         rec.key(ENTER, 2);
-        if (c.rules == bh::RULES_NEWEST) {
+        if (c.rules >= bh::RULE_ROWS[bh::RULE_LOAD_OLD_PAGES].version) {
             for (int i = 0; i < 9; ++i) rec.key(DOWN, 1);
             rec.key(ENTER, 2);
         }

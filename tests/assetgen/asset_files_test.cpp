@@ -357,8 +357,10 @@ TEST(AssetFiles, OutputIsTheSameOnEveryRun) {
     std::filesystem::create_directories(dir);
     std::string cmd = std::string("\"") + BH_ASSETGEN_EXE + "\" --art \"" + BH_ASSETGEN_ART + "\" --out \"" + dir.string() + "\"";
     ASSERT_EQ(run_shell(cmd), 0);
-    for (const char* name : {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til", "barhav16.til",
-                             "barhav4.til", "barhav.tbl", "bhchop.spr", "bhchop4.spr", "bhtruck.spr", "barhav.hlp"}) {
+    for (const char* name :
+         {"barhav.cfg", "barhav.pal", "barhav.fnt", "barhav.ttl", "barhav.til", "barhav16.til",
+          "barhav4.til", "barhav.tbl", "bhchop.spr", "bhchop4.spr", "bhtruck.spr", "barhav.hlp",
+          "1-first-barrel.chl", "6-the-planners-test.chl"}) {
         EXPECT_EQ(read_file(dir / name), read_file(run_dir() / name)) << name;
     }
     std::filesystem::remove_all(dir);

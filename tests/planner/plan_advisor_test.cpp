@@ -77,6 +77,27 @@ TEST_F(Advisor, TheDefaultRefinerysPlanReachesItsForecastIn30Days) {
     EXPECT_EQ(get(the_refinery()->crude), get(a.best.crude));
 }
 
+// A spot market (a challenge's): the plan sells beyond the demand where the
+// spot price still pays, earns more than the plan that keeps within it, and
+// the run reaches what it forecast, as the report counts the spot barrels.
+TEST_F(Advisor, ASpotMarketIsPlannedAndReached) {
+    const double within = advise().forecast_per_day;
+    struct Spot {
+        Spot() { set_spot_price_share(0.95); }
+        ~Spot() { set_spot_price_share(1.0); }
+    } spot;
+    const Advice a = advise();
+    ASSERT_EQ(a.status, Advice::ADVISED) << a.message;
+    EXPECT_GT(a.forecast_per_day, within * 1.05);
+    double beyond = 0;
+    for (const SlateRow& r : a.slate) beyond += std::max(0.0, r.plan - r.demand);
+    EXPECT_GT(beyond, 1000);
+    EXPECT_DOUBLE_EQ(a.forecast_per_day, net_margin_per_day(a.flows));
+    ASSERT_TRUE(apply_advice(a));
+    const double reached = margin_after_30_days();
+    EXPECT_NEAR(reached, a.forecast_per_day, 0.01 * a.forecast_per_day);
+}
+
 // The default refinery's optimum with the cut points planned, checked by
 // hand: heavy crude, premium, the cut points at the whole pixels below. The
 // same figure comes from the program written with those offsets held (the

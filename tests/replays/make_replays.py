@@ -487,6 +487,35 @@ TOUR = (rules(3)
                      "records what you do and Ctrl-P plays it back."], 20)
         + move(600, 300, 10))
 
+# ---- Rules version 5: File > Challenges ----------------------------------------
+RULES_5 = rules(5)
+# File > Challenges (after Load New), the first challenge: the Goals window opens.
+CHALLENGE_1 = RULES_5 + menu(ALT_F, 4, 0)
+# Windows > Unit > " Crude Unit ", its feed bar dragged to 60 % (60000 BPOD),
+# the window closed with Esc; then Options > Speed > Max.
+CRUDE_60_MAX = (move(300, 300, 3) + quick(WINDOWS_TITLE, 8, 5) + quick(230, 56, 5)
+                + quick(300, 56, 5) + FILES["crude_feed_drag.rec"] + key(ESC, 5)
+                + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2))
+MAX_SPEED = key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+FILES.update({
+    # Played with --ticks (at Max a tick is some five simulated days): the Goals
+# window of "First barrel" part way.
+    "challenge_goals.rec": CHALLENGE_1 + CRUDE_60_MAX + move(620, 300, 2),
+    # The same run to the challenge's end: passed, with the score.
+    "challenge_pass.rec": CHALLENGE_1 + CRUDE_60_MAX + move(620, 300, 30),
+    # The challenge left alone at Max to its end: failed.
+    "challenge_fail.rec": CHALLENGE_1 + MAX_SPEED + move(620, 300, 30),
+    # A changed refinery (the feed bar dragged), then File > Challenges and the
+    # first one: the question before the refinery is thrown away.
+    # The first challenge started, its Goals window closed with Esc, then
+    # File > Challenges and its first row, which opens the Goals window again.
+    "goals_closed.rec": CHALLENGE_1 + key(ESC, 5) + move(620, 300, 5),
+    "goals_again.rec": CHALLENGE_1 + key(ESC, 5) + menu(ALT_F, 4, 0) + move(620, 300, 5),
+    # File > Challenges, the list left open.
+    "challenge_list.rec": RULES_5 + menu(ALT_F, 4) + move(620, 300, 5),
+    "challenge_ask.rec": RULES_5 + FILES["crude_feed_drag.rec"] + menu(ALT_F, 4, 0),
+})
+
 FILES["tour.rec"] = TOUR
 
 # ---- Recorded under rules version 3 --------------------------------------------

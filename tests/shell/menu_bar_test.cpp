@@ -20,6 +20,12 @@ using test::KEY_DOWN_;
 using test::KEY_ENTER_;
 using test::KEY_ESC_;
 
+// The File menu's row of an entry that stood at `row` under the first
+// rules: Challenges (when its rule is on) stands after Load New.
+int file_row(int row) {
+    return row >= 4 && rule_on(RULE_CHALLENGES_ENTRY) ? row + 1 : row;
+}
+
 class MenuBar : public test::MenuTest {
    protected:
     // Whether the menu row `row` of a list at (x, y) with 8 pixels of space
@@ -76,7 +82,8 @@ TEST_F(MenuBar, TheClockHookRedrawsTheDateOnly) {
 
 TEST_F(MenuBar, TheStatusBoxFollowsRecordingAndPlayback) {
     // Recording, started from the File menu.
-    keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+    keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_,
+          KEY_ENTER_});
     type("take.rec");
     key(KEY_ENTER_);
     machine.push_ticks(1);
@@ -169,10 +176,12 @@ TEST_F(MenuBar, TheFileMenuEnablesTheRecordingEntriesByTheRecorderState) {
         with_menu_open(0x2100, saved, [&] {
             EXPECT_TRUE(row_shows(8, 16, 1, "Print", 12));
             EXPECT_TRUE(row_shows(8, 16, 2, "Load Old", 0));
-            EXPECT_TRUE(row_shows(8, 16, 5, "Save As", 0));
-            EXPECT_TRUE(row_shows(8, 16, 6, c.recording_text, c.recording_colour));
-            EXPECT_TRUE(row_shows(8, 16, 7, "Play Recording    Ctrl-P", c.play_colour));
-            EXPECT_TRUE(row_shows(8, 16, 8, "Quit              Ctrl-X", 0));
+            // A playback plays under its own rules: this one's are the first.
+            EXPECT_EQ(row_shows(8, 16, 4, "Challenges", 0), rule_on(RULE_CHALLENGES_ENTRY));
+            EXPECT_TRUE(row_shows(8, 16, file_row(5), "Save As", 0));
+            EXPECT_TRUE(row_shows(8, 16, file_row(6), c.recording_text, c.recording_colour));
+            EXPECT_TRUE(row_shows(8, 16, file_row(7), "Play Recording    Ctrl-P", c.play_colour));
+            EXPECT_TRUE(row_shows(8, 16, file_row(8), "Quit              Ctrl-X", 0));
         });
         if (is_recording()) stop_recording();
         if (is_playing()) stop_playback();
@@ -558,7 +567,7 @@ TEST_F(MenuBar, LoadNewStartsOnTheFirstDayUnderTodaysRules) {
 
 TEST_F(MenuBar, SaveWritesBarhavDat) {
     const std::string unit = open_a_unit_window();
-    pick(8, 20, 16 + 16 * 4 + 8);
+    pick(8, 20, 16 + 16 * file_row(4) + 8);
     run();
     EXPECT_EQ(test::read_file("barhav.dat"), scenario_bytes());
     EXPECT_FALSE(window_titled(unit)) << "the unit windows close first";
@@ -575,7 +584,7 @@ TEST_F(MenuBar, AFailedSaveIsReportedAndPlayGoesOn) {
                    std::string::npos;
             shoot("save_failed.png");
         });
-    pick(8, 20, 16 + 16 * 4 + 8);
+    pick(8, 20, 16 + 16 * file_row(4) + 8);
     key(KEY_ESC_);
     run();
     EXPECT_TRUE(told);
@@ -589,7 +598,7 @@ TEST_F(MenuBar, AFailedSaveIsReportedAndPlayGoesOn) {
 }
 
 TEST_F(MenuBar, QuitEndsTheProgram) {
-    pick(8, 20, 16 + 16 * 8 + 8);
+    pick(8, 20, 16 + 16 * file_row(8) + 8);
     machine.set_exit_throws(true);
     ::testing::internal::CaptureStdout();
     EXPECT_THROW(run(), HostExit);
@@ -644,7 +653,7 @@ TEST_F(MenuBar, ThrowingAwayChangedWorkAsksFirst) {
         set_rules_version(c.rules);
         const std::string before = scenario_bytes();
 
-        pick(8, 20, 16 + 16 * c.row + 8);
+        pick(8, 20, 16 + 16 * file_row(c.row) + 8);
         if (c.row == LOAD_OLD) key(KEY_ENTER_);  // other.dat, the only file listed
         if (c.answer != NOT_ASKED) {
             const int button = c.answer == GO ? 0 : 1;
@@ -711,7 +720,7 @@ TEST_F(MenuBar, TheQuitQuestionSaysWhatBecomesOfTheWork) {
                           second);
                 looked = true;
             });
-        pick(8, 20, 16 + 16 * 8 + 8);
+        pick(8, 20, 16 + 16 * file_row(8) + 8);  // Quit
         key(KEY_ESC_);
         run();
         EXPECT_TRUE(looked);

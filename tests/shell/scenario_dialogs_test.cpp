@@ -31,9 +31,11 @@ constexpr int KEY_DEL = 0x5300;
 
 class ScenarioDialogs : public test::MenuTest {
    protected:
-    // File > Save As.
+    // File > Save As (a row lower when the menu lists Challenges).
     void open_save_as() {
-        keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+        keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_});
+        if (rule_on(RULE_CHALLENGES_ENTRY)) key(KEY_DOWN_);
+        key(KEY_ENTER_);
     }
     // File > Load Old.
     void open_load_old() { keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); }

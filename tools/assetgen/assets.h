@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -68,6 +69,8 @@ Bytes encode_help(const std::string& source);
 
 // Writes every data file into `out_dir`; returns false with a message on stderr.
 bool write_all(const std::string& art_dir, const std::string& out_dir);
+// The challenges' files: file name and text.
+std::vector<std::pair<std::string, std::string>> build_challenges();
 
 // The desktop icon's sizes in pixels, and the file each is written to beside
 // the data files ("barrelhaven-SIZE.png"; "barrelhaven.png" is the 64-pixel one).

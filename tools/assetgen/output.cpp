@@ -80,6 +80,8 @@ bool write_all(const std::string& art_dir, const std::string& out_dir) {
         ok = ok && save(out_dir, hs.file, encode_sprites(build_helicopter_small(), hs.width, hs.height, hs.mask_offset));
         ok = ok && save(out_dir, t.file, encode_sprites(build_truck(), t.width, t.height, t.mask_offset));
         ok = ok && save(out_dir, "barhav.hlp", encode_help(build_help(art_dir)));
+        for (const auto& [file, text] : build_challenges())
+            ok = ok && save(out_dir, file.c_str(), Bytes(text.begin(), text.end()));
         ok = ok && save_icon(out_dir + "/barrelhaven.png", 64);
         for (int size : icon_sizes())
             ok = ok && save_icon(out_dir + "/" + icon_file_name(size), size);
