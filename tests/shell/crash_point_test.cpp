@@ -6,11 +6,14 @@
 // must be the one saved with it or be refused and told: never a mixed pair
 // taken as one, never a good save lost.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,7 +44,7 @@ StepCounter g_steps;
 bool count_step(FileStep, const std::string&) {
     if (++g_steps.seen != g_steps.target) return false;
     g_steps.reached = true;
-    if (g_steps.how == Stop::Kill) ::_exit(42);  // no clean-up of any kind
+    if (g_steps.how == Stop::Kill) std::_Exit(42);  // no clean-up of any kind
     return true;
 }
 
@@ -90,6 +93,12 @@ class CrashPoints : public test::MenuTest {
     // Runs `op` in a child with the Nth step stopped (0: none); answers the
     // child's exit code.
     static int in_child(const std::function<bool()>& op, int n, Stop how) {
+#ifdef _WIN32
+        (void)op;
+        (void)n;
+        (void)how;
+        return -1;  // never called: the test is skipped without fork()
+#else
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -101,11 +110,12 @@ class CrashPoints : public test::MenuTest {
             } catch (...) {
                 code = 0;  // a failure told in a message, which waits for a player
             }
-            ::_exit(code | (g_steps.reached ? REACHED : 0));
+            std::_Exit(code | (g_steps.reached ? REACHED : 0));
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     }
 
     static std::map<std::string, std::string> files_here() {
@@ -225,6 +235,9 @@ class CrashPoints : public test::MenuTest {
 };
 
 TEST_F(CrashPoints, EveryStopLeavesTheOldPairTheNewPairOrARefusalTold) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork() to stop a copy of the program in mid-write";
+#endif
     // The old saves: 300 days of history; the new play: 500 days, the ring
     // of hourly samples full (about 1.6 MB of history, several writes).
     history().clear();
