@@ -25,7 +25,11 @@ bool fails(const std::string&, std::string* reason) {
 }
 
 TEST_F(Screenshot, TheNextFreeNumberAndAFailureToldOnce) {
+#ifdef _WIN32
+    test::write_file("barrelhaven-0001.png", "");  // taken (Windows links need extra rights)
+#else
     std::filesystem::create_symlink("nowhere", "barrelhaven-0001.png");  // taken, dangling
+#endif
     EXPECT_EQ(take_numbered_screenshot(&writes), "barrelhaven-0002.png");
     EXPECT_EQ(test::notice_told(), "");
 
