@@ -69,6 +69,9 @@ enum Rule : int {
     // Load Old shows its list a page at a time, with rows for the pages
     // before and after, when more files are there than one page holds.
     RULE_LOAD_OLD_PAGES,
+    // The map view's Units, Tanks and Streams buttons open sortable lists of
+    // the plant's units, tanks and streams.
+    RULE_MAP_LISTS,
     RULE_COUNT
 };
 
@@ -80,7 +83,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 4;
+inline constexpr int RULES_NEWEST = 6;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -105,6 +108,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_BAR_WHERE_RELEASED, 3, "a flow bar's drag ends where it is let go"},
     {RULE_TRENDS_LEGEND_FITS, 3, "every Trends legend entry in reach"},
     {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
+    {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -356,6 +356,7 @@ void refresh_open_unit_windows(int mode) {
     paint_mode = saved_mode;
     hit_flag = 0;
     if (mode != 0 && unit_window_hooks().refreshed) unit_window_hooks().refreshed();
+    if (mode != 0 && unit_window_hooks().lists_refreshed) unit_window_hooks().lists_refreshed();
 }
 
 // ---- The handler and the drawing ----------------------------------------------------------

@@ -36,6 +36,9 @@ struct UnitWindowHooks {
     // The open unit windows were refreshed with a non-zero mode: the "Product
     // Balance" report, when it is open, marks its content for redraw.
     void (*refreshed)() = nullptr;
+    // The same moment for the plant's lists (the map view's Units, Tanks and
+    // Streams), which repaint their rows.
+    void (*lists_refreshed)() = nullptr;
 };
 UnitWindowHooks& unit_window_hooks();
 

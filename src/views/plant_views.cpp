@@ -73,6 +73,7 @@ void views_load_tiles() {
     }
     sim_hooks().locate_unit = &locate_unit;
     unit_window_hooks().closed = &views_invalidate;
+    unit_window_hooks().lists_refreshed = &plant_lists_changed;
 }
 
 void locate_unit(Ref<Unit> unit) {
@@ -161,6 +162,7 @@ void edit_view_show() {
 }
 
 void views_reset() {
+    plant_lists_reset();
     edit_view_forget();
     map_view_forget();
     edit_view = nullptr;
