@@ -118,6 +118,8 @@ TEST_F(MapViewTest, AUnitOfTheOutlinedGroupWithItsWindowOpenStaysOutlined) {
 }
 
 TEST_F(MapViewTest, TheFirstThreeButtonsShowThePlaceholderAndPopBackUp) {
+    // Today's rules open lists from them instead (plant_lists_test.cpp).
+    set_rules_version(4);
     static int boxes;
     boxes = 0;
     control_hooks().before_idle = [] {
