@@ -8,6 +8,7 @@
 // names a unit of a scenario that has been replaced; the flow step marks the
 // open lists for a repaint once a step, the animation ticks never do.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -163,6 +164,17 @@ Ref<Material> stream_material(Ref<Stream> s) {
 
 }  // namespace
 
+int text_order(const std::string& a, const std::string& b) {
+    // Letters whatever their case: "iC4 Tank" between "HSR" and "Jet A".
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i]));
+        const int y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 std::vector<PlantListRow> plant_list_rows(int list) {
     std::vector<PlantListRow> rows;
     const RefineryRecord* root = the_refinery();
@@ -237,7 +249,7 @@ void plant_list_sort(std::vector<PlantListRow>& rows, int list, int column, bool
                              before = high_first ? a.keys[c] > b.keys[c] : a.keys[c] < b.keys[c];
                              after = high_first ? b.keys[c] > a.keys[c] : b.keys[c] < a.keys[c];
                          } else {
-                             const int cmp = std::strcmp(a.cells[c].c_str(), b.cells[c].c_str());
+                             const int cmp = text_order(a.cells[c], b.cells[c]);
                              before = cmp < 0;
                              after = cmp > 0;
                          }

@@ -139,6 +139,8 @@ std::vector<PlantListRow> plant_list_rows(int list);
 // Sorts rows by a column: numbers largest first, texts from A, a tank's days
 // soonest first; `reversed` turns the order round.
 void plant_list_sort(std::vector<PlantListRow>& rows, int list, int column, bool reversed);
+// The order the lists sort texts in: letters whatever their case (<0, 0, >0).
+int text_order(const std::string& a, const std::string& b);
 // Opens the list ("Units", "Tanks", "Streams"), or brings it to the front.
 void plant_list_open(int list);
 // The list's window (null before it was first opened).

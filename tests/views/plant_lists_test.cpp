@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,19 @@ TEST_F(PlantListsTest, SortingByAHeadingAndAgainTurnsTheOrderRound) {
     EXPECT_EQ(rows.front().cells[0], "Crude Tank");
     plant_list_sort(rows, PLANT_LIST_TANKS, 2, true);
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].keys[2], rows[i].keys[2]);
-    plant_list_sort(rows, PLANT_LIST_TANKS, 0, false);  // names from A
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].cells[0], rows[i].cells[0]);
+    plant_list_sort(rows, PLANT_LIST_TANKS, 0, false);  // names from A, whatever their case
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(text_order(rows[i - 1].cells[0], rows[i].cells[0]), 0);
+    const auto at = [&rows](const char* name) {
+        return std::find_if(rows.begin(), rows.end(),
+                            [name](const PlantListRow& r) { return r.cells[0] == name; }) -
+               rows.begin();
+    };
+    EXPECT_LT(at("HSR Gaso Tank"), at("iC4 Tank"));
+    EXPECT_LT(at("iC4 Tank"), at("Jet A Tank"));
     plant_list_sort(rows, PLANT_LIST_TANKS, 0, true);
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i - 1].cells[0], rows[i].cells[0]);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(text_order(rows[i - 1].cells[0], rows[i].cells[0]), 0);
     // Days soonest first, tanks that neither fill nor empty last.
     fill(unit("Diesel Tank")).value = fill(unit("Diesel Tank")).high - 3000;
     stream_of(unit("Diesel Tank"), PF_IN)->flow = 1000;
