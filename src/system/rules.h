@@ -72,6 +72,9 @@ enum Rule : int {
     // The map view's Units, Tanks and Streams buttons open sortable lists of
     // the plant's units, tanks and streams.
     RULE_MAP_LISTS,
+    // The menu bar's status box shows the refinery's cash and the day's
+    // profit while it is not showing a recording or a playback.
+    RULE_MONEY_IN_SIGHT,
     RULE_COUNT
 };
 
@@ -109,6 +112,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TRENDS_LEGEND_FITS, 3, "every Trends legend entry in reach"},
     {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
     {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
+    {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
 };
 
 // Whether the rule is on under the rules version in force.

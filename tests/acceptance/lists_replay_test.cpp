@@ -85,4 +85,17 @@ TEST_F(ListsReplay, TheTanksSortedByDays) {
     EXPECT_TRUE(s.shows(heading.first, first_row + 16 * 15, "-", 0)) << "none last";
 }
 
+// The same run carried on past the recording's end: the status box, free of
+// "Playback", shows the cash and the day's profit (the crude unit fed at
+// 60 000 BPOD since 1 January 1992).
+TEST_F(ListsReplay, TheStatusBoxShowsTheMoneyOnceThePlaybackEnds) {
+    use("lt_days.rec");
+    EXPECT_EQ(bh::test::run_game("--headless --no-title --seed 1 --open-unit \"Crude Unit\" -P "
+                                 "lt_days.rec --ticks 300 --screenshot shot.png")
+                  .status,
+              1);
+    const Screen s = screen("shot.png");
+    EXPECT_TRUE(s.shows(640 - 288, 4, "$169M +99k/d", 15));
+}
+
 }  // namespace
