@@ -1,5 +1,6 @@
-// The plant views: a one-tile scroll of the edit view (at most 1 ms) and a
-// repaint of the map view from its off-screen copy (at most 0.5 ms).
+// The plant views: a one-tile scroll of the edit view (at most 1 ms), a
+// repaint of the map view from its off-screen copy (at most 0.5 ms) and of a
+// full page of the Tanks list.
 #include <benchmark/benchmark.h>
 
 #include "gfx/screen.h"
@@ -60,5 +61,19 @@ void BM_MapViewRepaintFromCopy(benchmark::State& state) {
     state.counters["kept"] = bh::map_image_valid;
 }
 BENCHMARK(BM_MapViewRepaintFromCopy)->Unit(benchmark::kMicrosecond);
+
+// A full page of the Tanks list repainted, as the flow step has it done once a
+// step: the rows read from the plant, sorted and drawn.
+void BM_TanksListRepaint(benchmark::State& state) {
+    Plant plant;
+    bh::plant_list_open(bh::PLANT_LIST_TANKS);
+    bh::win_update();
+    for (auto _ : state) {
+        bh::plant_lists_changed();
+        bh::win_update();
+    }
+    state.counters["rows"] = static_cast<double>(bh::plant_list_rows(bh::PLANT_LIST_TANKS).size());
+}
+BENCHMARK(BM_TanksListRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
