@@ -75,6 +75,8 @@ enum Rule : int {
     // The menu bar's status box shows the refinery's cash and the day's
     // profit while it is not showing a recording or a playback.
     RULE_MONEY_IN_SIGHT,
+    // A still pointer on a unit window's neighbour box names the unit.
+    RULE_TOOLTIPS,
     RULE_COUNT
 };
 
@@ -113,6 +115,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
     {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
     {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
+    {RULE_TOOLTIPS, 6, "names under a still pointer"},
 };
 
 // Whether the rule is on under the rules version in force.

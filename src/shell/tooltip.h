@@ -1,0 +1,23 @@
+// The name of what lies under a still pointer: after a short wait, a small
+// white box below the pointer names the neighbour box the pointer rests on in
+// the top unit window ("Hydrogen Manifold" for HM). Any input takes it away.
+#pragma once
+
+#include <string>
+
+namespace bh {
+
+// Timer ticks the pointer must rest before the name shows (about half a second).
+inline constexpr int TOOLTIP_DELAY_TICKS = 9;
+
+// Each timer tick of the main loop: counts how long the pointer rests and
+// shows or keeps the name.
+void tooltip_tick();
+// Before the main loop hands on any input: the name goes.
+void tooltip_hide();
+// The name shown, or "" (tests).
+const std::string& tooltip_text();
+// Forgets everything (start-up, tests).
+void tooltip_reset();
+
+}  // namespace bh
