@@ -60,7 +60,7 @@ void draw_tooltip() {
     cursor_hide();
     draw_fill(&c, st.x1, st.y1, st.x2, st.y2, BOX_COLOUR);
     draw_frame(&c, st.x1, st.y1, st.x2, st.y2, TEXT_COLOUR);
-    draw_text(&c, st.x1 + 4, st.y1 + 4, st.text.c_str(), TEXT_COLOUR);
+    draw_text(&c, st.x1 + 8, st.y1 + 4, st.text.c_str(), TEXT_COLOUR);
     cursor_show();
     paint_mode = saved_mode;
     hit_flag = 0;
@@ -68,8 +68,10 @@ void draw_tooltip() {
 
 void show(const std::string& name) {
     st.text = name;
-    const int width = 8 * static_cast<int>(name.size()) + 8, height = 16;
-    int x = std::clamp(st.x, 0, std::max(0, screen_width - width));
+    // Text stands on whole 8-pixel cells: the box does too, a cell wider
+    // than its name on either side.
+    const int width = 8 * static_cast<int>(name.size()) + 16, height = 16;
+    const int x = std::clamp(st.x & ~7, 0, std::max(0, screen_width - width));
     int y = st.y + POINTER_SIZE + GAP;
     if (y + height > screen_height) y = st.y - GAP - height;
     y = std::max(y, MENU_BAR_HEIGHT);

@@ -565,6 +565,10 @@ FILES.update({
     "lt_days.rec": V6 + FILES["crude_feed_drag.rec"] + key(ESC, 5)
     + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2) + move(620, 340, 60)
     + quick(56, 300, 5) + quick(56, 88, 5) + window_click(392, 24, 5) + move(620, 340, 5),
+    # Played with --open-unit "Crude Unit": the pointer rests on the ALK
+    # neighbour box (placed from the window's top left corner, so it plays on
+    # both displays) and the box below it names the Alkylation Plant.
+    "tip_box.rec": V6 + in_window(1, 0, 404, 60, 5) + in_window(1, 0, 404, 60, 30),
 })
 
 
