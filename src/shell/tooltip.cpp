@@ -11,6 +11,7 @@
 #include "system/rules.h"
 #include "ui/window.h"
 #include "unit_windows/unit_window.h"
+#include "views/views.h"
 
 namespace bh {
 
@@ -36,12 +37,14 @@ bool tooltips_on() {
     return rule_on(RULE_TOOLTIPS) && (played < 0 || played >= RULE_ROWS[RULE_TOOLTIPS].version);
 }
 
-// The name of what lies under the pointer: a neighbour box of the top window,
-// when that is a unit window.
+// The name of what lies under the pointer in the top window: a unit
+// window's neighbour box, or a unit's picture in the edit view or the map.
 std::string name_under(int x, int y) {
     Window* top = win_top();
     if (!top || win_at(x, y) != top) return {};
-    const Unit* u = get(neighbour_box_at(top, x, y));
+    Ref<Unit> unit = neighbour_box_at(top, x, y);
+    if (!unit) unit = plant_unit_under(top, x, y);
+    const Unit* u = get(unit);
     return u ? text(u->name) : "";
 }
 

@@ -1,6 +1,7 @@
 // The name of what lies under a still pointer: after a short wait, a small
 // white box below the pointer names the neighbour box the pointer rests on in
-// the top unit window ("Hydrogen Manifold" for HM). Any input takes it away.
+// the top unit window ("Alkylation Plant" for ALK), or the unit whose picture
+// it rests on in the edit view or the map. Any input takes it away.
 #pragma once
 
 #include <string>

@@ -75,7 +75,8 @@ enum Rule : int {
     // The menu bar's status box shows the refinery's cash and the day's
     // profit while it is not showing a recording or a playback.
     RULE_MONEY_IN_SIGHT,
-    // A still pointer on a unit window's neighbour box names the unit.
+    // A still pointer on a unit window's neighbour box, or on a unit's
+    // picture in the edit view or the map, names the unit.
     RULE_TOOLTIPS,
     RULE_COUNT
 };

@@ -91,6 +91,17 @@ void locate_unit(Ref<Unit> unit) {
     std::copy(std::begin(rect), std::end(rect), u->map_rect);
 }
 
+Ref<Unit> plant_unit_under(Window* w, int sx, int sy) {
+    if (!w || (w != edit_view && w != map_view)) return Ref<Unit>::null();
+    const int saved_mode = w->origin_mode;
+    win_set_origin(w, ORIGIN_CONTENT);
+    Ref<Unit> unit = Ref<Unit>::null();
+    if (sx >= w->clip_x1 && sx < w->clip_x2 && sy >= w->clip_y1 && sy < w->clip_y2)
+        unit = unit_at(sx - w->origin_x, sy - w->origin_y, w == map_view ? 4 : 1);
+    win_set_origin(w, saved_mode);
+    return unit;
+}
+
 Ref<Unit> unit_at(int x, int y, int scale) {
     for (Ref<Unit> r = the_refinery() ? the_refinery()->units : Ref<Unit>::null(); r;
          r = get(r)->next) {

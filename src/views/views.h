@@ -112,6 +112,9 @@ bool group_has(int group, Ref<Unit> unit);
 // The units with a picture and a place on the map, in chain order, whose
 // rectangle (picture pixels divided by `scale`) holds the point.
 Ref<Unit> unit_at(int x, int y, int scale);
+// The unit whose picture lies under screen point (sx, sy) of the edit view or
+// the map view (null for another window, or off every picture).
+Ref<Unit> plant_unit_under(Window* w, int sx, int sy);
 
 // ---- The small boxes ----------------------------------------------------------------
 

@@ -569,6 +569,9 @@ FILES.update({
     # neighbour box (placed from the window's top left corner, so it plays on
     # both displays) and the box below it names the Alkylation Plant.
     "tip_box.rec": V6 + in_window(1, 0, 404, 60, 5) + in_window(1, 0, 404, 60, 30),
+    # A click that raises the map, then the pointer rests on the crude unit's
+    # picture on it: the box below names the "Crude Unit".
+    "tip_map.rec": V6 + quick(56, 300, 5) + move(328, 229, 5) + move(328, 229, 30),
 })
 
 
