@@ -96,6 +96,7 @@ void BM_TickWithTooltipShown(benchmark::State& state) {
     bh::mouse_x = px;
     bh::mouse_y = py;
     bh::tooltip_reset();
+    bh::tooltip_pointer_moved();
     for (int i = 0; i <= bh::TOOLTIP_DELAY_TICKS; ++i) bh::tooltip_tick();
     for (auto _ : state) bh::tooltip_tick();
     state.counters["shown"] = bh::tooltip_text().empty() ? 0 : 1;

@@ -56,9 +56,11 @@ void main_loop_turn() {
     win_update();
     const int kind = wait_event(main_event_mask | EV_TICK | EV_WHEEL);
     // A name under the pointer goes before anything the input does.
-    if (kind == EV_KEY || kind == EV_WHEEL || ((kind == EV_MOUSE || kind == EV_DOUBLE) &&
-                                               (mouse_events & ~MC_MOVED)))
-        tooltip_hide();
+    if (kind == EV_KEY || kind == EV_WHEEL ||
+        ((kind == EV_MOUSE || kind == EV_DOUBLE) && (mouse_events & ~MC_MOVED)))
+        tooltip_input();
+    else if (kind == EV_MOUSE && (mouse_events & MC_MOVED))
+        tooltip_pointer_moved();
     switch (kind) {
         case EV_MOUSE:
         case EV_DOUBLE:

@@ -23,6 +23,10 @@ constexpr int POINTER_SIZE = 16;
 constexpr int GAP = 2;
 
 struct TooltipState {
+    // Set by a move of the pointer, cleared by any other input: a name waits
+    // for the pointer to be brought somewhere and left there, not for where
+    // start-up put it or for a rest after a click, a key or the wheel.
+    bool armed = false;
     int x = -1, y = -1;  // where the pointer rests
     int still = 0;       // ticks it has rested there
     std::string text;    // shown when not empty
@@ -87,7 +91,24 @@ void show(const std::string& name) {
 
 }  // namespace
 
+void tooltip_pointer_moved() {
+    st.armed = true;
+    // A move to where the pointer already rests is no move.
+    if (mouse_x == st.x && mouse_y == st.y) return;
+    tooltip_hide();
+    st.x = mouse_x;
+    st.y = mouse_y;
+    st.still = 0;
+}
+
+void tooltip_input() {
+    tooltip_hide();
+    st.armed = false;
+    st.still = 0;
+}
+
 void tooltip_tick() {
+    if (!st.armed) return;
     if (mouse_x != st.x || mouse_y != st.y) {
         tooltip_hide();
         st.x = mouse_x;

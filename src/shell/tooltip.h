@@ -14,7 +14,12 @@ inline constexpr int TOOLTIP_DELAY_TICKS = 9;
 // Each timer tick of the main loop: counts how long the pointer rests and
 // shows or keeps the name.
 void tooltip_tick();
-// Before the main loop hands on any input: the name goes.
+// The main loop saw the pointer move: the wait for a rest begins.
+void tooltip_pointer_moved();
+// Before the main loop hands on a click, a key or the wheel: the name goes,
+// and none shows until the pointer has moved again and rested.
+void tooltip_input();
+// Takes the name off the screen.
 void tooltip_hide();
 // The name shown, or "" (tests).
 const std::string& tooltip_text();

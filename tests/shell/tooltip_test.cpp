@@ -65,6 +65,27 @@ TEST_F(Tooltip, AStillPointerOnANeighbourBoxNamesItsUnitAndAMoveTakesItAway) {
     EXPECT_FALSE(shows(x + 8, p.y + 18 + 4, name, 0));
 }
 
+// Other input takes the name away, and a rest after it shows none until the
+// pointer has moved again; the pointer start-up left somewhere names nothing.
+TEST_F(Tooltip, OnlyARestAfterAMoveNamesAnything) {
+    Ref<Unit> unit = Ref<Unit>::null();
+    const WinPoint p = a_box(unit);
+    ASSERT_GE(p.x, 0);
+    mouse_x = p.x;
+    mouse_y = p.y;
+    machine.push_ticks(TOOLTIP_DELAY_TICKS + 3);
+    run();
+    EXPECT_EQ(tooltip_text(), "") << "no move yet";
+    rest_at(p, TOOLTIP_DELAY_TICKS + 3);
+    EXPECT_EQ(tooltip_text(), text(get(unit)->name));
+    machine.push_wheel(0, 1);  // the unit window has no scroll bar: only the name goes
+    machine.push_ticks(TOOLTIP_DELAY_TICKS + 3);
+    run();
+    EXPECT_EQ(tooltip_text(), "") << "the wheel took it away for good";
+    rest_at({p.x + 2, p.y}, TOOLTIP_DELAY_TICKS + 3);
+    EXPECT_EQ(tooltip_text(), text(get(unit)->name));
+}
+
 TEST_F(Tooltip, NothingNamedOffTheBoxesOrUnderTheFirstRules) {
     Ref<Unit> unit = Ref<Unit>::null();
     const WinPoint p = a_box(unit);
