@@ -1,12 +1,16 @@
-// The plant views: a one-tile scroll of the edit view (at most 1 ms) and a
-// repaint of the map view from its off-screen copy (at most 0.5 ms).
+// The plant views: a one-tile scroll of the edit view (at most 1 ms), a
+// repaint of the map view from its off-screen copy (at most 0.5 ms) and of a
+// full page of the Tanks list, and a tick with a name shown under the pointer.
 #include <benchmark/benchmark.h>
 
 #include "gfx/screen.h"
 #include "host/headless/headless_host.h"
 #include "sim/model.h"
 #include "store/store.h"
+#include "shell/tooltip.h"
+#include "system/events.h"
 #include "ui/controls.h"
+#include "unit_windows/unit_window.h"
 #include "ui/window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
@@ -60,5 +64,45 @@ void BM_MapViewRepaintFromCopy(benchmark::State& state) {
     state.counters["kept"] = bh::map_image_valid;
 }
 BENCHMARK(BM_MapViewRepaintFromCopy)->Unit(benchmark::kMicrosecond);
+
+// A full page of the Tanks list repainted, as the flow step has it done once a
+// step: the rows read from the plant, sorted and drawn.
+void BM_TanksListRepaint(benchmark::State& state) {
+    Plant plant;
+    bh::plant_list_open(bh::PLANT_LIST_TANKS);
+    bh::win_update();
+    for (auto _ : state) {
+        bh::plant_lists_changed();
+        bh::win_update();
+    }
+    state.counters["rows"] = static_cast<double>(bh::plant_list_rows(bh::PLANT_LIST_TANKS).size());
+}
+BENCHMARK(BM_TanksListRepaint)->Unit(benchmark::kMicrosecond);
+
+// What a timer tick costs while a name is shown under the still pointer: the
+// name looked up and its box drawn again over the crude unit's window.
+void BM_TickWithTooltipShown(benchmark::State& state) {
+    Plant plant;
+    bh::open_unit_window(bh::find_unit_named("Crude Unit"));
+    bh::win_update();
+    const bh::Window* w = bh::win_top();
+    int px = -1, py = -1;
+    for (int y = w->y1; y < w->y2 && px < 0; y += 2)
+        for (int x = w->x1; x < w->x2 && px < 0; x += 2)
+            if (bh::neighbour_box_at(w, x, y)) {
+                px = x + 8;
+                py = y + 8;
+            }
+    bh::mouse_x = px;
+    bh::mouse_y = py;
+    bh::tooltip_reset();
+    bh::tooltip_pointer_moved();
+    for (int i = 0; i <= bh::TOOLTIP_DELAY_TICKS; ++i) bh::tooltip_tick();
+    for (auto _ : state) bh::tooltip_tick();
+    state.counters["shown"] = bh::tooltip_text().empty() ? 0 : 1;
+    bh::tooltip_reset();
+    bh::close_all_unit_windows();
+}
+BENCHMARK(BM_TickWithTooltipShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,6 +27,9 @@ namespace bh {
 
 namespace {
 
+// The rules version the last playback that ended ran under (-1: none yet).
+int g_last_played_rules = -1;
+
 // Where the file-name prompts stand, and how many characters they take.
 constexpr int PROMPT_X = 240;
 constexpr int PROMPT_Y = 200;
@@ -528,6 +531,7 @@ void stop_playback() {
     }
     // Playback moved only the drawn pointer; the driver's pointer follows it now.
     mouse_set_pos(pointer_x, pointer_y);
+    g_last_played_rules = rules_version();
     rules_reset();
     invalidate_menu_bar();
 }
@@ -659,10 +663,15 @@ void recorder_shutdown() {
     g_play.on = false;
 }
 
+int last_played_rules() {
+    return g_last_played_rules;
+}
+
 void recorder_reset() {
     g_stalled_at_exit = false;
     close_recording();
     g_play = Playback{};
+    g_last_played_rules = -1;
     rules_reset();
     g_dialog = false;
     g_note_entered = false;

@@ -3,6 +3,7 @@
 #include "shell/autosave.h"
 #include "shell/first_start.h"
 #include "shell/startup.h"
+#include "shell/tooltip.h"
 #include "sim/clock.h"
 #include "system/events.h"
 #include "system/keys.h"
@@ -54,6 +55,12 @@ void main_loop_turn() {
     first_start_note_check();
     win_update();
     const int kind = wait_event(main_event_mask | EV_TICK | EV_WHEEL);
+    // A name under the pointer goes before anything the input does.
+    if (kind == EV_KEY || kind == EV_WHEEL ||
+        ((kind == EV_MOUSE || kind == EV_DOUBLE) && (mouse_events & ~MC_MOVED)))
+        tooltip_input();
+    else if (kind == EV_MOUSE && (mouse_events & MC_MOVED))
+        tooltip_pointer_moved();
     switch (kind) {
         case EV_MOUSE:
         case EV_DOUBLE:
@@ -70,6 +77,7 @@ void main_loop_turn() {
             autosave_after_tick();
             anim_tick();
             if (main_event_mask & EV_TICK) dispatch_input(EV_TICK);
+            tooltip_tick();
             break;
         case EV_WHEEL:
             // The window under the pointer scrolls, on top or not.

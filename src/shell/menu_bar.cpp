@@ -14,7 +14,9 @@
 #include "sim/clock.h"
 #include "sim/date_text.h"
 #include "sim/default_refinery.h"
+#include "sim/history.h"
 #include "sim/model.h"
+#include "sim/report_figures.h"
 #include "sim/scenario_changes.h"
 #include "sim/scenario_file.h"
 #include "store/store.h"
@@ -57,6 +59,8 @@ constexpr int STATUS_LEFT = 288;  // from the right edge of the screen
 constexpr int STATUS_RIGHT = 216;
 constexpr int PLAYBACK_RIGHT = 224;
 constexpr int CLOCK_LEFT = 176;
+// The cash and the day's profit fill the status box and the grey up to the clock.
+constexpr std::size_t MONEY_CHARS = (STATUS_LEFT - CLOCK_LEFT) / 8 - 1;
 
 // Menus stand 8 pixels from the text on either side.
 constexpr int PAD = 8;
@@ -494,6 +498,34 @@ void open_menu(int title) {
 
 // ---- Drawing ---------------------------------------------------------------------
 
+}  // namespace
+
+std::string money_line(double cash, double profit) {
+    std::string per_day = money_text(profit);
+    per_day.erase(per_day.find('$'), 1);
+    if (profit >= 0) per_day.insert(0, "+");
+    const std::string cash_text = money_text(cash) + " ";
+    // A space before the clock: the profit gives up its decimals first,
+    // then its "/d".
+    if (cash_text.size() + per_day.size() + 2 > MONEY_CHARS) {
+        const std::size_t dot = per_day.find('.');
+        if (dot != std::string::npos) per_day.erase(dot, per_day.size() - 1 - dot);
+    }
+    std::string line = cash_text + per_day + "/d";
+    if (line.size() > MONEY_CHARS) line.resize(line.size() - 2);
+    return line;
+}
+
+namespace {
+
+// Under today's rules; and a playback made before them leaves the bar as
+// those rules drew it, so its last picture is what it was when it was made.
+bool money_shown() {
+    const int played = last_played_rules();
+    return rule_on(RULE_MONEY_IN_SIGHT) &&
+           (played < 0 || played >= RULE_ROWS[RULE_MONEY_IN_SIGHT].version);
+}
+
 void draw_status_and_clock(Window* w) {
     const int W = screen_width;
     draw_fill(w, W - STATUS_LEFT, 0, W - STATUS_RIGHT, BAR_HEIGHT, BAR_GREY);
@@ -503,6 +535,10 @@ void draw_status_and_clock(Window* w) {
     } else if (is_playing()) {
         draw_fill(w, W - STATUS_LEFT, 0, W - PLAYBACK_RIGHT, BAR_HEIGHT, BAR_WHITE);
         draw_text(w, W - STATUS_LEFT, 4, "Playback", BAR_BLACK);
+    } else if (money_shown()) {
+        const std::string money = money_line(history_cash(history()), profit_per_day());
+        draw_fill(w, W - STATUS_LEFT, 0, W - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
+        draw_text(w, W - STATUS_LEFT, 4, money.c_str(), BAR_WHITE);
     }
     char text[DATE_TEXT_BYTES];
     format_date_time(text, sizeof text);

@@ -4,8 +4,10 @@
 // commands.
 #pragma once
 
-#include "ui/window.h"
+#include <string>
+
 #include "system/keys.h"
+#include "ui/window.h"
 
 namespace bh {
 
@@ -15,6 +17,10 @@ int menu_bar_handler(Window* w, int message, int a, int b);
 // paused, autosave on.
 void menu_defaults();
 
+// The cash and the day's profit as the status box shows them while it shows
+// nothing else: "$10.0M +412k/d" ("/d" left off when the line would run into
+// the clock).
+std::string money_line(double cash, double profit);
 // The clock moved on: the date and time on the bar are redrawn.
 void menu_bar_clock_changed();
 

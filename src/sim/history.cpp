@@ -1,6 +1,7 @@
 #include "sim/history.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -183,6 +184,40 @@ void SampleRing::push(const HistorySample& s) {
 // ---- History ---------------------------------------------------------------------------
 
 History& history() { return g_history; }
+
+double sample_profit_per_day(const HistorySample& s) {
+    const double p = s.values[HS_MARGIN] * s.values[HS_CRUDE_RUN] * 1000.0;
+    return std::isfinite(p) ? p : 0.0;
+}
+
+double history_cash(const History& h) {
+    double earned = 0;
+    const SampleRing& hours = h.hourly();
+    const std::int64_t first_hour = hours.empty() ? INT64_MAX : hours.at(0).hour;
+    const SampleRing& days = h.daily();
+    for (std::size_t i = 0; i < days.size(); ++i)
+        if (days.at(i).hour + 24 <= first_hour) earned += sample_profit_per_day(days.at(i));
+    for (std::size_t i = 0; i < hours.size(); ++i)
+        earned += sample_profit_per_day(hours.at(i)) / 24.0;
+    return OPENING_CASH + earned;
+}
+
+std::string money_text(double dollars) {
+    if (!std::isfinite(dollars)) return "$0";
+    const double a = std::fabs(dollars);
+    char s[32];
+    const char* sign = dollars < 0 ? "-" : "";
+    // Three figures at most, so that the text stays short at any size.
+    if (a < 1e3)
+        std::snprintf(s, sizeof s, "%s$%.0f", sign, a);
+    else if (a < 1e6)
+        std::snprintf(s, sizeof s, "%s$%.*fk", sign, a < 1e4 ? 2 : a < 1e5 ? 1 : 0, a / 1e3);
+    else if (a < 1e9)
+        std::snprintf(s, sizeof s, "%s$%.*fM", sign, a < 1e7 ? 2 : a < 1e8 ? 1 : 0, a / 1e6);
+    else
+        std::snprintf(s, sizeof s, "%s$%.1fB", sign, a / 1e9);
+    return s;
+}
 
 void History::clear() {
     hourly_.clear();

@@ -119,6 +119,19 @@ class History {
 // The one history of the program.
 History& history();
 
+// The refinery's cash: an opening sum, the day the history begins, and from
+// then every hour what the Operating Margin Report says the refinery earns
+// (its net operating margin a barrel times the crude run, for an hour). It is
+// worked out from the history, so it is saved and loaded with it and starts
+// again from the opening sum with a new refinery. Days older than the hourly
+// samples count at their daily averages.
+inline constexpr double OPENING_CASH = 10'000'000.0;
+// What a sample says the refinery earns a day, in dollars.
+double sample_profit_per_day(const HistorySample& s);
+double history_cash(const History& h);
+// Dollars in a few characters for the menu bar: "$10.0M", "-$512k", "$87".
+std::string money_text(double dollars);
+
 // Whether the clock's steps take samples (on unless a batch run measures
 // itself without them).
 void history_set_sampling(bool on);

@@ -321,6 +321,11 @@ double net_margin_per_day(const MarginFlows& f) {
     return m.net_operating_margin * m.crude_feed;
 }
 
+double profit_per_day() {
+    const double p = net_margin_per_day(margin_flows());
+    return std::isfinite(p) ? p : 0.0;
+}
+
 OperatingBudget operating_budget() {
     OperatingBudget b;
     const RefineryRecord* root = the_refinery();

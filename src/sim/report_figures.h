@@ -128,6 +128,10 @@ MarginFlows margin_flows();
 OperatingMargin operating_margin_of(const MarginFlows& f);
 // The net operating margin per day of given flows (per barrel × crude run).
 double net_margin_per_day(const MarginFlows& f);
+// What the refinery earns a day at today's rates, in dollars: the Operating
+// Margin Report's net operating margin a barrel times the crude it runs (0
+// while it runs none).
+double profit_per_day();
 
 // ---- Budgets ----------------------------------------------------------------------------
 

@@ -72,6 +72,15 @@ enum Rule : int {
     // The File menu offers Challenges after Load New (the entries below it
     // move down a row).
     RULE_CHALLENGES_ENTRY,
+    // The map view's Units, Tanks and Streams buttons open sortable lists of
+    // the plant's units, tanks and streams.
+    RULE_MAP_LISTS,
+    // The menu bar's status box shows the refinery's cash and the day's
+    // profit while it is not showing a recording or a playback.
+    RULE_MONEY_IN_SIGHT,
+    // A still pointer on a unit window's neighbour box, or on a unit's
+    // picture in the edit view or the map, names the unit.
+    RULE_TOOLTIPS,
     RULE_COUNT
 };
 
@@ -83,7 +92,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 5;
+inline constexpr int RULES_NEWEST = 6;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -109,6 +118,9 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TRENDS_LEGEND_FITS, 3, "every Trends legend entry in reach"},
     {RULE_LOAD_OLD_PAGES, 4, "Load Old in pages"},
     {RULE_CHALLENGES_ENTRY, 5, "File > Challenges"},
+    {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
+    {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
+    {RULE_TOOLTIPS, 6, "names under a still pointer"},
 };
 
 // Whether the rule is on under the rules version in force.

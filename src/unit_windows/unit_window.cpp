@@ -59,6 +59,13 @@ struct OpenWindow {
     std::uint32_t generation = 0;
     std::uint32_t token = 0;
     char title[NAME_BYTES] = {};
+    // The neighbour boxes its last drawing put up, from the frame's top left
+    // corner, so that the name under a still pointer can be told.
+    struct Box {
+        int x1, y1, x2, y2;
+        Ref<Unit> unit;
+    };
+    std::vector<Box> boxes;
 };
 
 struct UnitWindows {
@@ -356,6 +363,7 @@ void refresh_open_unit_windows(int mode) {
     paint_mode = saved_mode;
     hit_flag = 0;
     if (mode != 0 && unit_window_hooks().refreshed) unit_window_hooks().refreshed();
+    if (mode != 0 && unit_window_hooks().lists_refreshed) unit_window_hooks().lists_refreshed();
 }
 
 // ---- The handler and the drawing ----------------------------------------------------------
@@ -618,10 +626,27 @@ void tank_gauge(Window* w, int x, int bottom, double capacity, double level, int
 }
 
 void unit_box(Window* w, int x, int y, Ref<Unit> unit) {
+    if (paint_mode == PAINT_DRAW) {
+        if (OpenWindow* rec = record_of(w)) {
+            const int bx = x + w->origin_x - w->x1, by = y + w->origin_y - w->y1;
+            const auto same = [bx, by](const OpenWindow::Box& b) { return b.x1 == bx && b.y1 == by; };
+            std::erase_if(rec->boxes, same);
+            rec->boxes.push_back(OpenWindow::Box{bx, by, bx + 48, by + 28, unit});
+        }
+    }
     draw_panel(w, x, y, x + 48, y + 28, UW_BACKGROUND);
     draw_sunken(w, x, y, x + 48, y + 28);
     const Unit* u = get(unit);
     draw_text(w, x + 16, y + 16, u ? text(u->abbrev) : "", UW_BLACK);
+}
+
+Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy) {
+    const OpenWindow* rec = record_of(w);
+    if (!rec || !is_current(rec)) return Ref<Unit>::null();
+    const int x = sx - w->x1, y = sy - w->y1;
+    for (const OpenWindow::Box& b : rec->boxes)
+        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
+    return Ref<Unit>::null();
 }
 
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed) {

@@ -36,6 +36,9 @@ struct UnitWindowHooks {
     // The open unit windows were refreshed with a non-zero mode: the "Product
     // Balance" report, when it is open, marks its content for redraw.
     void (*refreshed)() = nullptr;
+    // The same moment for the plant's lists (the map view's Units, Tanks and
+    // Streams), which repaint their rows.
+    void (*lists_refreshed)() = nullptr;
 };
 UnitWindowHooks& unit_window_hooks();
 
@@ -100,6 +103,9 @@ TankIconSize tank_icon_size(double capacity);
 void tank_gauge(Window* w, int x, int bottom, double capacity, double level, int colour);
 // A 48 × 28 sunken box with the unit's abbreviation.
 void unit_box(Window* w, int x, int y, Ref<Unit> unit);
+// The unit of the neighbour box at screen point (sx, sy) of the unit window w,
+// as its last drawing put the boxes up; null when none is there.
+Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy);
 // A button n × 16 pixels wide; 1 when a hit test found it.
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed);
 // After a change made in a unit's window: the network follows it and the

@@ -19,6 +19,7 @@
 #include "views/tile_map.h"
 #include "views/views.h"
 #include "system/keys.h"
+#include "system/rules.h"
 
 namespace bh {
 
@@ -269,7 +270,8 @@ void click_button(Window* w, int i) {
         }
         st.selected_group = i;
     } else if (st.button_state[i]) {
-        placeholder_box();
+        if (rule_on(RULE_MAP_LISTS)) plant_list_open(i);
+        else placeholder_box();
         st.button_state[i] = 0;
         win_set_origin(w, ORIGIN_BORDERS);
         draw_button_up(w, i);

@@ -73,6 +73,7 @@ void views_load_tiles() {
     }
     sim_hooks().locate_unit = &locate_unit;
     unit_window_hooks().closed = &views_invalidate;
+    unit_window_hooks().lists_refreshed = &plant_lists_changed;
 }
 
 void locate_unit(Ref<Unit> unit) {
@@ -88,6 +89,17 @@ void locate_unit(Ref<Unit> unit) {
                                   static_cast<std::int16_t>(x + e.width),
                                   static_cast<std::int16_t>(y + e.height)};
     std::copy(std::begin(rect), std::end(rect), u->map_rect);
+}
+
+Ref<Unit> plant_unit_under(Window* w, int sx, int sy) {
+    if (!w || (w != edit_view && w != map_view)) return Ref<Unit>::null();
+    const int saved_mode = w->origin_mode;
+    win_set_origin(w, ORIGIN_CONTENT);
+    Ref<Unit> unit = Ref<Unit>::null();
+    if (sx >= w->clip_x1 && sx < w->clip_x2 && sy >= w->clip_y1 && sy < w->clip_y2)
+        unit = unit_at(sx - w->origin_x, sy - w->origin_y, w == map_view ? 4 : 1);
+    win_set_origin(w, saved_mode);
+    return unit;
 }
 
 Ref<Unit> unit_at(int x, int y, int scale) {
@@ -161,6 +173,7 @@ void edit_view_show() {
 }
 
 void views_reset() {
+    plant_lists_reset();
     edit_view_forget();
     map_view_forget();
     edit_view = nullptr;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "sim/model.h"
 #include "ui/window.h"
@@ -110,6 +112,9 @@ bool group_has(int group, Ref<Unit> unit);
 // The units with a picture and a place on the map, in chain order, whose
 // rectangle (picture pixels divided by `scale`) holds the point.
 Ref<Unit> unit_at(int x, int y, int scale);
+// The unit whose picture lies under screen point (sx, sy) of the edit view or
+// the map view (null for another window, or off every picture).
+Ref<Unit> plant_unit_under(Window* w, int sx, int sy);
 
 // ---- The small boxes ----------------------------------------------------------------
 
@@ -120,5 +125,32 @@ void placeholder_box();
 
 // Forgets both views and every piece of their state (the tile map is kept).
 void views_reset();
+
+// ---- The lists of the map view's first three buttons (plant_lists.cpp) ---------------
+
+enum : int { PLANT_LIST_UNITS, PLANT_LIST_TANKS, PLANT_LIST_STREAMS, PLANT_LIST_COUNT };
+// One row of a list: the unit its click opens (a stream's: the unit it leaves),
+// the texts of its columns, and what each column sorts by (numbers; texts sort
+// by their text).
+struct PlantListRow {
+    Ref<Unit> unit = Ref<Unit>::null();
+    std::vector<std::string> cells;
+    std::vector<double> keys;
+};
+// The rows of a list, in the plant's order.
+std::vector<PlantListRow> plant_list_rows(int list);
+// Sorts rows by a column: numbers largest first, texts from A, a tank's days
+// soonest first; `reversed` turns the order round.
+void plant_list_sort(std::vector<PlantListRow>& rows, int list, int column, bool reversed);
+// The order the lists sort texts in: letters whatever their case (<0, 0, >0).
+int text_order(const std::string& a, const std::string& b);
+// Opens the list ("Units", "Tanks", "Streams"), or brings it to the front.
+void plant_list_open(int list);
+// The list's window (null before it was first opened).
+Window* plant_list_window(int list);
+// The plant changed (a flow step): the open lists repaint their rows.
+void plant_lists_changed();
+// Forgets the lists' windows and their sorting.
+void plant_lists_reset();
 
 }  // namespace bh

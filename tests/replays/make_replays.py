@@ -567,6 +567,43 @@ FILES.update({
 })
 
 
+# ---- Made under rules version 6: the map's Units, Tanks and Streams lists ----
+V6 = rules(6)
+
+
+def plant_list(button, *headings):
+    """A click that raises the map, one on its list button (0 Units, 1 Tanks,
+    2 Streams), then clicks on headings placed from the list's top left
+    corner (so it plays on both displays)."""
+    return (V6 + quick(56, 300, 5) + quick(56, 72 + 16 * button, 5)
+            + b"".join(window_click(x, 24, 5) for x in headings) + move(620, 340, 5))
+
+
+FILES.update({
+    # Each list sorted by its Capacity heading (largest first), and by its
+    # first heading clicked a second time (names from Z).
+    "lu_cap.rec": plant_list(0, 280),
+    "lu_name.rec": plant_list(0, 16),
+    "lt_cap.rec": plant_list(1, 240),
+    "lt_name.rec": plant_list(1, 16),
+    "ls_cap.rec": plant_list(2, 432),
+    "ls_name.rec": plant_list(2, 16),
+    # Played with --open-unit "Crude Unit": the feed dragged to 60 %, Esc,
+    # Options > Speed > Max for a while, then the Tanks list sorted by Days
+    # (the tank that fills or empties soonest first); a wheel notch down.
+    "lt_days.rec": V6 + FILES["crude_feed_drag.rec"] + key(ESC, 5)
+    + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2) + move(620, 340, 60)
+    + quick(56, 300, 5) + quick(56, 88, 5) + window_click(392, 24, 5) + move(620, 340, 5),
+    # Played with --open-unit "Crude Unit": the pointer rests on the ALK
+    # neighbour box (placed from the window's top left corner, so it plays on
+    # both displays) and the box below it names the Alkylation Plant.
+    "tip_box.rec": V6 + in_window(1, 0, 404, 60, 5) + in_window(1, 0, 404, 60, 30),
+    # A click that raises the map, then the pointer rests on the crude unit's
+    # picture on it: the box below names the "Crude Unit".
+    "tip_map.rec": V6 + quick(56, 300, 5) + move(328, 229, 5) + move(328, 229, 30),
+})
+
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:

@@ -8,6 +8,8 @@
 
 #include "menu_fixture.h"
 #include "sim/date_text.h"
+#include "sim/history.h"
+#include "sim/report_figures.h"
 #include "sim/sim_hooks.h"
 #include "support/recording_writer.h"
 #include "system/rules.h"
@@ -103,6 +105,54 @@ TEST_F(MenuBar, TheStatusBoxFollowsRecordingAndPlayback) {
     EXPECT_EQ(pixel(640 - 225, 1), 15);
     EXPECT_EQ(pixel(640 - 223, 1), 8) << "the Playback box is a cell narrower";
     stop_playback();
+}
+
+TEST_F(MenuBar, MoneyLineFitsBeforeTheClock) {
+    struct Case {
+        double cash, profit;
+        const char* line;
+    };
+    const Case cases[] = {
+        {10e6, 0, "$10.0M +0/d"},
+        {10e6, 99000, "$10.0M +99k/d"},  // the decimals go first
+        {10e6, 412000, "$10.0M +412k"},  // none to give up: the "/d" goes
+        {169.4e6, 99000, "$169M +99k/d"},
+        {-1.5e6, -412000, "-$1.50M -412k"},  // then the "/d"
+        {87, -5, "$87 -5/d"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(money_line(c.cash, c.profit), c.line);
+    }
+}
+
+// Under today's rules the status box shows the cash and the day's profit
+// while it shows nothing else; the first rules left it grey, and so does the
+// end of a playback made under them.
+TEST_F(MenuBar, TheStatusBoxShowsTheMoneyUnderTodaysRules) {
+    const std::string line = money_line(history_cash(history()), profit_per_day());
+    win_invalidate(screen_window);
+    win_update();
+    EXPECT_TRUE(shows(640 - 288, 4, line, 15)) << line;
+    EXPECT_EQ(line, "$10.0M +0/d");
+
+    set_rules_version(4);
+    win_invalidate(screen_window);
+    win_update();
+    EXPECT_FALSE(shows(640 - 288, 4, line, 15));
+    rules_reset();
+
+    test::write_file("old.rec", test::RecordingBytes().rules(1 | 3 << 2).move(100, 100, 2).bytes());
+    ASSERT_TRUE(start_playback("old.rec"));
+    machine.push_ticks(10);
+    run();
+    ASSERT_FALSE(is_playing());
+    win_invalidate(screen_window);
+    win_update();
+    EXPECT_FALSE(shows(640 - 288, 4, line, 15)) << "a version 4 recording's last picture";
+    recorder_reset();
+    win_invalidate(screen_window);
+    win_update();
+    EXPECT_TRUE(shows(640 - 288, 4, line, 15));
 }
 
 struct TitleCase {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "sim/refinery_fixture.h"
+#include "sim/report_figures.h"
 #include "sim/scenario_file.h"
 #include "support/notices.h"
 
@@ -140,6 +141,56 @@ TEST_F(HistoryTest, DailyAveragesOfEachDaysSamples) {
     h.add(sample_at(3, 100));
     EXPECT_EQ(h.hourly().size(), 5u);
     EXPECT_DOUBLE_EQ(h.hourly().back().values[0], 6);
+}
+
+// The day's profit is the Operating Margin Report's net margin a barrel times
+// the crude run, the same figure a history sample keeps.
+TEST_F(HistoryTest, TheDaysProfitIsTheReportsMarginTimesTheCrudeRun) {
+    hand_worked_refinery();
+    const OperatingMargin m = operating_margin();
+    EXPECT_NEAR(profit_per_day(), 582000.0, 1e-6);  // 5.82 a barrel × 100000
+    EXPECT_NEAR(profit_per_day(), m.net_operating_margin * m.crude_feed, 1e-6);
+    EXPECT_NEAR(sample_profit_per_day(history_figures(0)), profit_per_day(), 1e-6);
+    set_flow(unit_at(UREF_CRUDE_UNIT), 0, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(profit_per_day(), 0);
+}
+
+TEST_F(HistoryTest, CashIsTheOpeningSumAndWhatEachHourEarned) {
+    History h;
+    EXPECT_EQ(history_cash(h), OPENING_CASH);
+    auto at = [](std::int64_t hour, double margin, double run) {
+        HistorySample s;
+        s.hour = hour;
+        s.values[HS_MARGIN] = margin;
+        s.values[HS_CRUDE_RUN] = run;
+        return s;
+    };
+    h.add(at(0, 2.0, 48));                                       // 96000 a day: 4000 in its hour
+    h.add(at(1, -1.0, 24));                                      // -24000 a day: -1000
+    h.add(at(2, std::numeric_limits<double>::quiet_NaN(), 10));  // counts nothing
+    EXPECT_DOUBLE_EQ(history_cash(h), OPENING_CASH + 3000);
+    // Hours the hourly ring no longer holds count at their days' averages,
+    // once: 100000 a day over every hour.
+    History long_run;
+    const std::size_t hours = HISTORY_HOURLY_CAPACITY + 48;
+    for (std::size_t i = 0; i < hours; ++i) long_run.add(at(static_cast<std::int64_t>(i), 2.0, 50));
+    ASSERT_EQ(long_run.hourly().at(0).hour, 48);
+    EXPECT_NEAR(history_cash(long_run), OPENING_CASH + 100000.0 * static_cast<double>(hours) / 24,
+                1e-3);
+}
+
+TEST_F(HistoryTest, MoneyInAFewCharacters) {
+    struct Case {
+        double dollars;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "$0"},           {87.4, "$87"},     {-512, "-$512"},
+        {1234, "$1.23k"},    {98765, "$98.8k"}, {412000, "$412k"},
+        {-412499, "-$412k"}, {10e6, "$10.0M"},  {9.87e6, "$9.87M"},
+        {169.4e6, "$169M"},  {2.5e9, "$2.5B"},  {std::numeric_limits<double>::infinity(), "$0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(money_text(c.dollars), c.text) << c.dollars;
 }
 
 TEST_F(HistoryTest, RingsKeepTheNewestWithinTheirCapacity) {

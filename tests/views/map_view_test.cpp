@@ -118,6 +118,8 @@ TEST_F(MapViewTest, AUnitOfTheOutlinedGroupWithItsWindowOpenStaysOutlined) {
 }
 
 TEST_F(MapViewTest, TheFirstThreeButtonsShowThePlaceholderAndPopBackUp) {
+    // Today's rules open lists from them instead (plant_lists_test.cpp).
+    set_rules_version(4);
     static int boxes;
     boxes = 0;
     control_hooks().before_idle = [] {
@@ -224,6 +226,24 @@ TEST_F(MapViewTest, DraggingTheOutlineScrollsTheEditViewInWholeTiles) {
     EXPECT_EQ(cursor_shape, &cursor_shapes[0]);
     EXPECT_EQ(edit_view->hscroll_pos, 0);
     EXPECT_EQ(edit_view->vscroll_pos, 0);
+}
+
+// The name under a still pointer asks which unit's picture lies under a
+// screen point: on the map at a quarter of the size, in the edit view at full
+// size and its scroll.
+TEST_F(MapViewTest, TheUnitUnderAScreenPointOfEitherView) {
+    const Ref<Unit> crude = unit("Crude Unit");
+    const int cx = (rect(crude, 0) + rect(crude, 2)) / 2,
+              cy = (rect(crude, 1) + rect(crude, 3)) / 2;
+    raise_map();
+    EXPECT_EQ(plant_unit_under(map_view, MAP_X + cx / 4, MAP_Y + cy / 4), crude);
+    EXPECT_FALSE(plant_unit_under(map_view, 40, MAP_Y + cy / 4)) << "the button column";
+    win_to_front(edit_view);
+    win_update();
+    scroll_edit(rect(crude, 0) / 16 * 16, rect(crude, 1) / 16 * 16);
+    const WinPoint p = on_edit(rect(crude, 0) + 8, rect(crude, 1) + 8);
+    EXPECT_EQ(plant_unit_under(edit_view, p.x, p.y), crude) << p.x << "," << p.y;
+    EXPECT_FALSE(plant_unit_under(win_top() == edit_view ? map_view : edit_view, -5, -5));
 }
 
 TEST_F(MapViewTest, EscAndF10DoNothingInTheMap) {

@@ -1,0 +1,138 @@
+#include "shell/tooltip.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/clip_list.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "record/recorder.h"
+#include "system/events.h"
+#include "system/rules.h"
+#include "ui/window.h"
+#include "unit_windows/unit_window.h"
+#include "views/views.h"
+
+namespace bh {
+
+namespace {
+
+constexpr int BOX_COLOUR = 15;  // the pop-up lists' white
+constexpr int TEXT_COLOUR = 0;
+constexpr int POINTER_SIZE = 16;
+constexpr int GAP = 2;
+
+struct TooltipState {
+    // Set by a move of the pointer, cleared by any other input: a name waits
+    // for the pointer to be brought somewhere and left there, not for where
+    // start-up put it or for a rest after a click, a key or the wheel.
+    bool armed = false;
+    int x = -1, y = -1;  // where the pointer rests
+    int still = 0;       // ticks it has rested there
+    std::string text;    // shown when not empty
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+TooltipState st;
+
+// Under today's rules; and a playback made before them leaves the screen as
+// those rules drew it.
+bool tooltips_on() {
+    const int played = last_played_rules();
+    return rule_on(RULE_TOOLTIPS) && (played < 0 || played >= RULE_ROWS[RULE_TOOLTIPS].version);
+}
+
+// The name of what lies under the pointer in the top window: a unit
+// window's neighbour box, or a unit's picture in the edit view or the map.
+std::string name_under(int x, int y) {
+    Window* top = win_top();
+    if (!top || win_at(x, y) != top) return {};
+    Ref<Unit> unit = neighbour_box_at(top, x, y);
+    if (!unit) unit = plant_unit_under(top, x, y);
+    const Unit* u = get(unit);
+    return u ? text(u->name) : "";
+}
+
+// Drawn straight onto the screen, over every window: below the pointer, or
+// above it where the screen ends, never over it.
+void draw_tooltip() {
+    ClipRect whole;
+    whole.x2 = static_cast<std::int16_t>(screen_width);
+    whole.y2 = static_cast<std::int16_t>(screen_height);
+    Canvas c;
+    c.clip_x2 = whole.x2;
+    c.clip_y2 = whole.y2;
+    c.clip_list = &whole;
+    const int saved_mode = paint_mode;
+    paint_mode = PAINT_DRAW;
+    cursor_hide();
+    draw_fill(&c, st.x1, st.y1, st.x2, st.y2, BOX_COLOUR);
+    draw_frame(&c, st.x1, st.y1, st.x2, st.y2, TEXT_COLOUR);
+    draw_text(&c, st.x1 + 8, st.y1 + 4, st.text.c_str(), TEXT_COLOUR);
+    cursor_show();
+    paint_mode = saved_mode;
+    hit_flag = 0;
+}
+
+void show(const std::string& name) {
+    st.text = name;
+    // Text stands on whole 8-pixel cells: the box does too, a cell wider
+    // than its name on either side.
+    const int width = 8 * static_cast<int>(name.size()) + 16, height = 16;
+    const int x = std::clamp(st.x & ~7, 0, std::max(0, screen_width - width));
+    int y = st.y + POINTER_SIZE + GAP;
+    if (y + height > screen_height) y = st.y - GAP - height;
+    y = std::max(y, MENU_BAR_HEIGHT);
+    st.x1 = x;
+    st.y1 = y;
+    st.x2 = x + width;
+    st.y2 = y + height;
+    draw_tooltip();
+}
+
+}  // namespace
+
+void tooltip_pointer_moved() {
+    st.armed = true;
+    // A move to where the pointer already rests is no move.
+    if (mouse_x == st.x && mouse_y == st.y) return;
+    tooltip_hide();
+    st.x = mouse_x;
+    st.y = mouse_y;
+    st.still = 0;
+}
+
+void tooltip_input() {
+    tooltip_hide();
+    st.armed = false;
+    st.still = 0;
+}
+
+void tooltip_tick() {
+    if (!st.armed) return;
+    if (mouse_x != st.x || mouse_y != st.y) {
+        tooltip_hide();
+        st.x = mouse_x;
+        st.y = mouse_y;
+        st.still = 0;
+        return;
+    }
+    if (st.still < TOOLTIP_DELAY_TICKS) ++st.still;
+    if (st.still < TOOLTIP_DELAY_TICKS || !tooltips_on()) return;
+    const std::string name = name_under(st.x, st.y);
+    if (name != st.text) tooltip_hide();
+    // Drawn again each tick: a window's refresh may have painted over it.
+    if (!name.empty()) show(name);
+}
+
+void tooltip_hide() {
+    if (st.text.empty()) return;
+    st.text.clear();
+    // What it covered is painted again by the windows below it.
+    win_invalidate_all();
+}
+
+const std::string& tooltip_text() { return st.text; }
+
+void tooltip_reset() { st = TooltipState{}; }
+
+}  // namespace bh
