@@ -213,7 +213,10 @@ bool parse_challenge(const std::string& text, Challenge& out, std::string* reaso
     bool have_days = false;
     std::vector<std::string> w;
     for (std::size_t li = 1; li < lines.size(); ++li) {
-        const auto& [n, line] = lines[li];
+        // Named, not a structured binding: the lambdas below capture them,
+        // which not every compiler allows of a binding.
+        const auto n = lines[li].first;
+        const std::string& line = lines[li].second;
         std::string why;
         auto fail = [&](const std::string& what) {
             if (reason) *reason = "line " + std::to_string(n) + ": " + what;
@@ -406,7 +409,10 @@ bool parse_plan(const std::string& text, std::vector<PlanStep>& out, std::string
     std::vector<PlanStep> steps;
     std::vector<std::string> w;
     for (std::size_t li = 1; li < lines.size(); ++li) {
-        const auto& [n, line] = lines[li];
+        // Named, not a structured binding: the lambdas below capture them,
+        // which not every compiler allows of a binding.
+        const auto n = lines[li].first;
+        const std::string& line = lines[li].second;
         std::string why;
         PlanStep s;
         bool known = false;
