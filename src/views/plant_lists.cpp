@@ -343,6 +343,11 @@ int list_handler(Window* w, int message, int a, int b) {
         case MSG_REDRAW:
             paint(w, list);
             return 0;
+        case MSG_CLOSE:
+            // Closing frees the window at the next repaint: the list forgets
+            // it, and its button makes a new one.
+            st.window = nullptr;
+            return win_default_handler(w, message, a, b);
         case MSG_SCROLL_UP:
         case MSG_SCROLL_DOWN:
         case MSG_VSCROLL_SET: {

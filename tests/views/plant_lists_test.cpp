@@ -212,5 +212,21 @@ TEST_F(PlantListsTest, AnOpenListRepaintsWhenTheUnitWindowsAreRefreshedNotOtherw
     EXPECT_NE(w->state & WS_REDRAW_CONTENT, 0);
 }
 
+// Closed by its close box, a list's window is freed at the next repaint:
+// the plant's next refresh must not reach it, and the button opens the list
+// again (a soak run found the refresh reaching the freed window).
+TEST_F(PlantListsTest, AClosedListIsForgottenAndOpensAgain) {
+    press_map_button(PLANT_LIST_TANKS);
+    Window* w = plant_list_window(PLANT_LIST_TANKS);
+    ASSERT_NE(w, nullptr);
+    win_send(w, MSG_CLOSE, 0, 0);
+    win_update();  // frees it
+    EXPECT_EQ(plant_list_window(PLANT_LIST_TANKS), nullptr);
+    refresh_open_unit_windows(UW_BARS);  // under the sanitizer, a use after free before
+    press_map_button(PLANT_LIST_TANKS);
+    ASSERT_NE(plant_list_window(PLANT_LIST_TANKS), nullptr);
+    EXPECT_TRUE(win_is_open(plant_list_window(PLANT_LIST_TANKS)));
+}
+
 }  // namespace
 }  // namespace bh
