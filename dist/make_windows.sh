@@ -123,7 +123,7 @@ cp "$build/barrelhaven.exe" "$build/SDL2.dll" "$stage/"
 $host-strip "$stage/barrelhaven.exe"
 for f in barhav.cfg barhav.pal barhav.fnt barhav.ttl barhav.til barhav16.til barhav4.til \
          barhav.tbl bhchop.spr bhchop4.spr bhtruck.spr barhav.hlp tour.rec \
-         1-first-barrel.chl 2-a-month-at-a-margin.chl 3-premium-on-spec.chl \
+         1-first-barrel.chl 2-a-month-at-a-margin.chl 3-premium-grade.chl \
          4-heavy-through-a-rise.chl 5-a-year-with-a-unit-down.chl 6-the-planners-test.chl; do
   cp "$build/$f" "$stage/"
 done

@@ -22,7 +22,7 @@ set_target_properties(barrelhaven PROPERTIES SUFFIX ".html"
 
 set(BH_WEB_DATA_FILES barhav.cfg barhav.pal barhav.fnt barhav.ttl barhav.til barhav16.til
     barhav4.til barhav.tbl bhchop.spr bhchop4.spr bhtruck.spr barhav.hlp
-    1-first-barrel.chl 2-a-month-at-a-margin.chl 3-premium-on-spec.chl
+    1-first-barrel.chl 2-a-month-at-a-margin.chl 3-premium-grade.chl
     4-heavy-through-a-rise.chl 5-a-year-with-a-unit-down.chl 6-the-planners-test.chl)
 set(BH_WEB_STAGE ${CMAKE_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${BH_WEB_STAGE})

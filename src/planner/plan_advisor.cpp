@@ -840,10 +840,11 @@ Plan best_plan(const std::vector<Ref<Material>>& crudes, const std::vector<doubl
     return out;
 }
 
-double& spec_of(const PlanRowInfo& info, int premium) {
+// The grade's octane minimum or RVP maximum the row comes from.
+FieldAt<double> quality_limit_of(const PlanRowInfo& info, int premium) {
     RefineryRecord* r = the_refinery();
-    if (info.kind == ROW_OCTANE) return premium ? r->premium_octane_spec : r->regular_octane_spec;
-    return premium ? r->premium_rvp_spec : r->regular_rvp_spec;
+    if (info.kind == ROW_OCTANE) return premium ? &r->premium_octane_spec : &r->regular_octane_spec;
+    return premium ? &r->premium_rvp_spec : &r->regular_rvp_spec;
 }
 
 // The plan's optimum with row i eased by `delta` in the row's own terms: a
@@ -853,11 +854,11 @@ double eased_objective(const Solved& sv, std::size_t i, double delta) {
     const PlanRowInfo& info = sv.p.rows[i];
     LpSolution sol;
     if (info.kind == ROW_OCTANE || info.kind == ROW_RVP) {
-        double& spec = spec_of(info, sv.c.premium);
-        const double kept = spec;
-        spec += info.kind == ROW_OCTANE ? -delta : delta;
+        const FieldAt<double> limit = quality_limit_of(info, sv.c.premium);
+        const double kept = limit.get();
+        limit.set(kept + (info.kind == ROW_OCTANE ? -delta : delta));
         const RefineryProgram p = refinery_program(sv.c);
-        spec = kept;
+        limit.set(kept);
         sol = solve_lp(p.lp);
     } else {
         LinearProgram lp = sv.p.lp;

@@ -11,7 +11,7 @@ namespace bh::test {
 namespace {
 
 const char* const SHIPPED[] = {
-    "1-first-barrel",         "2-a-month-at-a-margin",     "3-premium-on-spec",
+    "1-first-barrel",         "2-a-month-at-a-margin",     "3-premium-grade",
     "4-heavy-through-a-rise", "5-a-year-with-a-unit-down", "6-the-planners-test"};
 
 // The run's folder holds the data files, the challenges among them.

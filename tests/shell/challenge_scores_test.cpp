@@ -25,16 +25,16 @@ TEST_F(ChallengeScores, TheBestPassStaysAndAFailNeverHidesIt) {
 
 TEST_F(ChallengeScores, ADamagedFileIsReadAsFarAsItIsOursAndWrittenWhole) {
     const char damaged[] =
-        "1-first-barrel passed 90\n\0\0garbage\n../x passed 5\n3-premium-on-spec passed -4\n"
+        "1-first-barrel passed 90\n\0\0garbage\n../x passed 5\n3-premium-grade passed -4\n"
         "2-a-month-at-a-margin failed\n";
     write_file(dir / SCORES_FILE, std::string(damaged, sizeof damaged - 1));
     EXPECT_EQ(challenge_state("1-first-barrel"), "passed 90");
-    EXPECT_EQ(challenge_state("3-premium-on-spec"), "new");
+    EXPECT_EQ(challenge_state("3-premium-grade"), "new");
     EXPECT_EQ(challenge_state("2-a-month-at-a-margin"), "failed");
-    challenge_keep_score("3-premium-on-spec", true, 300);
+    challenge_keep_score("3-premium-grade", true, 300);
     EXPECT_EQ(
         read_file(dir / SCORES_FILE),
-        "1-first-barrel passed 90\n2-a-month-at-a-margin failed\n3-premium-on-spec passed 300\n");
+        "1-first-barrel passed 90\n2-a-month-at-a-margin failed\n3-premium-grade passed 300\n");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ days 30
 goal margin days 1-30 pass 2.5 best 6 points 100
 goal crude-run days 1-30 pass 1200 best 2000 points 50
 )"},
-    {"3-premium-on-spec", R"(barrelhaven challenge 1
+    {"3-premium-grade", R"(barrelhaven challenge 1
 title Premium on specification
 about The stations want premium gasoline: 28 thousand barrels a day at $34.
 about Blend premium on specification and meet the demand on 20 of 30 days.
