@@ -391,6 +391,8 @@ bool plain_name_ok(const std::string& name) {
 
 const char* const GAME_FILE_NAMES[] = {
     "barhav.cfg",
+    "barhav.opt",
+    "barhav.scr",
     "barhav.pal",
     "barhav.ttl",
     "barhav.til",

@@ -18,6 +18,7 @@
 #include "system/fatal.h"
 #include "system/notice.h"
 #include "system/rules.h"
+#include "system/settings.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
@@ -504,6 +505,8 @@ bool start_playback(const char* name) {
     g_play.mark = ticks_seen();
     // Until the file says otherwise, it was made under the first rules.
     play_under(0);
+    // A playback looks the same whatever this player chose before.
+    settings_freeze(true);
     invalidate_menu_bar();
     return true;
 }
@@ -533,6 +536,7 @@ void stop_playback() {
     mouse_set_pos(pointer_x, pointer_y);
     g_last_played_rules = rules_version();
     rules_reset();
+    settings_freeze(false);
     invalidate_menu_bar();
 }
 

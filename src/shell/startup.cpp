@@ -28,6 +28,7 @@
 #include "system/fatal.h"
 #include "system/notice.h"
 #include "system/rules.h"
+#include "system/settings.h"
 #include "system/trace.h"
 #include "ui/fields.h"
 #include "ui/window.h"
@@ -47,6 +48,15 @@ void open_trace_log() {
     remove_stale_temporaries(".");
     trace_enable("");
     trace('d', "----------------------------\r\n");
+}
+
+// What the player chose in earlier sessions. A damaged file is told and
+// left where it is until the first setting is kept again.
+void load_settings() {
+    std::string problem;
+    if (!settings_load(SETTINGS_FILE, &problem))
+        notice_post("settings", "The settings could not be read (" + problem +
+                                    "); the game's own are used.");
 }
 
 // The configuration file and the display mode. Whenever the program waits,
@@ -189,6 +199,7 @@ void play_from_start(const std::string& file) {
 
 void run_program(const StartOptions& options) {
     open_trace_log();
+    load_settings();
     // Enough memory, before the machine is touched.
     if (host().free_memory() < MIN_FREE_MEMORY)
         fatal_error("Not enough memory to run Barrelhaven.\n");
@@ -214,6 +225,8 @@ void run_program(const StartOptions& options) {
     // A recording played from the start finds the views as they opened when
     // it was made; its own rules records take over from its first one.
     if (playback) set_rules_version(recording_opening_rules(playback_file_path(play_file).c_str()));
+    // ...and without this player's remembered choices.
+    if (playback) settings_freeze(true);
     clear_screen();
     open_desktop();
     set_defaults(options.seed);

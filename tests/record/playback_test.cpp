@@ -8,6 +8,7 @@
 
 #include "gfx/display.h"
 #include "record/record_fixture.h"
+#include "system/settings.h"
 #include "record/record_reader.h"
 
 namespace bh::test {
@@ -110,6 +111,22 @@ TEST_F(Playback, TheRulesAndMenusAreThoseTheRecordingWasMadeWith) {
         EXPECT_EQ(menu_settings().sound_available, 1);
         EXPECT_EQ(rules_version(), RULES_NEWEST);
     }
+}
+
+TEST_F(Playback, ThePlayersRememberedChoicesAreSetAsideWhileItPlays) {
+    write_file(SETTINGS_FILE, "barrelhaven settings 1\ntrends.span=year\n");
+    ASSERT_TRUE(settings_load(SETTINGS_FILE));
+    write_file("p.rec", RecordingBytes().key('x', 2).bytes());
+    ASSERT_TRUE(start_playback("p.rec"));
+    std::string during;
+    while (is_playing())
+        if (wait_event(EV_KEY | EV_TICK) == EV_KEY) {
+            during = setting_text("trends.span", "week");
+            setting_put("trends.span", "day");
+        }
+    EXPECT_EQ(during, "week");
+    EXPECT_EQ(setting_text("trends.span", "week"), "year");
+    EXPECT_EQ(read_file(SETTINGS_FILE), "barrelhaven settings 1\ntrends.span=year\n");
 }
 
 TEST_F(Playback, AFileThatCannotBeOpenedStartsNothing) {

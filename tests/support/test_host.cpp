@@ -9,6 +9,7 @@
 #include "system/events.h"
 #include "system/notice.h"
 #include "system/rules.h"
+#include "system/settings.h"
 #include "system/sound.h"
 
 namespace bh::test {
@@ -31,6 +32,7 @@ void HostTest::SetUp() {
     rules_reset();
     notice_reset();
     notice_set_shower(nullptr);
+    settings_reset();
     sound_reset();
 }
 
