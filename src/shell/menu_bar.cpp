@@ -496,6 +496,43 @@ void open_menu(int title) {
     }
 }
 
+// A title's look: pressed while its menu is up, else plain.
+void draw_title(Window* w, int title, bool pressed) {
+    const Title& t = TITLES[static_cast<std::size_t>(title)];
+    draw_text_button(w, t.x, 0, t.text, pressed, BAR_WHITE, BAR_GREY, BAR_BLACK, BAR_WHITE);
+}
+
+// A title's menu, and under today's rules the menus its lists slide to:
+// each is opened in the place of the one before until one ends the chain.
+void run_menus(Window* w, int title) {
+    if (title == TITLE_PAUSE) {
+        open_menu(title);
+        return;
+    }
+    std::array<WinRect, TITLE_PAUSE> rects{};
+    for (int i = 0; i < TITLE_PAUSE; ++i) {
+        const Title& t = TITLES[static_cast<std::size_t>(i)];
+        const int x = w->origin_x + t.x;
+        rects[static_cast<std::size_t>(i)] = WinRect{
+            x, w->origin_y, x + 8 * static_cast<int>(std::strlen(t.text)), w->origin_y + BAR_HEIGHT};
+    }
+    menu_titles_begin(rects.data(), TITLE_PAUSE, title);
+    for (;;) {
+        open_menu(title);
+        const int next = menu_title_asked();
+        if (next < 0) break;
+        restore_all_areas();
+        paint_mode = PAINT_DRAW;
+        hit_flag = 0;
+        draw_title(w, title, false);
+        draw_title(w, next, true);
+        paint_mode = PAINT_NONE;
+        menu_title_opened(next);
+        title = next;
+    }
+    menu_titles_end();
+}
+
 // ---- Drawing ---------------------------------------------------------------------
 
 }  // namespace
@@ -556,7 +593,7 @@ void draw_bar(Window* w) {
         const bool inverted = i == TITLE_PAUSE && menu_settings().paused;
         if (draw_text_button(w, t.x, 0, t.text, inverted, BAR_WHITE, BAR_GREY, BAR_BLACK,
                              BAR_WHITE)) {
-            open_menu(i);
+            run_menus(w, i);
             return;
         }
     }

@@ -81,6 +81,26 @@ enum Rule : int {
     // A still pointer on a unit window's neighbour box, or on a unit's
     // picture in the edit view or the map, names the unit.
     RULE_TOOLTIPS,
+    // With a menu open, the pointer brought onto another title of the menu
+    // bar (or a press there) opens that menu in its place; Left and Right
+    // open the menu beside it, wrapping.
+    RULE_MENUS_SLIDE,
+    // Up and Down in a list pass over its greyed entries.
+    RULE_ARROWS_SKIP_GREYED,
+    // Enter answers a two-button question with its second button, the one
+    // that throws nothing away ("Cancel", "No"), drawn in a heavier frame.
+    RULE_QUESTION_DEFAULT,
+    // A value a field refuses says why, in a line under the field, beside
+    // the beep; a decimal point in a whole-number field is refused so.
+    RULE_REFUSALS_SAY_WHY,
+    // A text field entered from the keys has its text selected: the first
+    // character typed takes its place, an editing key keeps it.
+    RULE_TEXT_FIELD_SELECTED,
+    // Save says "Saved NAME" in the menu bar's status box.
+    RULE_SAVE_SAYS_SAVED,
+    // Save writes the scenario in play (the one loaded or last saved as),
+    // and the next start carries on from the scenario last saved or loaded.
+    RULE_SAVE_SCENARIO_IN_PLAY,
     RULE_COUNT
 };
 
@@ -92,7 +112,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 6;
+inline constexpr int RULES_NEWEST = 7;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -121,6 +141,13 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
     {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
     {RULE_TOOLTIPS, 6, "names under a still pointer"},
+    {RULE_MENUS_SLIDE, 7, "menus open on a slide and on Left and Right"},
+    {RULE_ARROWS_SKIP_GREYED, 7, "the arrows skip greyed entries"},
+    {RULE_QUESTION_DEFAULT, 7, "Enter answers a question's safe button"},
+    {RULE_REFUSALS_SAY_WHY, 7, "a refused value says why"},
+    {RULE_TEXT_FIELD_SELECTED, 7, "text fields select their text"},
+    {RULE_SAVE_SAYS_SAVED, 7, "Save says Saved NAME"},
+    {RULE_SAVE_SCENARIO_IN_PLAY, 7, "Save writes the scenario in play"},
 };
 
 // Whether the rule is on under the rules version in force.

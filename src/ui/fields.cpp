@@ -8,12 +8,16 @@
 #include <limits>
 #include <vector>
 
+#include "gfx/clip_list.h"
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "system/events.h"
 #include "system/fatal.h"
 #include "system/keys.h"
 #include "system/rules.h"
+#include "system/sound.h"
 #include "ui/controls.h"
+#include "ui/popup.h"
 
 namespace bh {
 
@@ -180,7 +184,73 @@ void draw_selected(Window* w, int x, int y, int width, const char* text) {
     draw_textn(w, x + 8 * first, y + 4, text + first, len - first, 15);
 }
 
+// ---- Why a value was refused ------------------------------------------------------
+
+// A line under the field, drawn straight on the screen over whatever is
+// there (it may reach below the window), its area kept on the saved-area
+// stack and put back at the next key or press in the field.
+struct RefusalLine {
+    std::string pending;  // said by a change callback, for the form to show
+    std::string shown;
+    int level = 0;        // the saved-area level it took
+};
+RefusalLine g_refusal;
+
+void refusal_take_down() {
+    if (g_refusal.shown.empty()) return;
+    g_refusal.shown.clear();
+    // Only its own area: if anything was saved over it since, that is put
+    // back by its owner and this one goes with the stack.
+    if (saved_area_levels() != g_refusal.level) return;
+    cursor_hide();
+    restore_areas(1);
+    cursor_show();
+}
+
+void refusal_show(Window* w, int x, int y, const std::string& why) {
+    refusal_take_down();
+    if (why.empty() || !w) return;
+    const int width = 8 * static_cast<int>(why.size()) + 16, height = 16;
+    const int sx = std::clamp(w->origin_x + x, 0, std::max(0, screen_width - width));
+    int sy = w->origin_y + y + 17;
+    if (sy + height > screen_height) sy = w->origin_y + y - 1 - height;
+    sy = std::max(sy, 0);
+    if (saved_area_size(nullptr, sx, sy, sx + width, sy + height) > saved_area_bytes_free()) return;
+    ClipRect whole;
+    whole.x2 = static_cast<std::int16_t>(screen_width);
+    whole.y2 = static_cast<std::int16_t>(screen_height);
+    Canvas c;
+    c.clip_x2 = whole.x2;
+    c.clip_y2 = whole.y2;
+    c.clip_list = &whole;
+    const int saved_mode = paint_mode;
+    paint_mode = PAINT_DRAW;
+    cursor_hide();
+    save_area(nullptr, sx, sy, sx + width, sy + height);
+    draw_fill(&c, sx, sy, sx + width, sy + height, 15);
+    draw_frame(&c, sx, sy, sx + width, sy + height, 0);
+    draw_text(&c, sx + 8, sy + 4, why.c_str(), 0);
+    cursor_show();
+    paint_mode = saved_mode;
+    hit_flag = 0;
+    g_refusal.shown = why;
+    g_refusal.level = saved_area_levels();
+}
+
+// Two beeps, as every refusal sounds, and the reason under the field.
+void refuse_here(Window* w, int x, int y, const char* why) {
+    sound_beep();
+    sound_beep();
+    refusal_show(w, x, y, why);
+}
+
 }  // namespace
+
+void field_refusal(const std::string& why) {
+    if (rule_on(RULE_REFUSALS_SAY_WHY)) g_refusal.pending = why;
+}
+
+const std::string& field_refusal_shown() { return g_refusal.shown; }
 
 int draw_field(Window* w, int x, int y, int width, const void* value, int kind) {
     if (!known_kind(kind)) return -1;
@@ -219,7 +289,11 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     paint_mode = PAINT_DRAW;
     // Under today's rules a number field is entered with its value selected:
     // the first character typed takes its place, an editing key keeps it.
-    bool selected = rule_on(RULE_NUMBER_FIELD_SELECTED) && is_number(kind) && len > 0;
+    // So is a text field entered from the keys (a click puts the cursor
+    // where it clicked).
+    const bool text_selected = rule_on(RULE_TEXT_FIELD_SELECTED) && kind == FIELD_TEXT && start;
+    bool selected = len > 0 && ((rule_on(RULE_NUMBER_FIELD_SELECTED) && is_number(kind)) ||
+                                text_selected);
     auto unselect = [&] {
         if (!selected) return;
         selected = false;
@@ -234,6 +308,10 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     int answer = EDIT_NONE;
     for (;;) {
         const int kind_seen = peek_event(EV_MOUSE | EV_KEY);
+        // The reason a value was refused stays until the player acts.
+        if ((kind_seen == EV_MOUSE && (mouse_events & MC_LEFT_PRESSED)) ||
+            (kind_seen == EV_KEY && key_count == 1))
+            refusal_take_down();
         if (kind_seen == EV_MOUSE) {
             if (mouse_events & MC_LEFT_PRESSED) {
                 const WinPoint p = win_pointer_pos(w);
@@ -263,6 +341,11 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
             if (k >= 32 && k <= 126) {
                 if (!accepts(kind, k)) {
                     take_event(EV_MOUSE | EV_KEY);
+                    // A whole number has no decimals: the point is refused
+                    // aloud rather than dropped, so 8.5 never becomes 85.
+                    if (k == '.' && (kind == FIELD_INT16 || kind == FIELD_INT32) &&
+                        rule_on(RULE_REFUSALS_SAY_WHY))
+                        refuse_here(w, x, y, WHOLE_NUMBERS_ONLY);
                     continue;
                 }
                 if (selected) {
@@ -284,6 +367,12 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
                     t.c[width] = 0;
                 }
             } else if (k == KEY_BACKSPACE) {
+                // A selected text goes at Backspace, as at Del.
+                if (selected && text_selected) {
+                    t = FieldText{};
+                    len = 0;
+                    cursor = 0;
+                }
                 selected = false;
                 if (cursor > 0) {
                     --cursor;
@@ -312,7 +401,13 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
             break;
         } else if (k == KEY_HOME || k == KEY_END || k == KEY_LEFT || k == KEY_RIGHT ||
                    k == KEY_INS || k == KEY_DEL) {
-            // An editing key keeps the value and edits it as it stands.
+            // An editing key keeps the value and edits it as it stands;
+            // Del takes a selected text away.
+            if (k == KEY_DEL && selected && text_selected) {
+                t = FieldText{};
+                len = 0;
+                cursor = 0;
+            }
             selected = false;
             if (k == KEY_HOME) cursor = 0;
             if (k == KEY_END) cursor = len;
@@ -337,6 +432,7 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     }
 
     // Esc and a press elsewhere stay queued for the window.
+    refusal_take_down();
     if (answer >= 0) take_event(EV_MOUSE | EV_KEY);
     paint_mode = PAINT_DRAW;
     if (selected) draw_box_and_text(w, x, y, width, t.c, kind);
@@ -408,11 +504,16 @@ int edit_form(Window* w, FormField* fields, int count) {
         const FormField& f = fields[i];
         field_index = i;
         int answer = edit_field(w, f.x, f.y, f.width, f.value, f.result, f.kind, start);
+        g_refusal.pending.clear();
         if (answer != EDIT_ESCAPE && f.callback) f.callback(w, &answer, i);
         const int mode = paint_mode;
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         draw_field(w, f.x, f.y, f.width, f.value, f.kind);
+        // The callback's reason for a refusal, under the field, after all
+        // the callback drew.
+        if (!g_refusal.pending.empty()) refusal_show(w, f.x, f.y, g_refusal.pending);
+        g_refusal.pending.clear();
         paint_mode = mode;
         hit_flag = 0;
         start = true;
@@ -431,7 +532,10 @@ int edit_form(Window* w, FormField* fields, int count) {
                 break;
             case EDIT_OUTSIDE:
                 start = false;
-                if (field_under_pointer(w, fields, count) < 0) return 0;
+                if (field_under_pointer(w, fields, count) < 0) {
+                    refusal_take_down();
+                    return 0;
+                }
                 // The click is the form's: run the fields again as a hit test,
                 // so the clicked one starts editing under the pointer.
                 take_event(EV_MOUSE | EV_KEY);
@@ -440,6 +544,7 @@ int edit_form(Window* w, FormField* fields, int count) {
                 i = 0;
                 break;
             case EDIT_ESCAPE:
+                refusal_take_down();
                 return -1;
             default:
                 start = false;
@@ -447,6 +552,7 @@ int edit_form(Window* w, FormField* fields, int count) {
                 break;
         }
     }
+    refusal_take_down();
     return 0;
 }
 
@@ -530,6 +636,16 @@ int ask_handler(Window* w, int message, int a, int b) {
         win_free_later(w);
         return 0;
     }
+    // Enter answers a question of two buttons with its second, the one that
+    // throws nothing away ("Cancel", "No"): every such question is asked
+    // with the safe answer last.
+    if (message == MSG_KEY && key_code == KEY_ENTER && s->buttons.size() == 2 &&
+        rule_on(RULE_QUESTION_DEFAULT)) {
+        win_set_result(w, 2);
+        win_close(w);
+        win_free_later(w);
+        return 0;
+    }
     // In a question (more than one button) a button's first letter picks
     // it, the first button of that letter; a message waits for Enter or its
     // button, so that typing on does not close it unread.
@@ -571,6 +687,12 @@ int ask_handler(Window* w, int message, int a, int b) {
             win_close(w);
             win_free_later(w);
             return 0;
+        }
+        // The button Enter answers stands in a heavier frame.
+        if (n == 2 && i == 1 && paint_mode == PAINT_DRAW && rule_on(RULE_QUESTION_DEFAULT)) {
+            const int x2 = bx + dialog_button_width(t);
+            draw_frame(w, bx - 2, 62, x2 + 2, 82, 0);
+            draw_frame(w, bx - 1, 63, x2 + 1, 81, 0);
         }
         column += bw;
     }
@@ -618,6 +740,7 @@ int ask(const char* question, std::initializer_list<const char*> buttons) {
 }
 
 void fields_reset() {
+    g_refusal = RefusalLine{};
     for (FormField& f : form_fields) f = FormField{};
     field_index = 0;
     form_field_count = 0;

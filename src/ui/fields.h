@@ -78,6 +78,15 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
                bool start);
 // -1 when left with Esc, else 0.
 int edit_form(Window* w, FormField* fields, int count);
+// A change callback that refuses the value says why with this (it still
+// beeps and sets the answer itself): under today's rules the form shows the
+// reason in a line under the field, until the next key or press. Under older
+// rules it is dropped.
+void field_refusal(const std::string& why);
+// The reason shown under a field now, or "" (tests).
+const std::string& field_refusal_shown();
+// What a whole-number field says of a decimal point typed in it.
+inline constexpr const char* WHOLE_NUMBERS_ONLY = "Whole numbers only: no decimal point here.";
 // 1 when the player entered a non-empty text with Enter or Tab, else 0.
 // `buffer` holds width + 1 bytes.
 int prompt_text(int x, int y, const char* label, char* buffer, int width);

@@ -115,6 +115,59 @@ class RunningList {
 
 }  // namespace
 
+namespace {
+
+// The menu bar's titles while one of its menus runs.
+struct MenuTitles {
+    bool active = false;
+    std::array<WinRect, 8> titles{};
+    int count = 0;
+    int current = -1;
+    int asked = -1;
+    bool opener_pending = false;
+    Window* top = nullptr;  // the top window when the menu opened
+
+    int title_at(int x, int y) const {
+        for (int i = 0; i < count; ++i) {
+            const WinRect& r = titles[static_cast<std::size_t>(i)];
+            if (x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2) return i;
+        }
+        return -1;
+    }
+};
+MenuTitles g_menu_titles;
+
+// The bar's titles when this list is one of its menu's chain under today's
+// rules: a dialog opened from a menu has its own lists, which stay out of it.
+MenuTitles* menu_chain() {
+    MenuTitles& m = g_menu_titles;
+    if (!m.active || m.count <= 0 || !rule_on(RULE_MENUS_SLIDE) || win_top() != m.top)
+        return nullptr;
+    return &m;
+}
+
+}  // namespace
+
+void menu_titles_begin(const WinRect* titles, int count, int current) {
+    MenuTitles& m = g_menu_titles;
+    m = MenuTitles{};
+    m.count = std::clamp(count, 0, static_cast<int>(m.titles.size()));
+    for (int i = 0; i < m.count; ++i) m.titles[static_cast<std::size_t>(i)] = titles[i];
+    m.current = current;
+    m.top = win_top();
+    m.active = true;
+}
+
+void menu_titles_end() { g_menu_titles = MenuTitles{}; }
+
+int menu_title_asked() { return g_menu_titles.active ? g_menu_titles.asked : -1; }
+
+void menu_title_opened(int title) {
+    g_menu_titles.current = title;
+    g_menu_titles.asked = -1;
+    g_menu_titles.opener_pending = true;
+}
+
 bool list_waits() { return g_list_waits; }
 
 void set_list_waits(bool waits) { g_list_waits = waits; }
@@ -197,6 +250,7 @@ int saved_area_levels() {
 }
 
 void popup_reset() {
+    g_menu_titles = MenuTitles{};
     g_running_count = 0;
     g_list_waits = false;
     SavedAreaStack& s = areas();
@@ -208,6 +262,14 @@ void popup_reset() {
 int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int count, int left_pad,
                int right_pad) {
     if (!items || count < 0) count = 0;
+    MenuTitles* chain = menu_chain();
+    // Another menu was asked for: the rest of this menu's chain comes down
+    // without showing, and the bar puts back what the lists covered.
+    if (chain && chain->asked >= 0) {
+        paint_mode = PAINT_NONE;
+        hit_flag = 0;
+        return -1;
+    }
     paint_mode = PAINT_DRAW;
     hit_flag = 0;
 
@@ -226,6 +288,21 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
         if (current < 0 && !items[i].disabled) current = i;
     }
     auto enabled = [&](int i) { return i >= 0 && i < count && !items[i].disabled; };
+    // The arrows' next entry. Under today's rules they pass over greyed
+    // entries (and stay where they are when none is enabled).
+    const bool skip_greyed = rule_on(RULE_ARROWS_SKIP_GREYED);
+    auto step = [&](int from, int by) {
+        if (!skip_greyed) {
+            const int to = from + by;
+            return to < 0 ? count - 1 : to >= count ? 0 : to;
+        }
+        int i = from;
+        for (int n = 0; n < count; ++n) {
+            i = ((i + by) % count + count) % count;
+            if (enabled(i)) return i;
+        }
+        return from;
+    };
 
     // Opened by a press on a title or a button, the list follows the press:
     // the release picks the entry under it, anywhere else it ends the list.
@@ -233,7 +310,12 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
     // has left it, is a click: the list stays open and waits, as one opened
     // with the button up does (from the keys, or an entry of a list before
     // it), for a click on an entry, or outside to cancel.
-    const HitRect opener = last_hit_rect();
+    HitRect opener = last_hit_rect();
+    if (chain && chain->opener_pending) {
+        const WinRect& t = chain->titles[static_cast<std::size_t>(chain->current)];
+        opener = HitRect{t.x1, t.y1, t.x2, t.y2};
+    }
+    if (chain) chain->opener_pending = false;
     bool on_opener = rule_on(RULE_CLICK_OPENS_LISTS) && (mouse_buttons & MB_LEFT) &&
                      opener.holds(mouse_x, mouse_y);
 
@@ -257,6 +339,9 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
                 const bool inside = p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
                 const int row = inside ? (p.y - y) / 16 : -1;
                 if (on_opener && !opener.holds(mouse_x, mouse_y)) on_opener = false;
+                const int title = chain && !inside && (mouse_events & (MC_MOVED | MC_LEFT_PRESSED))
+                                      ? chain->title_at(mouse_x, mouse_y)
+                                      : -1;
                 if (mouse_events & MC_LEFT_RELEASED) {
                     if (on_opener && !inside) {
                         on_opener = false;  // a click: the list stays open
@@ -264,6 +349,10 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
                         answer = row;
                         done = true;
                     }
+                } else if (title >= 0 && title != chain->current) {
+                    chain->asked = title;
+                    answer = -1;
+                    done = true;
                 } else if ((mouse_events & MC_MOVED) && inside) {
                     next = row;
                 }
@@ -275,9 +364,14 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
                     answer = -1;
                     done = true;
                 } else if (key_code == KEY_UP && count > 0) {
-                    next = current - 1 < 0 ? count - 1 : current - 1;
+                    next = step(current, -1);
                 } else if (key_code == KEY_DOWN && count > 0) {
-                    next = current + 1 >= count ? 0 : current + 1;
+                    next = step(current, 1);
+                } else if ((key_code == KEY_LEFT || key_code == KEY_RIGHT) && chain) {
+                    const int by = key_code == KEY_LEFT ? -1 : 1;
+                    chain->asked = ((chain->current + by) % chain->count + chain->count) % chain->count;
+                    answer = -1;
+                    done = true;
                 }
             }
         }

@@ -43,6 +43,20 @@ int saved_area_bytes_free();
 int saved_area_size(Window* w, int x1, int y1, int x2, int y2);
 void popup_reset();       // empties the stack (tests, start-up)
 
+// The menu bar's titles while the bar runs one of its menus (screen pixels,
+// x2 and y2 exclusive). Under today's rules a list of that menu's chain (any
+// list opened before another window comes up) answers -1 and asks for
+// another title when the pointer is brought onto it or pressed there, or at
+// Left and Right (the title beside the current one, wrapping); every list
+// then answers -1 at once until the bar has opened the title asked for.
+void menu_titles_begin(const WinRect* titles, int count, int current);
+void menu_titles_end();
+// The title asked for since the bar last opened one, or -1.
+int menu_title_asked();
+// The bar opens `title` after a slide: the next list's opener is that title,
+// so a release on it, the button held since the press, leaves it open.
+void menu_title_opened(int title);
+
 // A dialog that opens while a list waits for the player (a control key's: the
 // log entry, a recording's prompt, a played note) stands over the lists on
 // the screen, and the repaint after it closes paints the windows over them.

@@ -192,8 +192,9 @@ bool total_above_100(double total) {
 
 // A value the field refused: with an answer that leaves the field it is
 // edited again; a press elsewhere is let through and the value dropped.
-void refuse(int* answer) {
+void refuse(int* answer, const char* why) {
     beep();
+    field_refusal(why);
     if (*answer > 0) *answer = EDIT_STAY;
 }
 
@@ -205,7 +206,7 @@ void gravity_changed(Window* w, int* answer, int) {
     if (*answer != EDIT_NONE) {
         if (m->specific_gravity < 0 || std::isnan(m->specific_gravity)) {
             m->specific_gravity = editor.gravity;
-            refuse(answer);
+            refuse(answer, "The specific gravity cannot be below 0.");
         } else {
             editor.gravity = m->specific_gravity;
         }
@@ -218,7 +219,7 @@ void sulfur_changed(Window*, int* answer, int) {
     if (*answer == EDIT_ESCAPE || *answer == EDIT_NONE) return;
     const double v = editor.scratch;
     if (v < 0 || v > 100 || std::isnan(v)) {
-        refuse(answer);
+        refuse(answer, "Sulfur is from 0 to 100 weight percent.");
         return;
     }
     editor.sulfur_percent = v;
@@ -233,7 +234,8 @@ void cut_changed(Window* w, int* answer, int index) {
         const double typed = editor.scratch;
         const double with_typed = total - editor.percent[cut] + typed;
         if (typed < 0 || std::isnan(typed) || total_above_100(with_typed)) {
-            refuse(answer);
+            refuse(answer, typed < 0 || std::isnan(typed) ? "A cut cannot be below 0 percent."
+                                                          : "The cuts would total more than 100.");
         } else {
             editor.percent[cut] = typed;
             total = with_typed;

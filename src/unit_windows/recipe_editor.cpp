@@ -11,6 +11,8 @@
 #include "unit_windows/unit_window.h"
 #include "ui/controls.h"
 #include "system/events.h"
+#include "system/rules.h"
+#include "system/sound.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
@@ -153,8 +155,14 @@ void percent_changed(Window* w, int* answer, int index) {
     if (*answer != EDIT_NONE && index >= 0 && index < e.count) {
         if (e.scratch >= 0 && std::isfinite(e.scratch)) {
             e.percent[index] = e.scratch;
-        } else if (*answer > 0) {
-            *answer = EDIT_STAY;
+        } else {
+            // Under today's rules the refusal is heard and says why.
+            if (rule_on(RULE_REFUSALS_SAY_WHY)) {
+                sound_beep();
+                sound_beep();
+                field_refusal("A share cannot be below 0 percent.");
+            }
+            if (*answer > 0) *answer = EDIT_STAY;
         }
     }
     draw_result_rows(w, shown_percentages());

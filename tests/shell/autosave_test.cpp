@@ -387,14 +387,15 @@ TEST_F(Autosave, TheOptionsMenuTurnsItOffAndOn) {
                   shoot("menu_options_autosave.png");
                   looked = true;
               });
-    // From Speed, the first entry that can be chosen: three down.
-    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});
+    // From Speed, the first entry that can be chosen: three down (two
+    // since the arrows pass over Game Complexity).
+    keys({0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});
     run();
     EXPECT_TRUE(looked);
     EXPECT_EQ(menu_settings().autosave, 0);
     play_until(DAY);
     EXPECT_FALSE(fs::exists(AUTOSAVE_FILE));
-    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});
+    keys({0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});
     run();
     EXPECT_EQ(menu_settings().autosave, 1);
     play_until(2 * DAY);

@@ -122,13 +122,13 @@ TEST_F(LiveAndPlayedBack, AWheelNotchInsideADialogPlaysOn) {
     key(18);
     type("dialog");
     key(test::KEY_ENTER_);
-    keys({0x2100, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_,
+    keys({0x2100, test::GREYED_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_,
           test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_ENTER_});
     type("AB");
     machine.push_wheel(0, 1);
     type("CD");
     key(test::KEY_ESC_);
-    keys({0x2100, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_,
+    keys({0x2100, test::GREYED_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_, test::KEY_DOWN_,
           test::KEY_DOWN_, test::KEY_ENTER_});  // File > Save
     key(18);
     run();

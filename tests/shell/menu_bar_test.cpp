@@ -84,8 +84,8 @@ TEST_F(MenuBar, TheClockHookRedrawsTheDateOnly) {
 
 TEST_F(MenuBar, TheStatusBoxFollowsRecordingAndPlayback) {
     // Recording, started from the File menu.
-    keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_,
-          KEY_ENTER_});
+    keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_,
+          KEY_DOWN_, KEY_ENTER_});
     type("take.rec");
     key(KEY_ENTER_);
     machine.push_ticks(1);
@@ -360,12 +360,12 @@ TEST_F(MenuBar, AnimationOnSetsTheFlagAndOffReachesItsCommand) {
         g_anim_off_levels = saved_area_levels();
         menu_settings().animation = 0;
     };
-    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Animation > Off
+    keys({0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Animation > Off
     run();
     EXPECT_TRUE(looked);
     EXPECT_EQ(g_anim_off_levels, 0);
     EXPECT_EQ(menu_settings().animation, 0);
-    keys({0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});  // Animation > On
+    keys({0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_ENTER_});  // Animation > On
     run();
     EXPECT_EQ(menu_settings().animation, 1);
     EXPECT_EQ(saved_area_levels(), 0);
@@ -820,12 +820,12 @@ TEST_F(MenuBar, EachMenuAndItsListsStandWhereTheyBelong) {
         {"menu_options.png", {0x1800}, 64, 52, "Speed"},
         {"menu_options_speed.png", {0x1800, KEY_ENTER_}, 200, 52, "\x7fNormal"},
         {"menu_options_animation.png",
-         {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
+         {0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_},
          200,
          84,
          "\x7fOn"},
         {"menu_options_autosave.png",
-         {0x1800, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
+         {0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_},
          200,
          100,
          "\x7fOn"},

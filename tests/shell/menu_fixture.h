@@ -23,6 +23,7 @@
 #include "store/store.h"
 #include "system/fatal.h"
 #include "system/notice.h"
+#include "system/rules.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
@@ -36,6 +37,9 @@ namespace bh::test {
 inline constexpr int KEY_ENTER_ = 13;
 inline constexpr int KEY_ESC_ = 27;
 inline constexpr int KEY_DOWN_ = 0x5000;
+// In a list of keys: a Down that lands on a greyed entry, as the rules
+// before the arrows passed over greyed entries needed; since, none is pressed.
+inline constexpr int GREYED_DOWN_ = -0x5000;
 
 class MenuTest : public UiTest {
    protected:
@@ -94,7 +98,13 @@ class MenuTest : public UiTest {
         tank_status_window_reset();
     }
 
-    void key(int code) { machine.push_key(static_cast<std::uint16_t>(code)); }
+    void key(int code) {
+        if (code == GREYED_DOWN_) {
+            if (!rule_on(RULE_ARROWS_SKIP_GREYED)) machine.push_key(static_cast<std::uint16_t>(KEY_DOWN_));
+            return;
+        }
+        machine.push_key(static_cast<std::uint16_t>(code));
+    }
     void type(const std::string& s) {
         for (unsigned char c : s) key(c);
     }

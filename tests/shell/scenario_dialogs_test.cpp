@@ -33,12 +33,12 @@ class ScenarioDialogs : public test::MenuTest {
    protected:
     // File > Save As (a row lower when the menu lists Challenges).
     void open_save_as() {
-        keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_});
+        keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_});
         if (rule_on(RULE_CHALLENGES_ENTRY)) key(KEY_DOWN_);
         key(KEY_ENTER_);
     }
     // File > Load Old.
-    void open_load_old() { keys({0x2100, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
+    void open_load_old() { keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
     // The dialog's buttons: its frame centred at (80, 64), its content from
     // (80, 80), the buttons on content row 312, "Save" from x 144, "Cancel"
     // from x 240.
@@ -212,7 +212,9 @@ TEST_F(ScenarioDialogs, SaveAsTakesTextsOnlyUpToTheirFields) {
     look_once([] { return top_is("Save As"); },
               [&] {
                   const Window* w = win_top();
-                  EXPECT_EQ(content_text(w, 136, 16, 9), "NNNNNNNN ");
+                  // The name field, entered first, has its text selected
+                  // (white on black).
+                  EXPECT_EQ(text_at(w->x1 + 136, w->y1 + border_top(*w) + 16, 9, 15), "NNNNNNNN ");
                   shoot("save_as.png");
                   looked = true;
               });
@@ -388,7 +390,9 @@ TEST_F(ScenarioDialogs, LoadOldShowsManyFilesAPageAtATime) {
     open_load_old();
     // The second page: the row for the page after is the last, below f20 and
     // the row for the page before.
-    for (int i = 0; i < 22; ++i) key(KEY_DOWN_);
+    for (int i = 0; i < 20; ++i) key(KEY_DOWN_);
+    key(test::GREYED_DOWN_);  // the row for the page before, greyed on the first
+    key(KEY_DOWN_);
     key(KEY_ENTER_);
     // On it, the tenth row: the autosave, after f21 to f29.
     for (int i = 0; i < 9; ++i) key(KEY_DOWN_);

@@ -142,6 +142,9 @@ TEST_F(FieldsTest, EditingKeysOnATextField) {
         {"Down", 5, "abc", {DOWN}, EDIT_DOWN, "abc"},
         {"control characters are ignored", 5, "abc", {1, 127, 'x', ENTER}, EDIT_NEXT, "xbc"},
     };
+    // The editing keys on a text entered with its cursor at the start, as
+    // it was before a text field was entered with its text selected.
+    set_rules_version(RULE_ROWS[RULE_TEXT_FIELD_SELECTED].version - 1);
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         char buf[81];
@@ -157,6 +160,49 @@ TEST_F(FieldsTest, EditingKeysOnATextField) {
         EXPECT_EQ(paint_mode, PAINT_HIT_TEST);
         EXPECT_EQ(w->state & WS_EDITING, 0);
     }
+    set_rules_version(RULES_NEWEST);
+}
+
+TEST_F(FieldsTest, ATextFieldEnteredFromTheKeysHasItsTextSelected) {
+    const TextCase cases[] = {
+        {"typing replaces the whole text", 8, "ESCNAME", {'B', 'A', 'R', 'H', 'A', 'V', ENTER},
+         EDIT_NEXT, "BARHAV"},
+        {"Enter keeps it", 8, "ESCNAME", {ENTER}, EDIT_NEXT, "ESCNAME"},
+        {"End keeps it and types after it", 8, "ESC", {END, 'X', ENTER}, EDIT_NEXT, "ESCX"},
+        {"Right keeps it and edits it in place", 8, "ESC", {RIGHT, 'X', ENTER}, EDIT_NEXT, "EXC"},
+        {"Backspace takes it away", 8, "ESC", {BS, 'a', ENTER}, EDIT_NEXT, "a"},
+        {"Del takes it away", 8, "ESC", {DEL, ENTER}, EDIT_NEXT, ""},
+        {"Esc keeps what was typed", 8, "ESC", {'a', ESC}, EDIT_ESCAPE, "a"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buf[81] = {};
+        std::strcpy(buf, c.initial);
+        keys(c.keys);
+        EXPECT_EQ(edit_field(w, 16, 16, c.width, buf, buf, FIELD_TEXT, true), c.answer);
+        EXPECT_STREQ(buf, c.stored);
+        while (ring_count() > 0) wait_event(EV_MOUSE | EV_KEY);
+    }
+    // Selected: its letters white on black.
+    char buf[9] = "ESCNAME";
+    int looked = -1;
+    g_look = [&] { looked = pixel(sx(16 + 8 * 7 - 1), sy(16 + 1)); };
+    keys({12, ENTER});
+    edit_field(w, 16, 16, 8, buf, buf, FIELD_TEXT, true);
+    EXPECT_EQ(looked, 0) << "the selection's black behind the last letter";
+}
+
+TEST_F(FieldsTest, UnderOlderRulesATextFieldIsTypedOver) {
+    // (A click still puts the cursor under the clicked character today: see
+    // AClickStartsEditingUnderTheClickedCharacter.) Under the rules before
+    // the selection, BARHAV typed over ESCNAME left its last letter.
+    set_rules_version(RULE_ROWS[RULE_TEXT_FIELD_SELECTED].version - 1);
+    char buf[9] = "ESCNAME";
+    type("BARHAV");
+    keys({ENTER});
+    EXPECT_EQ(edit_field(w, 16, 16, 8, buf, buf, FIELD_TEXT, true), EDIT_NEXT);
+    EXPECT_STREQ(buf, "BARHAVE");
+    set_rules_version(RULES_NEWEST);
 }
 
 TEST_F(FieldsTest, ATextResultAlwaysEndsWithAZero) {
@@ -622,10 +668,14 @@ TEST_F(FormTest, ACallbackCanKeepTheEditingOnItsFieldAndSeesTheTypedValue) {
         g_visits.push_back(index * 100 + *answer);
     };
     g_visits.clear();
+    // The x typed over the first character (entered with its cursor there,
+    // as before a text field was entered with its text selected).
+    set_rules_version(RULE_ROWS[RULE_TEXT_FIELD_SELECTED].version - 1);
     keys({'x', ESC});
     EXPECT_EQ(edit_form(w, form_fields, 7), -1);
     EXPECT_TRUE(g_visits.empty());
     EXPECT_STREQ(text[0], "x0");
+    set_rules_version(RULES_NEWEST);
 }
 
 TEST_F(FormTest, AClickOnAnotherFieldMovesTheEditingUnderTheClickedCharacter) {

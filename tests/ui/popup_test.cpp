@@ -57,6 +57,8 @@ class PopupTest : public test::UiTest {
 
 // A menu as the File menu shows one: the second entry cannot be chosen.
 const PopupItem kMenu[] = {{"Load New", 0}, {"Save", 1}, {"Load Old", 0}, {"Quit", 0}};
+// The rules before the arrows passed over greyed entries.
+constexpr int RULES_ROWS_BEFORE_SKIPPING = RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1;
 constexpr int kX = 96, kY = 32, kPad = 8;
 // Width: pads + 8 × "Load New".
 constexpr int kWidth = kPad + 64 + kPad;
@@ -77,12 +79,34 @@ TEST_F(PopupTest, KeysMoveTheCurrentItemWithWrapAndEndTheList) {
         {"Esc", {KEY_DOWN, KEY_DOWN, KEY_ESC}, -1},
         {"other keys are ignored", {'x', 0x4B00, KEY_DOWN, KEY_DOWN, KEY_ENTER}, 2},
     };
+    // The arrows as they were before they passed over greyed entries.
+    set_rules_version(RULES_ROWS_BEFORE_SKIPPING);
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (int k : c.keys) machine.push_key(static_cast<std::uint16_t>(k));
         EXPECT_EQ(popup_list(screen_window, kX, kY, 1, kMenu, 4, kPad, kPad), c.answer);
         EXPECT_EQ(ring_count(), 0) << "the ending key is taken";
     }
+    set_rules_version(RULES_NEWEST);
+}
+
+TEST_F(PopupTest, UnderTodaysRulesTheArrowsPassOverGreyedEntries) {
+    const KeyCase cases[] = {
+        {"Down passes over the disabled item", {KEY_DOWN, KEY_ENTER}, 2},
+        {"Down twice", {KEY_DOWN, KEY_DOWN, KEY_ENTER}, 3},
+        {"Up on the first wraps to the last", {KEY_UP, KEY_ENTER}, 3},
+        {"Up from the item below the disabled one", {KEY_DOWN, KEY_UP, KEY_ENTER}, 0},
+        {"Down on the last wraps to the first", {KEY_UP, KEY_DOWN, KEY_ENTER}, 0},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k : c.keys) machine.push_key(static_cast<std::uint16_t>(k));
+        EXPECT_EQ(popup_list(screen_window, kX, kY, 1, kMenu, 4, kPad, kPad), c.answer);
+    }
+    // With every entry greyed the arrows find nothing and Enter answers -1.
+    const PopupItem none[] = {{"Cut", 1}, {"Paste", 1}, {"Copy", 1}};
+    keys({KEY_DOWN, KEY_UP, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(popup_list(screen_window, kX, kY, 1, none, 3, kPad, kPad), -1);
 }
 
 TEST_F(PopupTest, AListWithEveryItemDisabledHighlightsNothingAndAnswersMinusOne) {
@@ -217,7 +241,7 @@ TEST_F(PopupTest, AClickOnTheTitleLeavesTheListOpenAndPressDragReleaseWorksAsBef
          {KEY_ESC},
          -1},
         {"a click on the title, then the keys",
-         RULES_NEWEST,
+         RULES_ROWS_BEFORE_SKIPPING,
          true,
          {{MC_LEFT_RELEASED, 0, TX, TY}},
          {KEY_DOWN, KEY_DOWN, KEY_ENTER},
@@ -325,7 +349,7 @@ TEST_F(PopupTest, AListStaysWholeUnderAControlKeysDialogs) {
     };
     // Ctrl-L; Esc closes the dialog, a key the notice; Ctrl-L looks; Down and
     // Enter still pick from the list.
-    keys({12, KEY_ESC, 'n', 12, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    keys({12, KEY_ESC, 'n', 12, KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(popup_list(screen_window, kX, kY, 1, kMenu, 4, kPad, kPad), 2);
     EXPECT_EQ(looks, 2);
     EXPECT_EQ(wholes, 2) << "whole under the notice, and after it";

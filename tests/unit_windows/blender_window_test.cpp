@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "system/rules.h"
 #include "unit_windows/blend_fixture.h"
 #include "unit_windows/unit_window.h"
 #include "unit_windows/blender_windows.h"
@@ -180,6 +181,9 @@ TEST_F(BlenderWindowTest, TheNameFieldShowsFourteenCharacters) {
 }
 
 TEST_F(BlenderWindowTest, WithTwentyFourRecipesNewRecipeCannotBeChosen) {
+    // Enter on a greyed entry the arrows reach: they did before they passed
+    // over greyed entries.
+    set_rules_version(RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1);
     add_recipes_up_to(MAX_GASOLINE_RECIPES);
     Window* w = open("Gasoline Blender");
     keys({KEY_UP, KEY_ENTER});  // "New Recipe", disabled

@@ -43,7 +43,8 @@ TEST_F(AssayTest, TheDialogShowsTheCrude) {
         EXPECT_EQ(win_content_size(w).width, 400);
         EXPECT_EQ(win_content_size(w).height, 352) << "(8 + 14) × 16";
         EXPECT_TRUE(shows(ex(48), ey(16), "Name:", 0));
-        EXPECT_TRUE(shows(ex(88), ey(12) + 4, "light", 0));
+        // The name, edited first, is selected: white on black.
+        EXPECT_TRUE(shows(ex(88), ey(12) + 4, "light", 15));
         EXPECT_TRUE(shows(ex(64), ey(52), "API Gravity:", 0));
         EXPECT_TRUE(shows(ex(240), ey(52), "33.03", 0)) << "from the specific gravity 0.86";
         EXPECT_TRUE(shows(ex(64), ey(68), "Specific Gravity:", 0));

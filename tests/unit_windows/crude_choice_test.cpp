@@ -1,5 +1,6 @@
 // The crude choice: the three built-in crudes, the custom list, "new crude"
 // and where it is offered, and the list kept on the screen.
+#include "system/rules.h"
 #include "unit_windows/crude_fixture.h"
 
 namespace bh::test {
@@ -90,6 +91,9 @@ TEST_F(CrudeTest, ANewCrudeIsMadeFromTheNextCrudesCutsAndAlwaysOpensInTheEditor)
 }
 
 TEST_F(CrudeTest, NewCrudeIsOfferedOnlyWhileThereIsRoom) {
+    // Enter on a greyed entry the arrows reach: they did before they passed
+    // over greyed entries.
+    set_rules_version(RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1);
     EXPECT_TRUE(can_make_new_crude());
     // Up to 14 crudes (what the feedstock screen lists), then disabled.
     while (crudes().size() < static_cast<std::size_t>(NEW_CRUDE_LIMIT)) ASSERT_TRUE(crude_new());
@@ -113,6 +117,9 @@ TEST_F(CrudeTest, NewCrudeIsDisabledWhenTheStoreIsNearlyFull) {
 }
 
 TEST_F(CrudeTest, ACustomListLongerThanTwentyItemsIsShownAPageAtATime) {
+    // Enter on a greyed entry the arrows reach: they did before they passed
+    // over greyed entries.
+    set_rules_version(RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1);
     // A scenario from a file may hold 25 crudes (the list is full): 22 custom
     // crudes, more than the 19 a list shows beside "new crude". The first page
     // holds 18 of them, "new crude" and "more crudes"; the second the last 4.
@@ -172,6 +179,9 @@ TEST_F(CrudeTest, TheCustomListStaysOnTheScreen) {
 }
 
 TEST_F(CrudeTest, ACustomListThatWouldOverfillTheSavedAreasIsPagedAndDropsNoCrude) {
+    // Enter on a greyed entry the arrows reach: they did before they passed
+    // over greyed entries.
+    set_rules_version(RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1);
     // Menus already hold most of the saved-area buffer; 21 long names would
     // need 240 × 352 pixels more. Each page takes what is left: 9 crudes,
     // "new crude" and "more crudes".

@@ -147,7 +147,7 @@ TEST_F(CrudeUnitWindowTest, TheCrudeNamesOpenTheirAssays) {
         bool editor = false, name = false;
         at_look([&] {
             editor = top_is_assay();
-            name = shows(48 + 88, 64 + 16 + 16, c.shown, 0);
+            name = shows(48 + 88, 64 + 16 + 16, c.shown, 15);  // selected, being edited
             if (std::strcmp(c.name, "the crude charged") == 0) shot("crude_assay_from_unit.png");
         });
         keys({ESC});

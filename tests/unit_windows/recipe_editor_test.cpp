@@ -1,3 +1,4 @@
+#include "system/rules.h"
 #include "unit_windows/recipe_editor.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,9 @@ TEST_F(ChooserTest, ChoosingARecipeSelectsItAndOpensItInTheEditor) {
 }
 
 TEST_F(ChooserTest, OnlyGasolineCanBeChosenAndCancellingPutsBackTheProductList) {
+    // Enter on a greyed entry the arrows reach: they did before they passed
+    // over greyed entries.
+    set_rules_version(RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1);
     const int levels = saved_area_levels();
     keys({KEY_DOWN, KEY_ENTER});  // Jet, disabled: nothing is chosen
     blender_recipes_choose();
@@ -360,6 +364,9 @@ TEST_F(ChooserTest, TheListShowsNineteenRecipesAndNewRecipe) {
 }
 
 TEST_F(ChooserTest, WithoutRoomNewRecipeCannotBeChosen) {
+    // Enter on a greyed entry the arrows reach: they did before they passed
+    // over greyed entries.
+    set_rules_version(RULE_ROWS[RULE_ARROWS_SKIP_GREYED].version - 1);
     struct Case {
         const char* what;
         int recipes;
