@@ -183,6 +183,9 @@ void start(const std::string& name) {
     challenge_play_stop();
     close_all_unit_windows();
     new_scenario();
+    // A challenge's refinery has no file of the player's: Save writes
+    // "barhav.dat".
+    set_scenario_in_play("");
     if (!challenge_begin(c, &why)) {
         challenge_end_market();
         new_scenario();

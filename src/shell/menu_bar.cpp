@@ -227,6 +227,8 @@ void file_menu() {
             challenge_play_stop();
             close_all_unit_windows();
             new_scenario();
+            // A new refinery has no file yet: Save writes "barhav.dat".
+            set_scenario_in_play("");
             // A new refinery begins where the game begins, not at the old
             // one's date.
             if (rule_on(RULE_LOAD_NEW_FIRST_DAY)) clock_restart_calendar();
@@ -555,6 +557,21 @@ std::string money_line(double cash, double profit) {
 
 namespace {
 
+// A note for the status box and the tick it goes at.
+struct StatusNote {
+    std::string text;
+    std::uint64_t until = 0;
+};
+StatusNote g_note;
+constexpr std::size_t NOTE_CHARS = (STATUS_LEFT - CLOCK_LEFT) / 8;
+
+bool note_shown() {
+    if (g_note.text.empty()) return false;
+    if (ticks_seen() < g_note.until) return true;
+    g_note = StatusNote{};
+    return false;
+}
+
 // Under today's rules; and a playback made before them leaves the bar as
 // those rules drew it, so its last picture is what it was when it was made.
 bool money_shown() {
@@ -565,8 +582,14 @@ bool money_shown() {
 
 void draw_status_and_clock(Window* w) {
     const int W = screen_width;
-    draw_fill(w, W - STATUS_LEFT, 0, W - STATUS_RIGHT, BAR_HEIGHT, BAR_GREY);
-    if (is_recording()) {
+    // Grey up to the clock: what a note left there goes with it.
+    draw_fill(w, W - STATUS_LEFT, 0, W - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
+    if (note_shown()) {
+        // A note (what Save wrote) stands over the box and the grey up to
+        // the clock for a moment, in the box's own white.
+        draw_fill(w, W - STATUS_LEFT, 0, W - CLOCK_LEFT, BAR_HEIGHT, BAR_WHITE);
+        draw_text(w, W - STATUS_LEFT, 4, g_note.text.c_str(), BAR_BLACK);
+    } else if (is_recording()) {
         draw_fill(w, W - STATUS_LEFT, 0, W - STATUS_RIGHT, BAR_HEIGHT, BAR_WHITE);
         draw_text(w, W - STATUS_LEFT, 4, "Recording", BAR_BLACK);
     } else if (is_playing()) {
@@ -655,11 +678,24 @@ void menu_bar_clock_changed() {
 void save_scenario() {
     close_all_unit_windows();
     std::string reason;
-    if (obj_save_checked(DEFAULT_SCENARIO_FILE, &reason))
+    const std::string file = save_file();
+    if (obj_save_checked(file.c_str(), &reason)) {
         scenario_mark_saved();
-    else
-        message_box("Cannot save " + std::string(DEFAULT_SCENARIO_FILE) + ": " + reason);
+        set_scenario_in_play(file == DEFAULT_SCENARIO_FILE ? std::string() : file);
+        menu_status_note("Saved " + saved_name(file));
+    } else {
+        message_box("Cannot save " + file + ": " + reason);
+    }
 }
+
+void menu_status_note(const std::string& text) {
+    if (!rule_on(RULE_SAVE_SAYS_SAVED)) return;
+    g_note.text = text.substr(0, NOTE_CHARS);
+    g_note.until = ticks_seen() + STATUS_NOTE_TICKS;
+    if (screen_window) win_invalidate_content(screen_window);
+}
+
+std::string menu_status_note_shown() { return note_shown() ? g_note.text : std::string(); }
 
 void window_close_request() {
     // A second request while the question is up means it.

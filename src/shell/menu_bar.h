@@ -32,8 +32,18 @@ void window_close_request();
 // The About window, modal.
 void about_box();
 
-// File > Save: closes the unit windows and writes "barhav.dat"; a failed
-// write is reported and the old file stays.
+// File > Save: closes the unit windows and writes the scenario in play
+// ("barhav.dat" under the first rules, or when none is); a failed write is
+// reported and the old file stays. Under today's rules the status box then
+// says "Saved NAME".
 void save_scenario();
+
+// Under today's rules the status box shows `text` (at most its width, 14
+// characters) in place of the cash for STATUS_NOTE_TICKS timer ticks, until
+// the bar is next redrawn after them.
+inline constexpr int STATUS_NOTE_TICKS = 55;  // about three seconds
+void menu_status_note(const std::string& text);
+// The note shown now, or "" (tests).
+std::string menu_status_note_shown();
 
 }  // namespace bh

@@ -11,6 +11,7 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "shell/autosave.h"
+#include "shell/menu_bar.h"
 #include "shell/challenge_play.h"
 #include "sim/history.h"
 #include "sim/model.h"
@@ -19,6 +20,7 @@
 #include "store/store.h"
 #include "system/events.h"
 #include "system/rules.h"
+#include "system/settings.h"
 #include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/popup.h"
@@ -111,6 +113,56 @@ std::string scenario_file_for_name(const std::string& name) {
 
 namespace {
 
+std::string g_in_play;
+
+}  // namespace
+
+const std::string& scenario_in_play() { return g_in_play; }
+
+void set_scenario_in_play(const std::string& file) {
+    g_in_play = file;
+    if (rule_on(RULE_SAVE_SCENARIO_IN_PLAY)) setting_put(LAST_SCENARIO_SETTING, file);
+}
+
+std::string save_file() {
+    if (!rule_on(RULE_SAVE_SCENARIO_IN_PLAY) || g_in_play.empty()) return DEFAULT_SCENARIO_FILE;
+    return g_in_play;
+}
+
+std::string saved_name(const std::string& file) {
+    return ends_with_ignoring_case(file, ".dat") ? file.substr(0, file.size() - 4) : file;
+}
+
+bool continue_last_scenario(std::string* problem) {
+    g_in_play.clear();
+    if (!rule_on(RULE_SAVE_SCENARIO_IN_PLAY)) return false;
+    const std::string last = setting_text(LAST_SCENARIO_SETTING, "");
+    // Only a scenario of this folder by a name Save As could give it: a
+    // settings file edited by hand names no other place.
+    std::string name, why;
+    if (last.empty() || same_ignoring_case(last, DEFAULT_SCENARIO_FILE) ||
+        !ends_with_ignoring_case(last, ".dat") ||
+        !scenario_name_ok(saved_name(last).c_str(), &name, &why) || name != saved_name(last) ||
+        name.empty())
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(last, ec)) return false;  // moved or removed since
+    std::string reason;
+    if (!obj_load_checked(last.c_str(), &reason)) {
+        if (reason.rfind("damaged scenario", 0) == 0) reason = "damaged scenario";
+        if (problem)
+            *problem = "Cannot carry on from " + last + ": " + reason + "\n" + DEFAULT_SCENARIO_FILE +
+                       " is loaded instead; " + last + " is left as it is.";
+        return false;
+    }
+    g_in_play = last;
+    // Its history could not be taken: the player hears why the date is not its own.
+    if (problem) *problem = history_take_load_problem();
+    return true;
+}
+
+namespace {
+
 // Writes the scenario under `name` with the dialog's texts. A failed write is
 // reported, the record keeps its old texts and the old file stays.
 bool save_as(const std::string& name) {
@@ -127,6 +179,9 @@ bool save_as(const std::string& name) {
     std::string reason;
     if (obj_save_checked(file.c_str(), &reason)) {
         scenario_mark_saved();
+        // Save writes it from now on, and the next start carries on from it.
+        set_scenario_in_play(file);
+        menu_status_note("Saved " + saved_name(file));
         return true;
     }
     set_record_texts(*r, before);
@@ -454,6 +509,9 @@ void load_old_dialog() {
         return;
     }
     scenario_mark_saved();
+    // Save writes the scenario loaded, except an autosave: that is the
+    // game's own file, and Save goes on to write "barhav.dat".
+    set_scenario_in_play(is_autosave_file(file) ? std::string() : file);
     // A scenario loaded ends the challenge that ran.
     challenge_play_stop();
     // Its history could not be taken: the player hears why the date did not move.

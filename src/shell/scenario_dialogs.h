@@ -42,6 +42,28 @@ bool scenario_name_ok(const char* name, std::string* trimmed, std::string* probl
 // by Load Old.
 std::string scenario_file_for_name(const std::string& name);
 
+// The scenario in play: the file it was loaded from or last saved as; ""
+// when none was (a new refinery, a challenge, an autosave loaded: Save never
+// writes a file the player did not name).
+const std::string& scenario_in_play();
+// Keeps `file` as the scenario in play, and in the player's settings as the
+// one the next start carries on from (settings frozen by a playback keep
+// nothing).
+void set_scenario_in_play(const std::string& file);
+// The file File > Save writes: under today's rules the scenario in play, else
+// (and when none is) "barhav.dat".
+std::string save_file();
+// The name "Saved NAME" gives a file: its name without ".dat".
+std::string saved_name(const std::string& file);
+
+// The settings key of the scenario the next start carries on from.
+inline constexpr const char* LAST_SCENARIO_SETTING = "scenario.last";
+// At start-up, before the desktop: under today's rules loads the scenario
+// last saved or loaded when it is not "barhav.dat" and still there, and makes
+// it the scenario in play. Answers whether it was loaded; a file that could
+// not be loaded is told in `problem` (the scenario start-up loaded stays).
+bool continue_last_scenario(std::string* problem);
+
 // One entry of the Load Old list.
 struct ScenarioFileEntry {
     std::string file;                     // the file's own name, loaded as it is

@@ -18,6 +18,7 @@
 #include "shell/challenge_play.h"
 #include "shell/first_start.h"
 #include "shell/menu_bar.h"
+#include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
 #include "sim/history.h"
@@ -167,15 +168,18 @@ void set_defaults(const std::optional<std::uint32_t>& seed) {
 // saved over it. A recording played from the start was made without this
 // message, and its first key or click must not go to it: then standard error
 // and the trace log have told it.
-void tell_scenario_problem(const StartupScenarioProblem& problem) {
+void tell_scenario_problem(const StartupScenarioProblem& problem, bool continued) {
     if (problem.reason.empty()) {
-        if (!problem.history.empty()) message_box(problem.history);
+        if (!problem.history.empty() && !continued) message_box(problem.history);
         return;
     }
+    // Carried on from another scenario, that one runs, and Save writes it.
+    const std::string runs = continued ? scenario_in_play() : std::string("the default refinery");
     const std::string kept =
         problem.kept_as.empty()
-            ? "It could not be moved aside; Save overwrites it."
-            : "It is kept as " + problem.kept_as + "; the default refinery runs.";
+            ? (continued ? "It could not be moved aside; " + runs + " runs."
+                         : std::string("It could not be moved aside; Save overwrites it."))
+            : "It is kept as " + problem.kept_as + "; " + runs + " runs.";
     message_box(std::string("Cannot load ") + DEFAULT_SCENARIO_FILE + ": " + problem.reason + "\n" +
                 kept);
 }
@@ -227,6 +231,10 @@ void run_program(const StartOptions& options) {
     if (playback) set_rules_version(recording_opening_rules(playback_file_path(play_file).c_str()));
     // ...and without this player's remembered choices.
     if (playback) settings_freeze(true);
+    // A player's start carries on from the scenario last saved or loaded,
+    // so that what was saved under another name is what comes back.
+    std::string continue_problem;
+    const bool continued = !playback && continue_last_scenario(&continue_problem);
     clear_screen();
     open_desktop();
     set_defaults(options.seed);
@@ -235,14 +243,16 @@ void run_program(const StartOptions& options) {
 
     // A maintainer's way in: a unit's window, named on the command line.
     if (!options.open_unit.empty()) open_unit_window_named(options.open_unit.c_str());
-    if (!playback) tell_scenario_problem(scenario_problem);
+    if (!playback) tell_scenario_problem(scenario_problem, continued);
+    if (!continue_problem.empty()) message_box(continue_problem);
     // Play newer than the scenario just loaded, left by a session that ended
     // without a Save, is offered back before anything can replace it. A
     // recording played from the start was made without the question.
-    const bool carried_on = !playback && autosave_offer_newer(DEFAULT_SCENARIO_FILE);
+    const bool carried_on =
+        !playback && autosave_offer_newer(continued ? scenario_in_play() : DEFAULT_SCENARIO_FILE);
     // A player's first start, with no scenario of their own and nothing
     // played back, shows how to begin.
-    if (options.first_start_note && first_start && !playback && !carried_on &&
+    if (options.first_start_note && first_start && !continued && !playback && !carried_on &&
         options.open_unit.empty())
         first_start_note_open();
     if (playback) play_from_start(play_file);
