@@ -237,6 +237,12 @@ void refusal_show(Window* w, int x, int y, const std::string& why) {
     g_refusal.level = saved_area_levels();
 }
 
+// Whether a key is one the field acts on, not one the wait acts on.
+bool edits_field(int k) {
+    if (k == KEY_WINDOW_CLOSE || k == KEY_PAGE_HIDDEN) return false;
+    return k >= 32 || k == KEY_BACKSPACE || k == KEY_TAB || k == KEY_ENTER || k == KEY_ESC;
+}
+
 // Two beeps, as every refusal sounds, and the reason under the field.
 void refuse_here(Window* w, int x, int y, const char* why) {
     sound_beep();
@@ -305,12 +311,14 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
         cursor_lines(w, x, y, 8 * cursor, 8 * cursor + 8, 0);
 
     bool insert = false;
+    bool decimals = false;  // a decimal point was refused, and no other key came since
     int answer = EDIT_NONE;
     for (;;) {
         const int kind_seen = peek_event(EV_MOUSE | EV_KEY);
-        // The reason a value was refused stays until the player acts.
+        // The reason a value was refused stays until the player acts on
+        // the field (a control key's dialog, Ctrl-L's say, is no answer).
         if ((kind_seen == EV_MOUSE && (mouse_events & MC_LEFT_PRESSED)) ||
-            (kind_seen == EV_KEY && key_count == 1))
+            (kind_seen == EV_KEY && key_count == 1 && edits_field(key_code)))
             refusal_take_down();
         if (kind_seen == EV_MOUSE) {
             if (mouse_events & MC_LEFT_PRESSED) {
@@ -337,15 +345,23 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
             continue;
         }
         const int k = key_code;
+        if (k < 32 || k >= 127) decimals = false;
         if (k < 128) {
             if (k >= 32 && k <= 126) {
+                // A whole number has no decimals: the point is refused aloud
+                // rather than dropped, and so are the digits typed after it
+                // (until another key), so 8.5 gives 8 and says why, never 85.
+                const bool whole = kind == FIELD_INT16 || kind == FIELD_INT32;
+                if (whole && rule_on(RULE_REFUSALS_SAY_WHY) &&
+                    (k == '.' || (decimals && k >= '0' && k <= '9'))) {
+                    take_event(EV_MOUSE | EV_KEY);
+                    decimals = true;
+                    refuse_here(w, x, y, WHOLE_NUMBERS_ONLY);
+                    continue;
+                }
+                decimals = false;
                 if (!accepts(kind, k)) {
                     take_event(EV_MOUSE | EV_KEY);
-                    // A whole number has no decimals: the point is refused
-                    // aloud rather than dropped, so 8.5 never becomes 85.
-                    if (k == '.' && (kind == FIELD_INT16 || kind == FIELD_INT32) &&
-                        rule_on(RULE_REFUSALS_SAY_WHY))
-                        refuse_here(w, x, y, WHOLE_NUMBERS_ONLY);
                     continue;
                 }
                 if (selected) {

@@ -13,6 +13,7 @@
 #include "gfx/draw.h"
 #include "system/events.h"
 #include "system/rules.h"
+#include "ui/popup.h"
 #include "ui/ui_fixture.h"
 
 namespace bh {
@@ -305,6 +306,25 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
          {'9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', '9', ENTER},
          2147483647},
         {"a double takes '.'", FIELD_DOUBLE, 6, 0, {'3', '.', '2', '5', DEL, DEL, ENTER}, 3.25},
+        {"a whole number refuses a decimal point and the decimals after it",
+         FIELD_INT16,
+         4,
+         1234,
+         {'8', '.', '5', ENTER},
+         8},
+        {"after another key digits are taken again",
+         FIELD_INT32,
+         5,
+         0,
+         {'8', '.', '5', END, '6', ENTER},
+         86},
+        {"before refusals said why: the point was dropped, 8.5 gave 85",
+         FIELD_INT16,
+         4,
+         1234,
+         {'8', '.', '5', ENTER},
+         85,
+         RULE_ROWS[RULE_REFUSALS_SAY_WHY].version - 1},
         {"a double left as shown keeps its digits", FIELD_DOUBLE, 7, 12.345, {ENTER}, 12.345},
         {"a changed double is read from the text",
          FIELD_DOUBLE,
@@ -326,6 +346,85 @@ TEST_F(FieldsTest, NumbersAreTypedReadAndHeldToTheirKind) {
         EXPECT_EQ(edit_field(w, 16, 16, c.width, v, v, c.kind, true), EDIT_NEXT);
         EXPECT_DOUBLE_EQ(stored_number(c.kind, v), c.stored);
     }
+    set_rules_version(RULES_NEWEST);
+}
+
+// A decimal point typed in a whole-number field is refused aloud: a line
+// under the field says why, until the next key; what it covered comes back.
+TEST_F(FieldsTest, ARefusedDecimalPointSaysWhyUnderTheField) {
+    for (const bool today : {true, false}) {
+        SCOPED_TRACE(today ? "today" : "before");
+        set_rules_version(today ? RULES_NEWEST : RULE_ROWS[RULE_REFUSALS_SAY_WHY].version - 1);
+        draw_fill(w, 16, 33, 400, 60, 13);  // something below the field to cover
+        present_display();
+        std::vector<std::uint8_t> below;
+        auto pixels_below = [&] {
+            std::vector<std::uint8_t> v;
+            for (int y = sy(33); y < sy(60); ++y)
+                for (int x = sx(16); x < sx(400); ++x) v.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+            return v;
+        };
+        below = pixels_below();
+        std::string shown, said;
+        g_look = [&] {
+            shown = field_refusal_shown();
+            for (int x = sx(16); x < sx(40) && said.empty(); ++x)
+                if (shows(x, sy(16) + 17 + 4, WHOLE_NUMBERS_ONLY, 0)) said = WHOLE_NUMBERS_ONLY;
+            if (today) shot("refused_decimal.png");
+        };
+        std::int16_t v = 1234;
+        keys({'8', '.', 12, ENTER});
+        EXPECT_EQ(edit_field(w, 16, 16, 4, &v, &v, FIELD_INT16, true), EDIT_NEXT);
+        EXPECT_EQ(shown, today ? WHOLE_NUMBERS_ONLY : "");
+        EXPECT_EQ(said, today ? WHOLE_NUMBERS_ONLY : "") << "the line under the field";
+        EXPECT_EQ(field_refusal_shown(), "") << "gone at the next key";
+        EXPECT_EQ(pixels_below(), below) << "what it covered is back";
+        EXPECT_EQ(saved_area_levels(), 0);
+        EXPECT_EQ(v, 8);
+    }
+    set_rules_version(RULES_NEWEST);
+}
+
+// A change callback that refuses a value says why through field_refusal: the
+// form shows it under the field edited again, until the next key.
+TEST_F(FieldsTest, ACallbacksReasonStandsUnderItsFieldUntilTheNextKey) {
+    static int calls;
+    calls = 0;
+    FormField fields[2] = {
+        {16, 16, 6, nullptr, nullptr, FIELD_TEXT,
+         [](Window*, int* answer, int index) {
+             if (index == 0 && *answer == EDIT_NEXT && calls++ == 0) {
+                 field_refusal("Not that one.");
+                 *answer = EDIT_STAY;
+             }
+         }},
+        {16, 48, 6, nullptr, nullptr, FIELD_TEXT, nullptr},
+    };
+    char a[7] = "ab", b[7] = "cd";
+    fields[0].value = fields[0].result = a;
+    fields[1].value = fields[1].result = b;
+    std::vector<std::string> seen;
+    g_look = [&] {
+        seen.push_back(field_refusal_shown());
+        bool under = false;
+        for (int x = sx(16); x <= sx(24) && !under; ++x)
+            under = shows(x, sy(16) + 21, "Not that one.", 0);
+        seen.push_back(under ? "under" : "");
+    };
+    // Enter (refused: field 0 again), a look, a key, a look, Esc.
+    keys({ENTER, 12, 'x', 12, ESC});
+    EXPECT_EQ(edit_form(w, fields, 2), -1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Not that one.", "under", "", ""}));
+    EXPECT_EQ(saved_area_levels(), 0);
+    while (queued_key() != 0) {
+    }
+    // Under older rules the reason is not kept.
+    set_rules_version(RULE_ROWS[RULE_REFUSALS_SAY_WHY].version - 1);
+    calls = 0;
+    seen.clear();
+    keys({ENTER, 12, ESC});
+    EXPECT_EQ(edit_form(w, fields, 2), -1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"", ""}));
     set_rules_version(RULES_NEWEST);
 }
 
@@ -827,21 +926,50 @@ TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
         std::vector<const char*> buttons;
         int answer;  // after Enter, then Esc
     };
+    const int before_default = RULE_ROWS[RULE_QUESTION_DEFAULT].version - 1;
     const Case cases[] = {
         {"a message", RULES_NEWEST, {"OK"}, 1},
-        {"a question", RULES_NEWEST, {"Yes", "No"}, 0},
+        {"a question, before Enter answered its safe button", before_default, {"Yes", "No"}, 0},
+        {"a question: Enter answers its second button", RULES_NEWEST, {"Yes", "No"}, 2},
+        {"a question of three buttons has none for Enter", RULES_NEWEST, {"Yes", "No", "All"}, 0},
         {"first rules: a message", RULES_FIRST, {"OK"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_rules_version(c.rules);
         keys({ENTER, ESC});
-        const int answer = c.buttons.size() == 1 ? ask("Saved.", {c.buttons[0]})
-                                                 : ask("Replace it?", {c.buttons[0], c.buttons[1]});
+        const int answer =
+            c.buttons.size() == 1   ? ask("Saved.", {c.buttons[0]})
+            : c.buttons.size() == 2 ? ask("Replace it?", {c.buttons[0], c.buttons[1]})
+                                    : ask("Replace it?", {c.buttons[0], c.buttons[1], c.buttons[2]});
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(win_top(), w);
-        while (queued_key() != 0) {
-        }
+        // The Esc that Enter left unread goes before the next case.
+        while (!machine.script_empty() || machine.key_waiting() || ring_count() > 0)
+            wait_event(EV_KEY | EV_TICK);
+    }
+    set_rules_version(RULES_NEWEST);
+}
+
+// The button Enter answers stands in a heavier frame, two black lines round
+// its raised edge; under older rules the buttons look alike.
+TEST_F(FieldsTest, AQuestionsSafeButtonIsDrawnAsTheDefault) {
+    // As in AskShowsTheQuestionCentredAndTheButtonsSpread: "No" spans x 264..312
+    // of the content (the box at 112, 176), rows 64..80.
+    for (const bool today : {true, false}) {
+        SCOPED_TRACE(today ? "today" : "before");
+        set_rules_version(today ? RULES_NEWEST : RULE_ROWS[RULE_QUESTION_DEFAULT].version - 1);
+        std::vector<int> frame;
+        g_look = [&] {
+            frame = {pixel(112 + 264 - 2, 176 + 70), pixel(112 + 264 - 1, 176 + 70),
+                     pixel(112 + 312 + 1, 176 + 70), pixel(112 + 290, 176 + 62),
+                     pixel(112 + 290, 176 + 81), pixel(112 + 104 - 2, 176 + 70)};
+            if (today) shot("ask_default.png");
+        };
+        keys({12, ESC});
+        EXPECT_EQ(ask("File by that name already exists. Overwrite?", {"Yes", "No"}), 0);
+        const int f = today ? 0 : 12;  // black, or the dialog's own fill
+        EXPECT_EQ(frame, (std::vector<int>{f, f, f, f, f, 12})) << "only No is framed";
     }
     set_rules_version(RULES_NEWEST);
 }
