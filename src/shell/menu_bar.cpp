@@ -697,6 +697,8 @@ void menu_status_note(const std::string& text) {
 
 std::string menu_status_note_shown() { return note_shown() ? g_note.text : std::string(); }
 
+void menu_status_note_reset() { g_note = StatusNote{}; }
+
 void window_close_request() {
     // A second request while the question is up means it.
     static bool asking = false;

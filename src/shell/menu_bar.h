@@ -45,5 +45,6 @@ inline constexpr int STATUS_NOTE_TICKS = 55;  // about three seconds
 void menu_status_note(const std::string& text);
 // The note shown now, or "" (tests).
 std::string menu_status_note_shown();
+void menu_status_note_reset();  // tests
 
 }  // namespace bh

@@ -124,6 +124,8 @@ void set_scenario_in_play(const std::string& file) {
     if (rule_on(RULE_SAVE_SCENARIO_IN_PLAY)) setting_put(LAST_SCENARIO_SETTING, file);
 }
 
+void scenario_in_play_reset() { g_in_play.clear(); }
+
 std::string save_file() {
     if (!rule_on(RULE_SAVE_SCENARIO_IN_PLAY) || g_in_play.empty()) return DEFAULT_SCENARIO_FILE;
     return g_in_play;

@@ -50,6 +50,8 @@ const std::string& scenario_in_play();
 // one the next start carries on from (settings frozen by a playback keep
 // nothing).
 void set_scenario_in_play(const std::string& file);
+// Forgets the scenario in play, keeping nothing (tests).
+void scenario_in_play_reset();
 // The file File > Save writes: under today's rules the scenario in play, else
 // (and when none is) "barhav.dat".
 std::string save_file();

@@ -55,6 +55,8 @@ class MenuTest : public UiTest {
         popup_reset();
         fields_reset();
         recorder_reset();
+        scenario_in_play_reset();
+        menu_status_note_reset();
         unit_types_clear();
         register_unit_routines();
         sim_hooks() = SimHooks{};

@@ -19,6 +19,7 @@
 #include "support/file_nodes.h"
 #include "support/platform.h"
 #include "system/rules.h"
+#include "system/settings.h"
 
 namespace bh {
 namespace {
@@ -36,6 +37,18 @@ class ScenarioDialogs : public test::MenuTest {
         keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_});
         if (rule_on(RULE_CHALLENGES_ENTRY)) key(KEY_DOWN_);
         key(KEY_ENTER_);
+    }
+    // File > Save (the row above Save As).
+    void file_save() {
+        keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_});
+        if (rule_on(RULE_CHALLENGES_ENTRY)) key(KEY_DOWN_);
+        key(KEY_ENTER_);
+    }
+    // Save As under `name`, its texts as they are.
+    void save_as_named(const std::string& name) {
+        open_save_as();
+        enter_name(name);
+        click_save();
     }
     // File > Load Old.
     void open_load_old() { keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_}); }
@@ -570,6 +583,110 @@ TEST_F(ScenarioDialogs, TheScenarioWindowShowsALongDescription) {
         EXPECT_EQ(seen, c.shown);
         EXPECT_FALSE(top_is("Scenario"));
     }
+}
+
+// Save writes the scenario in play: the one loaded or last saved as, named
+// in the status box; "barhav.dat" when none was. The settings keep it for
+// the next start.
+TEST_F(ScenarioDialogs, SaveWritesTheScenarioInPlayAndSaysSo) {
+    all_saved();
+    std::string note;
+    look_once([] { return !menu_status_note_shown().empty(); },
+              [&] {
+                  note = menu_status_note_shown();
+                  EXPECT_TRUE(shows(640 - 288, 4, "Saved barhav", 0)) << "in the status box";
+                  shoot("saved_barhav.png");
+              });
+    file_save();
+    machine.push_ticks(1);
+    run();
+    EXPECT_EQ(note, "Saved barhav");
+    EXPECT_TRUE(fs::exists("barhav.dat"));
+    // It goes after its few seconds.
+    machine.push_ticks(STATUS_NOTE_TICKS + 1);
+    run();
+    EXPECT_EQ(menu_status_note_shown(), "");
+
+    // Saved as REFINE: Save writes REFINE.dat from then on.
+    fs::remove("barhav.dat");
+    save_as_named("REFINE");
+    machine.push_ticks(1);
+    run();
+    EXPECT_EQ(menu_status_note_shown(), "Saved REFINE");
+    EXPECT_EQ(setting_text(LAST_SCENARIO_SETTING, ""), "REFINE.dat");
+    fs::remove("REFINE.dat");
+    the_refinery()->scenario_summary[0] = 'Z';
+    file_save();
+    machine.push_ticks(1);
+    run();
+    EXPECT_TRUE(fs::exists("REFINE.dat"));
+    EXPECT_FALSE(fs::exists("barhav.dat")) << "nothing but the scenario in play is written";
+    EXPECT_EQ(test::read_file("REFINE.dat")[6], 'Z');
+    EXPECT_EQ(menu_status_note_shown(), "Saved REFINE");
+}
+
+TEST_F(ScenarioDialogs, WhatWasLoadedIsWhatSaveWrites) {
+    write_scenario("other.dat", "other");
+    write_scenario("autosave.dat", "the autosave");
+    all_saved();
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // brings the scenario in play
+        const char* written;           // the file Save then writes
+        const char* remembered;        // for the next start
+    };
+    const Case cases[] = {
+        {"Load Old other.dat", [&] { open_load_old(); key(KEY_ENTER_); }, "other.dat", "other.dat"},
+        // Load New: a refinery of no file.
+        {"Load New", [&] { keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); },
+         "barhav.dat", ""},
+        // The autosave is listed after the player's own files: the game's own
+        // file is never written by Save.
+        {"Load Old autosave.dat",
+         [&] { open_load_old(); keys({KEY_DOWN_, KEY_ENTER_}); }, "barhav.dat", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        machine.push_ticks(1);
+        run();
+        all_saved();
+        const std::string other = test::read_file("other.dat");
+        const std::string autosave = test::read_file("autosave.dat");
+        fs::remove("barhav.dat");
+        the_refinery()->scenario_summary[1] = 'Q';
+        file_save();
+        machine.push_ticks(1);
+        run();
+        all_saved();
+        EXPECT_EQ(test::read_file(c.written).substr(7, 1), "Q");
+        if (std::string(c.written) != "other.dat") EXPECT_EQ(test::read_file("other.dat"), other);
+        EXPECT_EQ(test::read_file("autosave.dat"), autosave) << "an autosave is never saved over";
+        EXPECT_EQ(setting_text(LAST_SCENARIO_SETTING, "none"), c.remembered);
+    }
+}
+
+TEST_F(ScenarioDialogs, UnderOlderRulesSaveWritesBarhavAndSaysNothing) {
+    all_saved();
+    save_as_named("REFINE");
+    machine.push_ticks(1);
+    run();
+    set_rules_version(RULE_ROWS[RULE_SAVE_SCENARIO_IN_PLAY].version - 1);
+    fs::remove("barhav.dat");
+    file_save();
+    machine.push_ticks(1);
+    run();
+    EXPECT_TRUE(fs::exists("barhav.dat"));
+    EXPECT_EQ(menu_status_note_shown(), "Saved REFINE") << "only the note of the Save As before";
+    machine.push_ticks(STATUS_NOTE_TICKS + 1);
+    run();
+    fs::remove("barhav.dat");
+    file_save();
+    machine.push_ticks(1);
+    run();
+    EXPECT_TRUE(fs::exists("barhav.dat"));
+    EXPECT_EQ(menu_status_note_shown(), "");
+    set_rules_version(RULES_NEWEST);
 }
 
 }  // namespace

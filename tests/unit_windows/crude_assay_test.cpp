@@ -185,12 +185,14 @@ TEST_F(AssayTest, NegativeAndOutOfRangeValuesAreRefused) {
         const char* name;
         int field;
         const char* typed;
+        const char* why;  // under the field while it is edited again
     };
     const Case cases[] = {
-        {"negative specific gravity", 1, "-0.5"},
-        {"negative sulfur", 2, "-1"},
-        {"sulfur above 100", 2, "101"},
-        {"negative cut", 5, "-5"},
+        {"negative specific gravity", 1, "-0.5", "The specific gravity cannot be below 0."},
+        {"negative sulfur", 2, "-1", "Sulfur is from 0 to 100 weight percent."},
+        {"sulfur above 100", 2, "101", "Sulfur is from 0 to 100 weight percent."},
+        {"negative cut", 5, "-5", "A cut cannot be below 0 percent."},
+        {"cuts above 100 in all", 5, "99", "The cuts would total more than 100."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,10 +201,16 @@ TEST_F(AssayTest, NegativeAndOutOfRangeValuesAreRefused) {
         to_field(0, c.field);
         set_field(c.typed);
         int stayed = -1;
-        at_look([&] { stayed = field_index; });
+        std::string why;
+        at_look([&] {
+            stayed = field_index;
+            why = field_refusal_shown();
+            if (c.field == 2 && c.typed[0] == '1') shot("assay_refused_sulfur.png");
+        });
         click_close_box();
         EXPECT_EQ(beeps_while_editing(), 2);
         EXPECT_EQ(stayed, c.field) << "the field is edited again";
+        EXPECT_EQ(why, c.why);
         EXPECT_NEAR(m(light()).specific_gravity, sg, 1e-12);
         EXPECT_NEAR(m(light()).sulfur, sulfur, 1e-12);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(fraction(light(), i), cuts[i], 1e-12);

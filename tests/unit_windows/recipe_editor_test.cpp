@@ -207,16 +207,20 @@ TEST_F(RecipeEditorTest, SavedSharesComeBackWhenTheRecipeIsChosenAgain) {
 }
 
 TEST_F(RecipeEditorTest, ANegativePercentageIsRefusedAndTheFieldEditedAgain) {
-    std::string first, total;
+    std::string first, total, why;
     retype("-5");
     keys({KEY_ENTER});
-    look([&] { first = percent_shown(win_top(), 0); });
+    look([&] {
+        first = percent_shown(win_top(), 0);
+        why = field_refusal_shown();
+    });
     retype("7");  // still in the first field
     keys({KEY_TAB});
     look([&] { total = total_shown(win_top()); });
     close_box();
     recipe_editor_open();
     EXPECT_EQ(first, "15.00") << "the old share stays";
+    EXPECT_EQ(why, "A share cannot be below 0 percent.") << "said under the field";
     EXPECT_EQ(total, " 92.00");
     EXPECT_DOUBLE_EQ(working_share(0), 0.07);
 }
