@@ -110,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         // saved scenario holds the advised plan.
         SuiteCase{"advisor", "s_advisor.rec", "", "barhav.dat", true},
         // The same under rules version 2: the plan's cut points too.
-        SuiteCase{"advisor_cuts", "s_advisor2.rec", "", "barhav.dat", true}),
+        SuiteCase{"advisor_cuts", "s_advisor2.rec", "", "barhav.dat", true},
+        // Rules version 7: Save As ESCNAME, Save As again with BARHAV typed
+        // over the selected name; Save As PLANT55 and File > Save, which
+        // writes PLANT55.dat; Load New's question answered by Enter
+        // (Cancel) and File > Save.
+        SuiteCase{"typed_over", "typed_over.rec", "", "barhav.dat"},
+        SuiteCase{"save_in_play", "saved_name.rec", "", "PLANT55.dat"},
+        SuiteCase{"ask_enter", "ask_enter.rec", "", "barhav.dat"}),
     [](const testing::TestParamInfo<SuiteCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

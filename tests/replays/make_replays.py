@@ -604,6 +604,49 @@ FILES.update({
 })
 
 
+# ---- Made under rules version 7: menus that slide, questions with a default,
+# ---- refusals that say why, selected names, Save of the scenario in play ----
+V7 = rules(7)
+LEFT, RIGHT = 0x4B00, 0x4D00
+# Under version 7 the arrows pass over Print, greyed: Save is four rows down
+# the File menu (About, Load Old, Load New, Challenges), Save As five.
+SAVE_7 = key(ALT_F, 5) + key(DOWN, 2) * 4 + key(ENTER, 2)
+SAVE_AS_7 = key(ALT_F, 5) + key(DOWN, 2) * 5 + key(ENTER, 2)
+
+FILES.update({
+    # A click on File leaves its menu open; the pointer brought onto Options
+    # opens that menu in its place (play with --ticks: it stays open).
+    "slide.rec": V7 + move(300, 300, 3) + quick(FILE_TITLE, 8, 5) + move(OPTIONS_TITLE, 6, 5)
+    + move(OPTIONS_TITLE + 2, 6, 5),
+    # File's menu from the keys, Left twice: Windows, then Refinery.
+    "left_right.rec": V7 + key(ALT_F, 5) + key(LEFT, 3) + key(LEFT, 3),
+    # File's menu and one Down: Load Old, Print passed over.
+    "greyed.rec": V7 + key(ALT_F, 5) + key(DOWN, 3),
+    # The clock runs a while (the work changed), File > Load New: the
+    # question, its Cancel framed as the answer Enter gives.
+    "ask_frame.rec": V7 + move(620, 340, 40) + key(ALT_F, 5) + key(DOWN, 2) * 2 + key(ENTER, 2),
+    # The same, Enter (Cancel: the refinery stays), and File > Save.
+    "ask_enter.rec": V7 + move(620, 340, 40) + key(ALT_F, 5) + key(DOWN, 2) * 2 + key(ENTER, 2)
+    + key(ENTER, 5) + SAVE_7,
+    # Refinery > Sales Forecast: its first demand, a whole number, gets
+    # "8.5": the point is refused, and says why under the field.
+    "refused.rec": V7 + key(ALT_R, 5) + key(DOWN, 2) + key(ENTER, 2) + keys("8.5", 3),
+    # Save As ESCNAME (its Save button from the dialog's top left corner),
+    # then Save As again: the name field, entered first, has ESCNAME selected
+    # (640 x 480: on the 640 x 350 screen the dialog's buttons are below it).
+    "saveas_sel.rec": V7 + SAVE_AS_7 + keys("ESCNAME", 2) + window_click(160, 336, 5) + SAVE_AS_7,
+    # The same, BARHAV typed over the selected ESCNAME, Save: barhav.dat holds
+    # the name BARHAV (before, BARHAVE).
+    "typed_over.rec": V7 + SAVE_AS_7 + keys("ESCNAME", 2) + window_click(160, 336, 5) + SAVE_AS_7
+    + keys("BARHAV", 2) + window_click(160, 336, 5) + move(620, 340, 5),
+    # Save As PLANT55 (typed over the selected name), its Save button (from
+    # the dialog's top left corner), then File > Save: PLANT55.dat is written
+    # again, and the status box says "Saved PLANT55".
+    "saved_name.rec": V7 + SAVE_AS_7 + keys("PLANT55", 2) + window_click(160, 336, 5)
+    + SAVE_7 + move(620, 340, 5),
+})
+
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:
