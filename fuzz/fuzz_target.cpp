@@ -11,6 +11,10 @@
 //             scenario's bytes, then the history's): loaded as a pair, and a
 //             pair loaded saved and loaded again as the same pair
 //   help      the help index and a topic's text, for several topics
+//   settings  the player's settings file: loaded, and what loads kept again
+//             and read back the same
+//   challenge a challenge file (first byte even) or a plan file (odd): what
+//             reads is written out and must read back to the same text
 //   config, palette, wtiles (window tiles), ptiles (picture tiles), tilemap,
 //   title, font, sprites: the file replaced among good copies of the others,
 //             then a headless run that starts up and animates for a while
@@ -43,6 +47,7 @@
 #include "gfx/draw.h"
 #include "host/headless/headless_host.h"
 #include "plan/reports.h"
+#include "planner/challenge.h"
 #include "record/oplog.h"
 #include "record/record_reader.h"
 #include "record/recorder.h"
@@ -55,6 +60,7 @@
 #include "sim/tanks.h"
 #include "store/store.h"
 #include "system/events.h"
+#include "system/settings.h"
 #include "ui/fields.h"
 #include "ui/help.h"
 #include "ui/popup.h"
@@ -237,6 +243,51 @@ void fuzz_help(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+void fuzz_settings(const std::uint8_t* data, std::size_t size) {
+    settings_reset();
+    write_bytes(SETTINGS_FILE, data, size);
+    if (settings_load(SETTINGS_FILE)) {
+        // Whatever loaded survives being kept and read again.
+        const std::string span = setting_text("trends.span", "");
+        const int scale = setting_int("display.scale", -1, 0, 100);
+        if (!setting_put("fuzz.key", "value")) std::abort();
+        settings_reset();
+        if (!settings_load(SETTINGS_FILE) || setting_text("trends.span", "") != span ||
+            setting_int("display.scale", -1, 0, 100) != scale ||
+            setting_text("fuzz.key", "") != "value")
+            std::abort();
+    }
+    settings_reset();
+    std::remove(SETTINGS_FILE);
+    for (int n = 1; n < 100; ++n)
+        std::remove((std::string(SETTINGS_FILE) + ".bad" + (n == 1 ? "" : std::to_string(n))).c_str());
+}
+
+void fuzz_challenge(const std::uint8_t* data, std::size_t size) {
+    const bool plan = size && (data[0] & 1);
+    if (size) ++data, --size;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string why;
+    if (plan) {
+        std::vector<PlanStep> steps, again;
+        if (!parse_plan(text, steps, &why)) return;
+        const std::string written = plan_text(steps);
+        if (!parse_plan(written, again, &why) || plan_text(again) != written) {
+            std::fprintf(stderr, "written:\n%s\nread back: %s\n", written.c_str(), why.c_str());
+            std::abort();
+        }
+    } else {
+        Challenge c, again;
+        c.name = again.name = "fuzz";
+        if (!parse_challenge(text, c, &why)) return;
+        const std::string written = challenge_text(c);
+        if (!parse_challenge(written, again, &why) || challenge_text(again) != written) {
+            std::fprintf(stderr, "written:\n%s\nread back: %s\n", written.c_str(), why.c_str());
+            std::abort();
+        }
+    }
+}
+
 // The recording parser alone: every record of the input, as playback reads
 // them, and the input taken as a typed recording name.
 void fuzz_record_parser(const std::uint8_t* data, std::size_t size) {
@@ -344,6 +395,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_history(data, size, TARGET == "savepair");
     } else if (TARGET == "help") {
         fuzz_help(data, size);
+    } else if (TARGET == "settings") {
+        fuzz_settings(data, size);
+    } else if (TARGET == "challenge") {
+        fuzz_challenge(data, size);
     } else if (TARGET == "recparse") {
         fuzz_record_parser(data, size);
     } else if (TARGET == "recording") {

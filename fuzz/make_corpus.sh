@@ -24,6 +24,10 @@ one() {  # one TARGET FILE [PREFIX_BYTE]
 "$build/fuzz_corpus_writer" "$corpus/scenario" "$corpus" >/dev/null
 for r in "$root"/tests/replays/*.rec; do one recording "$r"; done
 one help "$data/barhav.hlp"
+mkdir -p "$corpus/settings"
+printf 'barrelhaven settings 1\ndisplay.scale=2\ntrends.span=year\n' >"$corpus/settings/seed.opt"
+for c in "$data"/*.chl; do one challenge "$c" 00; done
+for p in "$root"/tests/replays/challenges/*.plan; do one challenge "$p" 01; done
 # The asset targets take a first byte that picks the file within the family.
 one config "$data/barhav.cfg" 00
 one palette "$data/barhav.pal" 00

@@ -13,7 +13,7 @@ shift || true
 build=$(realpath -m "${FUZZ_BUILD:-$root/build-fuzz}")
 jobs=${FUZZ_JOBS:-1}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scenario history savepair recording recparse help config palette wtiles ptiles tilemap title font sprites
+[ ${#targets[@]} -gt 0 ] || targets=(scenario history savepair recording recparse help settings challenge config palette wtiles ptiles tilemap title font sprites
   parse_config parse_palette parse_wtiles parse_ptiles parse_tilemap parse_title parse_font parse_sprites)
 
 cxx=$(command -v clang++ || true)
@@ -35,7 +35,7 @@ run_one() {
   # Leaks are checked by the reader targets; a run of the whole program ends
   # through its fatal-error exit and keeps what it loaded, as a real exit does.
   local leaks=1
-  case $t in scenario|history|savepair|help|recparse|parse_*) ;; *) leaks=0 ;; esac
+  case $t in scenario|history|savepair|help|settings|challenge|recparse|parse_*) ;; *) leaks=0 ;; esac
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -detect_leaks=$leaks -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
     "$corpus/$t" >"$log" 2>&1

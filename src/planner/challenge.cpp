@@ -49,6 +49,12 @@ bool split_words(const std::string& line, std::vector<std::string>& out, std::st
         }
         std::size_t end = i;
         while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        // A quote inside a word would be written back as a quote that ends
+        // the word early: the file would not read back as it was meant.
+        if (line.find('"', i) < end) {
+            why = "a quote inside a word";
+            return false;
+        }
         out.push_back(line.substr(i, end - i));
         i = end;
     }

@@ -97,6 +97,7 @@ TEST(ChallengeFile, RefusesDamagedFilesWithTheReason) {
         {with("start 1992-03-01", "start 1993-02-29"), "start wants"},
         {with("start 1992-03-01", "start 1992-03-01x"), "start wants"},
         {with("crude \"heavy\" 14.5", "crude \"heavy 14.5"), "quote"},
+        {with("crude \"heavy\" 14.5", "crude heavy\" 14.5"), "a quote inside a word"},
         {with("crude \"heavy\" 14.5", "crude \"heavy\" nan"), "crude wants"},
         {with("crude \"heavy\" 14.5", "crude \"heavy\" -1"), "crude wants"},
         {with("price premium 34", "price kerosene 34"), "price wants a product"},

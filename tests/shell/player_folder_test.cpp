@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/safe_file.h"
 #include "support/platform.h"
 
 namespace bh {
@@ -67,6 +68,20 @@ TEST_F(PlayerFolder, XdgDataHomeIsCreatedAndEntered) {
     fs::current_path(start_);
     ASSERT_TRUE(enter_player_folder(&why)) << why;
     EXPECT_TRUE(fs::exists("barhav.dat"));
+}
+
+TEST_F(PlayerFolder, AFolderWithLettersBeyondAsciiIsEnteredAndWritten) {
+    // A user called José: the name reaches the file layer as UTF-8.
+    const fs::path home = scratch_ / fs::path(u8"Jos\u00e9");
+    const std::u8string home8 = home.u8string();
+    const std::string home_text(home8.begin(), home8.end());
+    EnvVar env(bh::test::ON_WINDOWS ? "APPDATA" : "XDG_DATA_HOME", home_text.c_str());
+    std::string why;
+    ASSERT_TRUE(enter_player_folder(&why)) << why;
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), home / (bh::test::ON_WINDOWS ? "Barrelhaven"
+                                                                                 : "barrelhaven")));
+    ASSERT_TRUE(write_file_replacing("barhav.dat", "kept", 4, &why)) << why;
+    EXPECT_TRUE(fs::exists(fs::current_path() / "barhav.dat"));
 }
 
 TEST_F(PlayerFolder, WithoutXdgDataHomeTheFolderIsUnderHome) {

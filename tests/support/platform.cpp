@@ -1,6 +1,7 @@
 #include "support/platform.h"
 
 #include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #include <process.h>
@@ -13,12 +14,24 @@
 
 namespace bh::test {
 
+#ifdef _WIN32
+namespace {
+std::wstring wide(const char* utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring out(n > 0 ? n : 1, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+    out.resize(out.size() - 1);
+    return out;
+}
+}  // namespace
+#endif
+
 void set_env(const char* name, const char* value) {
 #ifdef _WIN32
     // An empty value would remove the name there; a lone separator keeps it
     // set and names no folder (the only empty setting the tests make is of
-    // the data path).
-    ::_putenv_s(name, value[0] ? value : ";");
+    // the data path). Values are UTF-8, as the game's own paths are.
+    ::_wputenv_s(wide(name).c_str(), value[0] ? wide(value).c_str() : L";");
 #else
     ::setenv(name, value, 1);
 #endif
