@@ -515,8 +515,9 @@ void run_menus(Window* w, int title) {
     for (int i = 0; i < TITLE_PAUSE; ++i) {
         const Title& t = TITLES[static_cast<std::size_t>(i)];
         const int x = w->origin_x + t.x;
-        rects[static_cast<std::size_t>(i)] = WinRect{
-            x, w->origin_y, x + 8 * static_cast<int>(std::strlen(t.text)), w->origin_y + BAR_HEIGHT};
+        rects[static_cast<std::size_t>(i)] =
+            WinRect{x, w->origin_y, x + 8 * static_cast<int>(std::strlen(t.text)),
+                    w->origin_y + BAR_HEIGHT};
     }
     menu_titles_begin(rects.data(), TITLE_PAUSE, title);
     for (;;) {
@@ -695,9 +696,13 @@ void menu_status_note(const std::string& text) {
     if (screen_window) win_invalidate_content(screen_window);
 }
 
-std::string menu_status_note_shown() { return note_shown() ? g_note.text : std::string(); }
+std::string menu_status_note_shown() {
+    return note_shown() ? g_note.text : std::string();
+}
 
-void menu_status_note_reset() { g_note = StatusNote{}; }
+void menu_status_note_reset() {
+    g_note = StatusNote{};
+}
 
 void window_close_request() {
     // A second request while the question is up means it.

@@ -11,8 +11,8 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "shell/autosave.h"
-#include "shell/menu_bar.h"
 #include "shell/challenge_play.h"
+#include "shell/menu_bar.h"
 #include "sim/history.h"
 #include "sim/model.h"
 #include "sim/scenario_changes.h"
@@ -117,14 +117,18 @@ std::string g_in_play;
 
 }  // namespace
 
-const std::string& scenario_in_play() { return g_in_play; }
+const std::string& scenario_in_play() {
+    return g_in_play;
+}
 
 void set_scenario_in_play(const std::string& file) {
     g_in_play = file;
     if (rule_on(RULE_SAVE_SCENARIO_IN_PLAY)) setting_put(LAST_SCENARIO_SETTING, file);
 }
 
-void scenario_in_play_reset() { g_in_play.clear(); }
+void scenario_in_play_reset() {
+    g_in_play.clear();
+}
 
 std::string save_file() {
     if (!rule_on(RULE_SAVE_SCENARIO_IN_PLAY) || g_in_play.empty()) return DEFAULT_SCENARIO_FILE;
@@ -153,8 +157,8 @@ bool continue_last_scenario(std::string* problem) {
     if (!obj_load_checked(last.c_str(), &reason)) {
         if (reason.rfind("damaged scenario", 0) == 0) reason = "damaged scenario";
         if (problem)
-            *problem = "Cannot carry on from " + last + ": " + reason + "\n" + DEFAULT_SCENARIO_FILE +
-                       " is loaded instead; " + last + " is left as it is.";
+            *problem = "Cannot carry on from " + last + ": " + reason + "\n" +
+                       DEFAULT_SCENARIO_FILE + " is loaded instead; " + last + " is left as it is.";
         return false;
     }
     g_in_play = last;

@@ -192,7 +192,7 @@ void draw_selected(Window* w, int x, int y, int width, const char* text) {
 struct RefusalLine {
     std::string pending;  // said by a change callback, for the form to show
     std::string shown;
-    int level = 0;        // the saved-area level it took
+    int level = 0;  // the saved-area level it took
 };
 RefusalLine g_refusal;
 
@@ -256,7 +256,9 @@ void field_refusal(const std::string& why) {
     if (rule_on(RULE_REFUSALS_SAY_WHY)) g_refusal.pending = why;
 }
 
-const std::string& field_refusal_shown() { return g_refusal.shown; }
+const std::string& field_refusal_shown() {
+    return g_refusal.shown;
+}
 
 int draw_field(Window* w, int x, int y, int width, const void* value, int kind) {
     if (!known_kind(kind)) return -1;
@@ -298,8 +300,8 @@ int edit_field(Window* w, int x, int y, int width, const void* value, void* resu
     // So is a text field entered from the keys (a click puts the cursor
     // where it clicked).
     const bool text_selected = rule_on(RULE_TEXT_FIELD_SELECTED) && kind == FIELD_TEXT && start;
-    bool selected = len > 0 && ((rule_on(RULE_NUMBER_FIELD_SELECTED) && is_number(kind)) ||
-                                text_selected);
+    bool selected =
+        len > 0 && ((rule_on(RULE_NUMBER_FIELD_SELECTED) && is_number(kind)) || text_selected);
     auto unselect = [&] {
         if (!selected) return;
         selected = false;

@@ -158,9 +158,13 @@ void menu_titles_begin(const WinRect* titles, int count, int current) {
     m.active = true;
 }
 
-void menu_titles_end() { g_menu_titles = MenuTitles{}; }
+void menu_titles_end() {
+    g_menu_titles = MenuTitles{};
+}
 
-int menu_title_asked() { return g_menu_titles.active ? g_menu_titles.asked : -1; }
+int menu_title_asked() {
+    return g_menu_titles.active ? g_menu_titles.asked : -1;
+}
 
 void menu_title_opened(int title) {
     g_menu_titles.current = title;
@@ -369,7 +373,8 @@ int popup_list(Window* w, int x, int y, int levels, const PopupItem* items, int 
                     next = step(current, 1);
                 } else if ((key_code == KEY_LEFT || key_code == KEY_RIGHT) && chain) {
                     const int by = key_code == KEY_LEFT ? -1 : 1;
-                    chain->asked = ((chain->current + by) % chain->count + chain->count) % chain->count;
+                    chain->asked =
+                        ((chain->current + by) % chain->count + chain->count) % chain->count;
                     answer = -1;
                     done = true;
                 }

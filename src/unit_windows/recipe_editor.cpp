@@ -6,16 +6,16 @@
 #include <span>
 #include <vector>
 
-#include "unit_windows/quality.h"
 #include "gfx/draw.h"
-#include "unit_windows/unit_window.h"
-#include "ui/controls.h"
 #include "system/events.h"
 #include "system/rules.h"
 #include "system/sound.h"
+#include "ui/controls.h"
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
+#include "unit_windows/quality.h"
+#include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
 
 namespace bh {

@@ -45,8 +45,8 @@ TEST_F(ContinueReplay, TheNextStartCarriesOnFromTheScenarioLastSaved) {
     // REFINE.dat by Save As (refine.rec, first rules: its own File > Save
     // writes barhav.dat, and the settings stay as they are while it plays).
     use("refine.rec");
-    ASSERT_EQ(bh::test::run_game("--headless --no-title --quit-after-playback -P refine.rec").status,
-              1);
+    ASSERT_EQ(
+        bh::test::run_game("--headless --no-title --quit-after-playback -P refine.rec").status, 1);
     ASSERT_TRUE(fs::exists(dir / "REFINE.dat"));
     EXPECT_FALSE(fs::exists(dir / "barhav.opt")) << "a playback keeps no settings";
     // Its barhav.dat holds REFINE too (loaded before it was saved): without

@@ -360,7 +360,8 @@ TEST_F(MenuBar, AnimationOnSetsTheFlagAndOffReachesItsCommand) {
         g_anim_off_levels = saved_area_levels();
         menu_settings().animation = 0;
     };
-    keys({0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_, KEY_ENTER_});  // Animation > Off
+    keys({0x1800, test::GREYED_DOWN_, KEY_DOWN_, KEY_ENTER_, KEY_DOWN_,
+          KEY_ENTER_});  // Animation > Off
     run();
     EXPECT_TRUE(looked);
     EXPECT_EQ(g_anim_off_levels, 0);

@@ -102,7 +102,8 @@ class MenuTest : public UiTest {
 
     void key(int code) {
         if (code == GREYED_DOWN_) {
-            if (!rule_on(RULE_ARROWS_SKIP_GREYED)) machine.push_key(static_cast<std::uint16_t>(KEY_DOWN_));
+            if (!rule_on(RULE_ARROWS_SKIP_GREYED))
+                machine.push_key(static_cast<std::uint16_t>(KEY_DOWN_));
             return;
         }
         machine.push_key(static_cast<std::uint16_t>(code));

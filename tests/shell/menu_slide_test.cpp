@@ -89,8 +89,9 @@ TEST_F(MenuSlide, LeftAndRightOpenTheMenuBesideAndWrap) {
     bool refinery = false;
     look_once(
         [] {
-            return shows(136, 16 + 4, "\x7f"
-                                      "Auto-Refine",
+            return shows(136, 16 + 4,
+                         "\x7f"
+                         "Auto-Refine",
                          15) ||
                    shows(136, 16 + 4, " Auto-Refine", 15);
         },
@@ -131,7 +132,7 @@ TEST_F(MenuSlide, UnderOlderRulesAMenuStaysWhereItWasOpened) {
     look_once(options_up, [&] { options = true; });
     click_title(FILE_TITLE);
     move_to(OPTIONS_TITLE, 6);
-    key(KEY_LEFT_);  // nothing either
+    key(KEY_LEFT_);   // nothing either
     key(KEY_ENTER_);  // About, the File menu's first entry
     key(KEY_ESC_);
     bool about = false;

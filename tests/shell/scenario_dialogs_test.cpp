@@ -636,14 +636,26 @@ TEST_F(ScenarioDialogs, WhatWasLoadedIsWhatSaveWrites) {
         const char* remembered;        // for the next start
     };
     const Case cases[] = {
-        {"Load Old other.dat", [&] { open_load_old(); key(KEY_ENTER_); }, "other.dat", "other.dat"},
+        {"Load Old other.dat",
+         [&] {
+             open_load_old();
+             key(KEY_ENTER_);
+         },
+         "other.dat", "other.dat"},
         // Load New: a refinery of no file.
-        {"Load New", [&] { keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_}); },
+        {"Load New",
+         [&] {
+             keys({0x2100, test::GREYED_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+         },
          "barhav.dat", ""},
         // The autosave is listed after the player's own files: the game's own
         // file is never written by Save.
         {"Load Old autosave.dat",
-         [&] { open_load_old(); keys({KEY_DOWN_, KEY_ENTER_}); }, "barhav.dat", ""},
+         [&] {
+             open_load_old();
+             keys({KEY_DOWN_, KEY_ENTER_});
+         },
+         "barhav.dat", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

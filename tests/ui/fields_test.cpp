@@ -166,8 +166,12 @@ TEST_F(FieldsTest, EditingKeysOnATextField) {
 
 TEST_F(FieldsTest, ATextFieldEnteredFromTheKeysHasItsTextSelected) {
     const TextCase cases[] = {
-        {"typing replaces the whole text", 8, "ESCNAME", {'B', 'A', 'R', 'H', 'A', 'V', ENTER},
-         EDIT_NEXT, "BARHAV"},
+        {"typing replaces the whole text",
+         8,
+         "ESCNAME",
+         {'B', 'A', 'R', 'H', 'A', 'V', ENTER},
+         EDIT_NEXT,
+         "BARHAV"},
         {"Enter keeps it", 8, "ESCNAME", {ENTER}, EDIT_NEXT, "ESCNAME"},
         {"End keeps it and types after it", 8, "ESC", {END, 'X', ENTER}, EDIT_NEXT, "ESCX"},
         {"Right keeps it and edits it in place", 8, "ESC", {RIGHT, 'X', ENTER}, EDIT_NEXT, "EXC"},
@@ -361,7 +365,8 @@ TEST_F(FieldsTest, ARefusedDecimalPointSaysWhyUnderTheField) {
         auto pixels_below = [&] {
             std::vector<std::uint8_t> v;
             for (int y = sy(33); y < sy(60); ++y)
-                for (int x = sx(16); x < sx(400); ++x) v.push_back(static_cast<std::uint8_t>(pixel(x, y)));
+                for (int x = sx(16); x < sx(400); ++x)
+                    v.push_back(static_cast<std::uint8_t>(pixel(x, y)));
             return v;
         };
         below = pixels_below();
@@ -938,10 +943,10 @@ TEST_F(FieldsTest, EnterClosesAMessageButNotAQuestion) {
         SCOPED_TRACE(c.name);
         set_rules_version(c.rules);
         keys({ENTER, ESC});
-        const int answer =
-            c.buttons.size() == 1   ? ask("Saved.", {c.buttons[0]})
-            : c.buttons.size() == 2 ? ask("Replace it?", {c.buttons[0], c.buttons[1]})
-                                    : ask("Replace it?", {c.buttons[0], c.buttons[1], c.buttons[2]});
+        const int answer = c.buttons.size() == 1 ? ask("Saved.", {c.buttons[0]})
+                           : c.buttons.size() == 2
+                               ? ask("Replace it?", {c.buttons[0], c.buttons[1]})
+                               : ask("Replace it?", {c.buttons[0], c.buttons[1], c.buttons[2]});
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(win_top(), w);
         // The Esc that Enter left unread goes before the next case.
@@ -963,7 +968,7 @@ TEST_F(FieldsTest, AQuestionsSafeButtonIsDrawnAsTheDefault) {
         g_look = [&] {
             frame = {pixel(112 + 264 - 2, 176 + 70), pixel(112 + 264 - 1, 176 + 70),
                      pixel(112 + 312 + 1, 176 + 70), pixel(112 + 290, 176 + 62),
-                     pixel(112 + 290, 176 + 81), pixel(112 + 104 - 2, 176 + 70)};
+                     pixel(112 + 290, 176 + 81),     pixel(112 + 104 - 2, 176 + 70)};
             if (today) shot("ask_default.png");
         };
         keys({12, ESC});

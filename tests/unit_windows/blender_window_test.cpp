@@ -5,8 +5,8 @@
 
 #include "system/rules.h"
 #include "unit_windows/blend_fixture.h"
-#include "unit_windows/unit_window.h"
 #include "unit_windows/blender_windows.h"
+#include "unit_windows/unit_window.h"
 #include "units/unit_io.h"
 
 namespace bh {

@@ -1,4 +1,3 @@
-#include "system/rules.h"
 #include "unit_windows/recipe_editor.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "plan/planning.h"
+#include "sim/default_refinery.h"
+#include "system/rules.h"
+#include "ui/menu_hooks.h"
 #include "unit_windows/blend_fixture.h"
 #include "unit_windows/quality.h"
-#include "plan/planning.h"
-#include "ui/menu_hooks.h"
-#include "sim/default_refinery.h"
 
 namespace bh {
 namespace {
