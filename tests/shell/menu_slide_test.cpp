@@ -52,6 +52,17 @@ TEST_F(MenuSlide, ThePointerOnAnotherTitleOpensItsMenu) {
     EXPECT_EQ(saved_area_levels(), 0);
 }
 
+// A click on another title (no move on the way, as a touch screen gives)
+// opens its menu too, and it stays open for a click on an entry.
+TEST_F(MenuSlide, AClickOnAnotherTitleOpensItsMenu) {
+    click_title(FILE_TITLE);
+    click_title(WINDOWS_TITLE);
+    click(WINDOWS_MENU_X + 12, 16 + 8);  // Map
+    run();
+    EXPECT_EQ(win_top(), map_view);
+    EXPECT_EQ(saved_area_levels(), 0);
+}
+
 TEST_F(MenuSlide, APressDraggedAcrossTheTitlesPicksFromTheLastMenu) {
     machine.push_mouse(MC_LEFT_PRESSED, 1, FILE_TITLE, 4);
     move_to(OPTIONS_TITLE, 6, 1);
