@@ -109,6 +109,15 @@ TEST_F(MenusReplay, SaveAsSelectsTheNameAndSaveWritesTheScenarioInPlay) {
     EXPECT_TRUE(s.shows(640 - 288, 4, "Saved PLANT55", 0));
     EXPECT_TRUE(fs::exists("PLANT55.dat"));
     EXPECT_FALSE(fs::exists("barhav.dat")) << "Save wrote the scenario in play";
+
+    // saved_bar.rec: File > Save with no scenario named: barhav.dat.
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "640x350" : "640x480");
+        fs::remove("PLANT55.dat");
+        s = play("saved_bar.rec", 0, small);
+        EXPECT_TRUE(s.shows(640 - 288, 4, "Saved barhav", 0));
+        EXPECT_TRUE(fs::exists("barhav.dat"));
+    }
 }
 
 }  // namespace

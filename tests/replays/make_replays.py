@@ -644,6 +644,8 @@ FILES.update({
     # again, and the status box says "Saved PLANT55".
     "saved_name.rec": V7 + SAVE_AS_7 + keys("PLANT55", 2) + window_click(160, 336, 5)
     + SAVE_7 + move(620, 340, 5),
+    # File > Save from the keys (both displays): "Saved barhav".
+    "saved_bar.rec": V7 + SAVE_7 + move(620, 340, 5),
 })
 
 
