@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim/history.h"
+#include "sim/model.h"
 
 namespace bh {
 
@@ -33,16 +34,21 @@ struct PlanStep {
 };
 
 struct ChallengeEvent {
-    enum Kind { CRUDE_PRICE, PRODUCT_PRICE, CAPACITY } kind = CRUDE_PRICE;
+    // FIRE: the unit is shut down, its feed stopped, for `days` days, as the
+    // crew isolates and repairs it; then it runs again at its former feed.
+    enum Kind { CRUDE_PRICE, PRODUCT_PRICE, CAPACITY, FIRE } kind = CRUDE_PRICE;
     int day = 1;       // the day it happens on, 1 the first day
     std::string name;  // the crude or the unit
     int product = -1;  // PRODUCT_PRICE: report order
-    double value = 0;  // the new price, or the capacity left in percent
-    int days = 0;      // CAPACITY: how long the cut lasts
+    double value = 0;  // the new price, or the capacity left in percent (FIRE: 0)
+    int days = 0;      // CAPACITY, FIRE: how long the unit is down
 };
 
 struct ChallengeGoal {
-    enum Figure { MARGIN, PROFIT, CRUDE_RUN, MAKE, DEMAND_MET } figure = MARGIN;
+    // OFF_SPEC counts down, not up: the thousand barrels of gasoline sold
+    // off its grade's specification must stay at or below the pass mark, and
+    // the score grows as the figure goes from it down to `best`.
+    enum Figure { MARGIN, PROFIT, CRUDE_RUN, MAKE, DEMAND_MET, OFF_SPEC } figure = MARGIN;
     int product = -1;  // MAKE, DEMAND_MET: report order
     int from = 1;      // the first day the figure covers
     int by = 1;        // the last day: the goal is judged when it is over
@@ -90,9 +96,12 @@ bool load_challenge_file(const std::string& path, const std::string& name, Chall
 bool challenge_begin(const Challenge& c, std::string* reason);
 // Applies plan steps to the loaded refinery (what a player would set).
 bool apply_plan(const std::vector<PlanStep>& steps, std::string* reason);
-// The events of day `day` (1 the first): a price change, a capacity cut and
-// the end of one.
+// The events of day `day` (1 the first): a price change, a capacity cut or
+// a fire, and the end of one. A fire is told through `sim_hooks().unit_fire`
+// (the plant picture burns), when it starts and when it is out.
 void challenge_day_events(const Challenge& c, int day);
+// The units down now (a fire), for whoever shows them.
+std::vector<Ref<Unit>> challenge_units_on_fire();
 // The game's own market again: every barrel at its full price.
 void challenge_end_market();
 
@@ -116,5 +125,9 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                                  int days_run);
 // A goal in words ("Net margin averaged over days 1-30 at least $3.00/bbl").
 std::string goal_words(const ChallengeGoal& g);
+// Whether a figure reaches a goal's pass mark (for off-spec gasoline: stays
+// at or below it), and the score it earns then (0 when it does not).
+bool goal_reached(const ChallengeGoal& g, double value);
+int goal_score(const ChallengeGoal& g, double value);
 
 }  // namespace bh

@@ -111,6 +111,11 @@ std::string value_text(const ChallengeGoal& g, double v) {
         case ChallengeGoal::DEMAND_MET:
             std::snprintf(buf, sizeof buf, "%.0f days", v);
             break;
+        case ChallengeGoal::OFF_SPEC:
+            // A tenth shown, so that a little gasoline off its grade never
+            // reads as none.
+            std::snprintf(buf, sizeof buf, "%.1f MBbls", v);
+            break;
         default:
             std::snprintf(buf, sizeof buf, "%.0f MBbls", v);
             break;
