@@ -84,6 +84,22 @@ TEST_F(ChallengeReplay, AFailIsTold) {
     EXPECT_TRUE(shows(s, "Challenge failed.  Score 0", 4));
 }
 
+TEST_F(ChallengeReplay, AFireIsReportedAndBurnsUntilTheUnitIsBack) {
+    write_file(dir / "0-fire-drill.chl",
+               "barrelhaven challenge 1\ntitle Fire drill\ndays 60\n"
+               "feed \"Crude Unit\" 0 60000\nevent 3 fire \"Crude Unit\" 50\n"
+               "goal crude-run days 1-60 pass 100 best 1000 points 100\n");
+    const Screen report = played("challenge_fire.rec");
+    EXPECT_TRUE(shows(report, "Accident Report", 0) || shows(report, "Accident Report", 15));
+    EXPECT_TRUE(shows(report, "Where:  Crude Unit", 0));
+    EXPECT_TRUE(shows(report, "        Down for 50 days while it is repaired.", 0));
+
+    // Closed, the plant is in sight again and its ticker tells of the fire.
+    const Screen plant = played("fire_plant.rec");
+    EXPECT_TRUE(shows(plant, "Fire has broken out in the Crude Unit", 0));
+    EXPECT_FALSE(shows(plant, "Accident Report", 0));
+}
+
 TEST_F(ChallengeReplay, StartingOneAsksBeforeAChangedRefineryIsThrownAway) {
     const Screen s = played("challenge_ask.rec");
     EXPECT_TRUE(shows(s, "Start the challenge \"First barrel\" without saving?", 0));

@@ -514,6 +514,12 @@ FILES.update({
     # File > Challenges, the list left open.
     "challenge_list.rec": RULES_5 + menu(ALT_F, 4) + move(620, 300, 5),
     "challenge_ask.rec": RULES_5 + FILES["crude_feed_drag.rec"] + menu(ALT_F, 4, 0),
+    # The first challenge (the test puts one first whose crude unit burns on
+    # day 3) at Max for a while: the fire's Accident Report; then Esc twice
+    # (the report, the Goals window) leaves the burning plant in sight.
+    "challenge_fire.rec": CHALLENGE_1 + MAX_SPEED + move(620, 300, 2),
+    "fire_plant.rec": CHALLENGE_1 + MAX_SPEED + move(620, 300, 2) + key(ESC, 1)
+    + key(ESC, 1) + move(620, 300, 2),
 })
 
 FILES["tour.rec"] = TOUR
