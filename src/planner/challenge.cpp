@@ -704,6 +704,40 @@ void challenge_end_market() {
     set_spot_price_share(1.0);
 }
 
+std::vector<std::pair<Ref<Stream>, double>> challenge_cut_capacities() {
+    std::vector<std::pair<Ref<Stream>, double>> out;
+    // The first cut of a stream holds the capacity it had before any.
+    for (const CapacityCut& k : cuts)
+        if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o.first == k.stream; }))
+            out.emplace_back(k.stream, k.capacity);
+    return out;
+}
+
+Ref<Stream> challenge_event_stream(const std::string& unit) {
+    const Ref<Unit> u = unit_named(unit);
+    return u ? feed_stream(u, 0) : Ref<Stream>::null();
+}
+
+namespace {
+std::optional<RunningChallenge> g_running;
+}  // namespace
+
+const RunningChallenge* running_challenge() {
+    return g_running ? &*g_running : nullptr;
+}
+
+void set_running_challenge(const Challenge* c, std::int64_t start_hour) {
+    if (c)
+        g_running = RunningChallenge{*c, start_hour};
+    else
+        g_running.reset();
+}
+
+int challenge_day_at(const RunningChallenge& r, std::int64_t sim_seconds) {
+    const std::int64_t hours = sim_seconds / 3600 - r.start_hour;
+    return static_cast<int>(std::clamp<std::int64_t>(hours / 24 + 1, 1, r.challenge.days));
+}
+
 std::vector<Ref<Unit>> challenge_units_on_fire() {
     std::vector<Ref<Unit>> out;
     for (const CapacityCut& k : cuts)
@@ -713,12 +747,13 @@ std::vector<Ref<Unit>> challenge_units_on_fire() {
 
 // ---- Judging -------------------------------------------------------------------------------
 
-bool goal_reached(const ChallengeGoal& g, double value) {
-    return g.figure == ChallengeGoal::OFF_SPEC ? value <= g.pass : value >= g.pass;
+bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold) {
+    return g.figure == ChallengeGoal::OFF_SPEC ? gasoline_sold && value <= g.pass
+                                               : value >= g.pass;
 }
 
-int goal_score(const ChallengeGoal& g, double value) {
-    if (!goal_reached(g, value)) return 0;
+int goal_score(const ChallengeGoal& g, double value, bool gasoline_sold) {
+    if (!goal_reached(g, value, gasoline_sold)) return 0;
     // How far the figure went from the pass mark towards the best, 0 to 1.
     const double span = g.figure == ChallengeGoal::OFF_SPEC ? g.pass - g.best : g.best - g.pass;
     const double gone = g.figure == ChallengeGoal::OFF_SPEC ? g.pass - value : value - g.pass;
@@ -751,8 +786,32 @@ std::string goal_words(const ChallengeGoal& g) {
                           g.from, g.by, g.pass);
             break;
         case ChallengeGoal::OFF_SPEC:
-            std::snprintf(buf, sizeof buf, "Off-spec gasoline sold, days %d-%d: at most %.0f MBbls",
+            std::snprintf(buf, sizeof buf, "Gasoline sold, days %d-%d: at most %.0f MBbls off spec",
                           g.from, g.by, g.pass);
+            break;
+    }
+    return buf;
+}
+
+std::string goal_value_text(const ChallengeGoal& g, double v) {
+    char buf[40];
+    switch (g.figure) {
+        case ChallengeGoal::MARGIN:
+            std::snprintf(buf, sizeof buf, "$%.2f/bbl", v);
+            break;
+        case ChallengeGoal::PROFIT:
+            std::snprintf(buf, sizeof buf, "$%.0fk", v);
+            break;
+        case ChallengeGoal::DEMAND_MET:
+            std::snprintf(buf, sizeof buf, "%.0f days", v);
+            break;
+        case ChallengeGoal::OFF_SPEC:
+            // A tenth shown, so that a little gasoline off its grade never
+            // reads as none.
+            std::snprintf(buf, sizeof buf, "%.1f MBbls", v);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%.0f MBbls", v);
             break;
     }
     return buf;
@@ -785,6 +844,7 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
             if (s.hour < first || s.hour > last) continue;
             const auto& x = s.values;
             ++hours;
+            if (x[HS_MAKE + 1] > 0 || x[HS_MAKE + 2] > 0) r.gasoline_sold = true;
             switch (g.figure) {
                 case ChallengeGoal::MARGIN:
                     sum += x[HS_MARGIN];
@@ -820,8 +880,8 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                   : g.figure == ChallengeGoal::DEMAND_MET ? days_met
                                                           : sum;
         r.judged = days_run >= g.by;
-        r.passed = r.judged && goal_reached(g, r.value);
-        if (r.passed) r.score = goal_score(g, r.value);
+        r.passed = r.judged && goal_reached(g, r.value, r.gasoline_sold);
+        if (r.passed) r.score = goal_score(g, r.value, r.gasoline_sold);
         all = all && r.passed;
         v.score += r.score;
         v.goals.push_back(r);

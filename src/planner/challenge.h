@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,24 @@ bool apply_plan(const std::vector<PlanStep>& steps, std::string* reason);
 void challenge_day_events(const Challenge& c, int day);
 // The units down now (a fire), for whoever shows them.
 std::vector<Ref<Unit>> challenge_units_on_fire();
+// The streams whose capacity a cut or a fire holds down now, each with the
+// capacity it has again when that is over.
+std::vector<std::pair<Ref<Stream>, double>> challenge_cut_capacities();
+// The unit's feed stream that a capacity or fire event takes down (its
+// first port's); null when the refinery has no such unit.
+Ref<Stream> challenge_event_stream(const std::string& unit);
+
+// The challenge the game runs now, for the screens that plan inside it (the
+// Advisor): null when none runs.
+struct RunningChallenge {
+    Challenge challenge;
+    std::int64_t start_hour = 0;  // the hour it began at
+};
+const RunningChallenge* running_challenge();
+void set_running_challenge(const Challenge* c, std::int64_t start_hour);
+// The challenge's day that runs at `sim_seconds` (1 the first), held to its
+// days.
+int challenge_day_at(const RunningChallenge& r, std::int64_t sim_seconds);
 // The game's own market again: every barrel at its full price.
 void challenge_end_market();
 
@@ -109,6 +128,7 @@ struct GoalResult {
     std::string text;     // the goal in words
     double value = 0;     // the figure so far
     double covered = 0;   // the days of its span the history holds
+    bool gasoline_sold = false;  // any premium or unleaded made in its span
     bool judged = false;  // its last day is over
     bool passed = false;
     int score = 0;
@@ -125,9 +145,13 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                                  int days_run);
 // A goal in words ("Net margin averaged over days 1-30 at least $3.00/bbl").
 std::string goal_words(const ChallengeGoal& g);
-// Whether a figure reaches a goal's pass mark (for off-spec gasoline: stays
-// at or below it), and the score it earns then (0 when it does not).
-bool goal_reached(const ChallengeGoal& g, double value);
-int goal_score(const ChallengeGoal& g, double value);
+// A goal's figure in its own units ("$3.10/bbl", "840 MBbls", "20 days").
+std::string goal_value_text(const ChallengeGoal& g, double v);
+// Whether a figure reaches a goal's pass mark, and the score it earns then
+// (0 when it does not). Off-spec gasoline stays at or below its mark, and
+// only counts when gasoline was sold at all (`gasoline_sold`): a refinery
+// that sells none has not blended any on specification.
+bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold = true);
+int goal_score(const ChallengeGoal& g, double value, bool gasoline_sold = true);
 
 }  // namespace bh

@@ -258,6 +258,18 @@ TEST(ChallengeJudge, NothingPassesBeforeItsLastDay) {
     EXPECT_DOUBLE_EQ(v.goals[0].value, 9.0);  // the progress so far
 }
 
+TEST(ChallengeJudge, NoGasolineSoldIsNoGasolineOnSpecification) {
+    History h;
+    for (int k = 1; k <= 72; ++k) h.add(sample(k, 3, 40, 0, 0));  // no premium, no unleaded
+    const ChallengeVerdict idle =
+        judge_challenge(three_days("goal off-spec days 1-3 pass 0 best 0 points 40"), h, 0, 3);
+    EXPECT_DOUBLE_EQ(idle.goals[0].value, 0);
+    EXPECT_FALSE(idle.goals[0].passed);
+    EXPECT_EQ(idle.score, 0);
+    EXPECT_EQ(goal_words(three_days("goal off-spec days 1-3 pass 0 best 0 points 40").goals[0]),
+              "Gasoline sold, days 1-3: at most 0 MBbls off spec");
+}
+
 // ---- On the refinery ------------------------------------------------------------------------
 
 class ChallengeOnRefinery : public RefineryTest {
