@@ -8,15 +8,15 @@
 // A challenge's fire is another matter: the simulation shuts the unit down
 // for days and tells the screen through its hook; here it gets its report
 // and burns on the picture until the simulation says it is out.
-#include "animation/anim_routines.h"
-#include "animation/animation.h"
 #include <string>
 #include <vector>
 
+#include "animation/anim_routines.h"
+#include "animation/animation.h"
+#include "base/random.h"
 #include "record/recorder.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
-#include "base/random.h"
 #include "system/sound.h"
 #include "ui/controls.h"
 #include "ui/window.h"
@@ -320,7 +320,8 @@ bool fire_cells(Ref<Unit> u, plant::Point (&cells)[2]) {
     }
     const Unit* p = get(u);
     if (!p || (p->map_rect[2] <= p->map_rect[0] && p->map_rect[3] <= p->map_rect[1])) return false;
-    const int x = p->map_rect[0] / TILE_SIZE * TILE_SIZE, y = p->map_rect[1] / TILE_SIZE * TILE_SIZE;
+    const int x = p->map_rect[0] / TILE_SIZE * TILE_SIZE,
+              y = p->map_rect[1] / TILE_SIZE * TILE_SIZE;
     cells[0] = {x, y};
     cells[1] = {x + TILE_SIZE, y};
     return true;
@@ -335,8 +336,9 @@ unsigned tile_at(const plant::Point& p) {
 
 void draw_flames(Burning& b) {
     for (int i = 0; i < 2; ++i)
-        put_cell(b.cells[i].x / TILE_SIZE, b.cells[i].y / TILE_SIZE,
-                 static_cast<unsigned>(plant::TILE_FLAME_FIRST + (i + b.phase) % plant::FLAME_FRAMES));
+        put_cell(
+            b.cells[i].x / TILE_SIZE, b.cells[i].y / TILE_SIZE,
+            static_cast<unsigned>(plant::TILE_FLAME_FIRST + (i + b.phase) % plant::FLAME_FRAMES));
 }
 
 void fire_report(Ref<Unit> u, int days) {
@@ -368,10 +370,15 @@ void fire_report(Ref<Unit> u, int days) {
         for (int i = 0; i < 8; ++i) g_fire_lines.push_back({i < 2 ? 80 : 32, ys[i], nullptr});
         height = 208;
     }
-    for (std::size_t i = 0; i < g_fire_lines.size(); ++i) g_fire_lines[i].text = g_fire_texts[i].c_str();
+    for (std::size_t i = 0; i < g_fire_lines.size(); ++i)
+        g_fire_lines[i].text = g_fire_texts[i].c_str();
     g_fire_ticker = "Fire has broken out in the " + name;
-    g_fire_report = Report{448, height, true, g_fire_lines.data(),
-                           static_cast<int>(g_fire_lines.size()), g_fire_ticker.c_str()};
+    g_fire_report = Report{448,
+                           height,
+                           true,
+                           g_fire_lines.data(),
+                           static_cast<int>(g_fire_lines.size()),
+                           g_fire_ticker.c_str()};
     open_report(g_fire_report, &challenge_fire_handler);
 }
 

@@ -90,8 +90,7 @@ void solve(Market market) {
     }
     g_state.plan = plan_challenge(rc->challenge, challenge_day_at(*rc, sim_clock().sim_seconds),
                                   history(), rc->start_hour, market);
-    g_state.advice =
-        g_state.plan.advised ? g_state.plan.periods.front().advice : advise(market);
+    g_state.advice = g_state.plan.advised ? g_state.plan.periods.front().advice : advise(market);
 }
 
 int page_count() {
@@ -318,9 +317,9 @@ void draw_goals_page(Window* w) {
     const ChallengePlan& p = g_state.plan;
     if (!rc) return;
     char line[96];
-    std::snprintf(line, sizeof line, "%.36s, day %d of %d, planned period by period:",
-                  rc->challenge.title.c_str(), challenge_day_at(*rc, sim_clock().sim_seconds),
-                  rc->challenge.days);
+    std::snprintf(line, sizeof line,
+                  "%.36s, day %d of %d, planned period by period:", rc->challenge.title.c_str(),
+                  challenge_day_at(*rc, sim_clock().sim_seconds), rc->challenge.days);
     int y = 20;
     text_at(w, LEFT, y, line, TEXT_COLOUR);
     y += ROW;
@@ -346,7 +345,8 @@ void draw_goals_page(Window* w) {
     }
     y += 4;
     for (const GoalForecast& g : p.goals) {
-        text_at(w, LEFT, y, g.meets ? "meets" : "does not meet", g.meets ? PASS_COLOUR : FAIL_COLOUR);
+        text_at(w, LEFT, y, g.meets ? "meets" : "does not meet",
+                g.meets ? PASS_COLOUR : FAIL_COLOUR);
         for (const std::string& l : wrap(goal_line(g), TEXT_COLUMNS - 15)) {
             text_at(w, LEFT + 15 * 8, y, l, TEXT_COLOUR);
             y += ROW;
@@ -468,8 +468,7 @@ void advisor_open() {
     g_state = AdvisorState{};
     solve(MARKET_FORECAST);
     // Inside a challenge it opens on what the challenge asks: its goals.
-    if (g_state.in_challenge && g_state.advice.status == Advice::ADVISED)
-        g_state.page = PAGE_GOALS;
+    if (g_state.in_challenge && g_state.advice.status == Advice::ADVISED) g_state.page = PAGE_GOALS;
     Window* w = win_create(ADVISOR_FLAGS, ADVISOR_TITLE, FILL_COLOUR, &advisor_handler, 0, 0, 16, 16);
     win_set_margins(w, 0, 0, 0, 0);
     const int height = rule_on(RULE_ADVISOR_PLANS_CUTS) ? TODAY_HEIGHT : HEIGHT;

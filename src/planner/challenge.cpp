@@ -22,8 +22,8 @@ namespace {
 // Keys of the product rows in the file, report order.
 constexpr std::array<const char*, REPORT_PRODUCTS> PRODUCT_KEYS = {
     "lpg", "premium", "unleaded", "jet", "diesel", "fuel-oil", "asphalt"};
-constexpr std::array<const char*, 6> FIGURE_KEYS = {"margin",     "profit",  "crude-run",
-                                                    "make",       "demand-met", "off-spec"};
+constexpr std::array<const char*, 6> FIGURE_KEYS = {"margin", "profit",     "crude-run",
+                                                    "make",   "demand-met", "off-spec"};
 // Larger than any challenge we write by far; a bigger file is not one.
 constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 constexpr std::size_t MAX_LINE_BYTES = 400;
@@ -708,7 +708,8 @@ std::vector<std::pair<Ref<Stream>, double>> challenge_cut_capacities() {
     std::vector<std::pair<Ref<Stream>, double>> out;
     // The first cut of a stream holds the capacity it had before any.
     for (const CapacityCut& k : cuts)
-        if (std::none_of(out.begin(), out.end(), [&](const auto& o) { return o.first == k.stream; }))
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const auto& o) { return o.first == k.stream; }))
             out.emplace_back(k.stream, k.capacity);
     return out;
 }
@@ -748,8 +749,7 @@ std::vector<Ref<Unit>> challenge_units_on_fire() {
 // ---- Judging -------------------------------------------------------------------------------
 
 bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold) {
-    return g.figure == ChallengeGoal::OFF_SPEC ? gasoline_sold && value <= g.pass
-                                               : value >= g.pass;
+    return g.figure == ChallengeGoal::OFF_SPEC ? gasoline_sold && value <= g.pass : value >= g.pass;
 }
 
 int goal_score(const ChallengeGoal& g, double value, bool gasoline_sold) {

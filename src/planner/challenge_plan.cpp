@@ -66,8 +66,9 @@ void market_of_day(const Challenge& c, int today, int day, const MarketState& no
     put_back(now);
     std::vector<const ChallengeEvent*> order;
     for (const ChallengeEvent& e : c.events) order.push_back(&e);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ChallengeEvent* a, const ChallengeEvent* b) { return a->day < b->day; });
+    std::stable_sort(
+        order.begin(), order.end(),
+        [](const ChallengeEvent* a, const ChallengeEvent* b) { return a->day < b->day; });
     for (const ChallengeEvent* e : order) {
         if (e->day <= today || e->day > day) continue;
         if (e->kind == ChallengeEvent::CRUDE_PRICE) {
@@ -129,9 +130,9 @@ std::vector<int> challenge_market_changes(const Challenge& c, int today) {
     }
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
-    days.erase(std::remove_if(days.begin(), days.end(),
-                              [&](int d) { return d <= today || d > c.days; }),
-               days.end());
+    days.erase(
+        std::remove_if(days.begin(), days.end(), [&](int d) { return d <= today || d > c.days; }),
+        days.end());
     return days;
 }
 

@@ -672,9 +672,9 @@ int run_challenge(const char* name, const char* scenario, const char* plan_file,
         forecast = plan_challenge(c, 1, history(), start_hour, MARKET_FORECAST);
         const Advice& a = forecast.advised ? forecast.periods.front().advice : Advice{};
         if (!forecast.advised || !apply_advice(a)) {
-            std::fprintf(stderr, "barrelhaven: %s\n",
-                         forecast.advised ? "the advisor's plan cannot be set"
-                                          : forecast.message.c_str());
+            std::fprintf(
+                stderr, "barrelhaven: %s\n",
+                forecast.advised ? "the advisor's plan cannot be set" : forecast.message.c_str());
             return 3;
         }
         for (std::size_t i = 1; i < forecast.periods.size(); ++i)

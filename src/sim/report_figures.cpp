@@ -207,8 +207,8 @@ double off_spec_gasoline() {
         round_one_decimal(premium ? root->premium_octane_spec : root->regular_octane_spec);
     const double rvp_max =
         round_one_decimal(premium ? root->premium_rvp_spec : root->regular_rvp_spec);
-    const bool off = round_one_decimal(octane->value) < octane_min ||
-                     round_one_decimal(rvp->value) > rvp_max;
+    const bool off =
+        round_one_decimal(octane->value) < octane_min || round_one_decimal(rvp->value) > rvp_max;
     return off ? flow : 0;
 }
 

@@ -68,7 +68,8 @@ TEST_F(ChallengeBatch, TheHardOneIsNotPassedByAnotherMarketsPlan) {
 TEST_F(ChallengeBatch, PremiumBlendedByTheDefaultRecipeIsSoldOffSpecification) {
     // The blender switched to premium without a recipe for it: the gasoline
     // sold is below premium's octane minimum, and the goal says so.
-    write_file(dir / "premium.plan", "barrelhaven plan 1\nfeed \"Crude Unit\" 0 60000\ngrade premium\n");
+    write_file(dir / "premium.plan",
+               "barrelhaven plan 1\nfeed \"Crude Unit\" 0 60000\ngrade premium\n");
     const RunResult r = run_game("--batch --challenge 3-premium-grade --plan premium.plan");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("  failed Gasoline sold, days 1-30: at most 0 MBbls off spec: 584.90"),

@@ -28,8 +28,8 @@ class ChallengeReplay : public GameRunTest {
     // A recording that ends with a modal window open, shot after its ticks.
     Screen played_for_ticks(const std::string& recording) {
         use(recording);
-        const RunResult r =
-            run_game("--headless --no-title -P " + recording + " --ticks 300 --screenshot shot.png");
+        const RunResult r = run_game("--headless --no-title -P " + recording +
+                                     " --ticks 300 --screenshot shot.png");
         EXPECT_EQ(r.status, 1) << r.out;
         return screen("shot.png");
     }

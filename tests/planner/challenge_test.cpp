@@ -379,11 +379,12 @@ TEST_F(ChallengeOnRefinery, AFireStopsTheUnitForItsDaysAndItRunsAgain) {
 TEST_F(ChallengeOnRefinery, AFireOnAUnitWhoseCapacityIsCutKeepsItDown) {
     Challenge c;
     std::string why;
-    ASSERT_TRUE(parse_challenge("barrelhaven challenge 1\ntitle t\ndays 30\n"
-                                "event 2 capacity \"FCC Unit\" 50 3\n"
-                                "event 3 fire \"FCC Unit\" 5\n"
-                                "goal margin days 1-30 pass 0 best 1 points 1\n",
-                                c, &why))
+    ASSERT_TRUE(
+        parse_challenge("barrelhaven challenge 1\ntitle t\ndays 30\n"
+                        "event 2 capacity \"FCC Unit\" 50 3\n"
+                        "event 3 fire \"FCC Unit\" 5\n"
+                        "goal margin days 1-30 pass 0 best 1 points 1\n",
+                        c, &why))
         << why;
     ASSERT_TRUE(challenge_begin(c, &why)) << why;
     Stream* feed = get(unit_ports(the_refinery()->unit_refs[UREF_FCC_UNIT])[0].stream);

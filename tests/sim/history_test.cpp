@@ -438,8 +438,7 @@ TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
     for (int i = 0; i < 24 * 3 + 5; ++i) clock_step();
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
     const std::int64_t saved_at = sim_clock().sim_seconds;
-    const std::vector<HistorySample> kept(&history().hourly().at(0),
-                                          &history().hourly().at(0) + 1);
+    const std::vector<HistorySample> kept(&history().hourly().at(0), &history().hourly().at(0) + 1);
     const std::size_t hours = history().hourly().size(), days = history().daily().size();
     // The same file with every sample and the day's sums one figure shorter,
     // as a history was written before it kept the off-specification figure.
@@ -449,7 +448,8 @@ TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
     old[AT_SERIES] = static_cast<char>(old_n);
     old += f.substr(40, 8 * old_n);
     std::size_t at = 40 + 8 * n;
-    for (std::size_t i = 0; i < hours + days; ++i, at += 8 + 8 * n) old += f.substr(at, 8 + 8 * old_n);
+    for (std::size_t i = 0; i < hours + days; ++i, at += 8 + 8 * n)
+        old += f.substr(at, 8 + 8 * old_n);
     old += f.substr(at);  // the scenario's checksum and the file's own
     ASSERT_EQ(old.size(), f.size() - 8 * (1 + hours + days));
     write_file("plant.hst", resealed(old));
@@ -490,11 +490,11 @@ TEST_F(HistoryTest, GasolineOffItsSpecificationIsSampled) {
         double off_spec;  // MBPD
     };
     const Case cases[] = {
-        {1, 91.0, 11.0, 0},      // at the limits: on specification
-        {1, 90.96, 11.04, 0},    // as the screen shows them, still at the limits
-        {1, 90.9, 10.0, 20},     // octane 0.1 below the minimum
-        {1, 95.0, 11.1, 20},     // vapour pressure 0.1 above the maximum
-        {0, 88.0, 10.0, 0},      // regular against its own specification
+        {1, 91.0, 11.0, 0},    // at the limits: on specification
+        {1, 90.96, 11.04, 0},  // as the screen shows them, still at the limits
+        {1, 90.9, 10.0, 20},   // octane 0.1 below the minimum
+        {1, 95.0, 11.1, 20},   // vapour pressure 0.1 above the maximum
+        {0, 88.0, 10.0, 0},    // regular against its own specification
         {0, 86.9, 10.0, 7},
     };
     for (const Case& k : cases) {
