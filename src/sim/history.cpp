@@ -16,13 +16,28 @@
 namespace bh {
 
 const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
-    {"Margin", "$/Bbl"},         {"Crude Run", "MBPD"},         {"LPG", "MBPD"},
-    {"Premium", "MBPD"},         {"Unleaded", "MBPD"},          {"Jet A", "MBPD"},
-    {"Diesel", "MBPD"},          {"Fuel Oil", "MBPD"},          {"Asphalt", "MBPD"},
-    {"LPG Demand", "MBPD"},      {"Premium Demand", "MBPD"},    {"Unleaded Demand", "MBPD"},
-    {"Jet A Demand", "MBPD"},    {"Diesel Demand", "MBPD"},     {"Fuel Oil Demand", "MBPD"},
-    {"Asphalt Demand", "MBPD"},  {"Inventory", "MBbls"},        {"Crude Bought", "k$/day"},
-    {"Products Sold", "k$/day"}, {"Off-Spec Gasoline", "MBPD"},
+    // clang-format off
+    {"Margin", "$/Bbl"},
+    {"Crude Run", "MBPD"},
+    {"LPG", "MBPD"},
+    {"Premium", "MBPD"},
+    {"Unleaded", "MBPD"},
+    {"Jet A", "MBPD"},
+    {"Diesel", "MBPD"},
+    {"Fuel Oil", "MBPD"},
+    {"Asphalt", "MBPD"},
+    {"LPG Demand", "MBPD"},
+    {"Premium Demand", "MBPD"},
+    {"Unleaded Demand", "MBPD"},
+    {"Jet A Demand", "MBPD"},
+    {"Diesel Demand", "MBPD"},
+    {"Fuel Oil Demand", "MBPD"},
+    {"Asphalt Demand", "MBPD"},
+    {"Inventory", "MBbls"},
+    {"Crude Bought", "k$/day"},
+    {"Products Sold", "k$/day"},
+    {"Off-Spec Gasoline", "MBPD"},
+    // clang-format on
 }};
 
 namespace {

@@ -27,16 +27,16 @@ namespace bh {
 
 // The figures of a sample, in this order.
 enum HistorySeries : int {
-    HS_MARGIN,                     // net operating margin, $ per barrel of crude
-    HS_CRUDE_RUN,                  // crude feed, thousand barrels per day
-    HS_MAKE,                       // seven products' make (tank inflow), MBPD, report order
-    HS_DEMAND = HS_MAKE + 7,       // seven products' demand, MBPD
+    HS_MARGIN,           // net operating margin, $ per barrel of crude
+    HS_CRUDE_RUN,        // crude feed, thousand barrels per day
+    HS_MAKE,             // seven products' make (tank inflow), MBPD, report order
+    HS_DEMAND = HS_MAKE + 7,  // seven products' demand, MBPD
     HS_INVENTORY = HS_DEMAND + 7,  // the product tanks' levels together, MBbls
-    HS_CRUDE_BOUGHT,               // crude run × crude price, thousand $ a day
-    HS_PRODUCTS_SOLD,              // product flows × their prices, thousand $ a day
+    HS_CRUDE_BOUGHT,     // crude run × crude price, thousand $ a day
+    HS_PRODUCTS_SOLD,    // product flows × their prices, thousand $ a day
     // The series the Trends window charts end here; the ones after are
     // kept for the challenges' goals (and the CSV) alone.
-    HS_OFF_SPEC,  // gasoline sold off its grade's specification, MBPD
+    HS_OFF_SPEC,         // gasoline sold off its grade's specification, MBPD
     HS_COUNT
 };
 inline constexpr int HS_CHARTED = HS_OFF_SPEC;
