@@ -40,12 +40,12 @@ MarketState market_now(const Challenge& c) {
     auto keep_price = [&](Material* p) {
         if (p && std::none_of(m.prices.begin(), m.prices.end(),
                               [&](const auto& k) { return k.first == p; }))
-            m.prices.emplace_back(p, p->price);
+            m.prices.emplace_back(p, double{p->price});  // a copy: the field is packed
     };
     auto keep_capacity = [&](Stream* s) {
         if (s && std::none_of(m.capacities.begin(), m.capacities.end(),
                               [&](const auto& k) { return k.first == s; }))
-            m.capacities.emplace_back(s, s->capacity);
+            m.capacities.emplace_back(s, double{s->capacity});
     };
     for (const ChallengeEvent& e : c.events) {
         if (e.kind == ChallengeEvent::CRUDE_PRICE) keep_price(crude_named(e.name));

@@ -77,9 +77,9 @@ TEST_F(ChallengePlanTest, EachPeriodIsPlannedWithItsMarketAndTheRefineryIsLeftAs
     EXPECT_LE(p.periods[4].advice.flows.throughputs[UREF_FCC_UNIT], fcc_cap / 2 + 1e-6);
 
     // Nothing of the planning stays in the refinery.
-    EXPECT_EQ(premium->price, price);
-    EXPECT_EQ(crude_feed->capacity, crude_cap);
-    EXPECT_EQ(fcc_feed->capacity, fcc_cap);
+    EXPECT_EQ(double{premium->price}, price);
+    EXPECT_EQ(double{crude_feed->capacity}, crude_cap);
+    EXPECT_EQ(double{fcc_feed->capacity}, fcc_cap);
 
     // The goals from the periods' plans: the crude run of 35 days running.
     ASSERT_EQ(p.goals.size(), 3u);

@@ -352,17 +352,17 @@ TEST_F(ChallengeOnRefinery, AFireStopsTheUnitForItsDaysAndItRunsAgain) {
     const StreamSetting one[1] = {{st, 6000.0}};
     set_stream_demands(alky, one);
     network_evaluate();
-    ASSERT_DOUBLE_EQ(get(st)->dflow, 6000);
+    ASSERT_DOUBLE_EQ(double{get(st)->dflow}, 6000);
 
     challenge_day_events(c, 18);
-    EXPECT_DOUBLE_EQ(get(st)->capacity, 0);
-    EXPECT_DOUBLE_EQ(get(st)->dflow, 0);
+    EXPECT_DOUBLE_EQ(double{get(st)->capacity}, 0);
+    EXPECT_DOUBLE_EQ(double{get(st)->dflow}, 0);
     EXPECT_EQ(challenge_units_on_fire(), std::vector<Ref<Unit>>{alky});
     challenge_day_events(c, 19);
-    EXPECT_DOUBLE_EQ(get(st)->dflow, 0);
+    EXPECT_DOUBLE_EQ(double{get(st)->dflow}, 0);
     challenge_day_events(c, 20);
-    EXPECT_DOUBLE_EQ(get(st)->capacity, 9000);
-    EXPECT_DOUBLE_EQ(get(st)->dflow, 6000);  // restarted at the feed it ran at
+    EXPECT_DOUBLE_EQ(double{get(st)->capacity}, 9000);
+    EXPECT_DOUBLE_EQ(double{get(st)->dflow}, 6000);  // restarted at the feed it ran at
     EXPECT_TRUE(challenge_units_on_fire().empty());
     const std::vector<std::pair<std::string, int>> want = {{"Alkylation Plant", 2},
                                                            {"Alkylation Plant", 0}};
@@ -391,10 +391,10 @@ TEST_F(ChallengeOnRefinery, AFireOnAUnitWhoseCapacityIsCutKeepsItDown) {
     const double before = feed->capacity;
     for (int day = 1; day <= 7; ++day) {
         challenge_day_events(c, day);
-        EXPECT_DOUBLE_EQ(feed->capacity, day == 2 ? before / 2 : day >= 3 ? 0 : before) << day;
+        EXPECT_DOUBLE_EQ(double{feed->capacity}, day == 2 ? before / 2 : day >= 3 ? 0 : before) << day;
     }
     challenge_day_events(c, 8);
-    EXPECT_DOUBLE_EQ(feed->capacity, before);
+    EXPECT_DOUBLE_EQ(double{feed->capacity}, before);
 }
 
 }  // namespace
