@@ -391,7 +391,10 @@ TEST_F(ChallengeOnRefinery, AFireOnAUnitWhoseCapacityIsCutKeepsItDown) {
     const double before = feed->capacity;
     for (int day = 1; day <= 7; ++day) {
         challenge_day_events(c, day);
-        EXPECT_DOUBLE_EQ(double{feed->capacity}, day == 2 ? before / 2 : day >= 3 ? 0 : before) << day;
+        EXPECT_DOUBLE_EQ(double{feed->capacity}, day == 2   ? before / 2
+                                                 : day >= 3 ? 0
+                                                            : before)
+            << day;
     }
     challenge_day_events(c, 8);
     EXPECT_DOUBLE_EQ(double{feed->capacity}, before);
