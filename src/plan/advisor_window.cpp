@@ -339,7 +339,7 @@ void draw_goals_page(Window* w) {
             break;
         }
         std::snprintf(line, sizeof line, "  Days %3d-%-3d  %-24.24s %14s a day", pp.from, pp.to,
-                      pp.advice.crude_name.c_str(), money(pp.advice.forecast_per_day).c_str());
+                      period_crude_words(pp).c_str(), money(pp.advice.forecast_per_day).c_str());
         text_at(w, LEFT, y, line, ADVISED_COLOUR);
         y += ROW;
     }

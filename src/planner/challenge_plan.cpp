@@ -197,6 +197,10 @@ ChallengePlan plan_challenge(const Challenge& c, int today, const History& h,
     return plan;
 }
 
+std::string period_crude_words(const PlanPeriod& p) {
+    return p.advice.crude_run > 0 ? p.advice.crude_name : "no crude run";
+}
+
 std::vector<std::string> challenge_plan_lines(const ChallengePlan& p) {
     std::vector<std::string> out;
     if (!p.advised) return {"The advisor has no plan: " + p.message};

@@ -51,5 +51,8 @@ ChallengePlan plan_challenge(const Challenge& c, int today, const History& h,
 
 // The plan's goals as lines ("meets", "does not meet", with the forecast).
 std::vector<std::string> challenge_plan_lines(const ChallengePlan& p);
+// What a period runs: its crude, or "no crude run" while the crude unit is
+// down (the crude the program names then runs nothing).
+std::string period_crude_words(const PlanPeriod& p);
 
 }  // namespace bh

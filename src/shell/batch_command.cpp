@@ -604,7 +604,7 @@ void print_verdict(const Challenge& c, const ChallengeVerdict& v, bool json,
         std::printf("The advisor's plan, planned again at each change of the market:\n");
         for (const PlanPeriod& p : forecast->periods)
             std::printf("  days %d-%d: %s, $%.0f a day\n", p.from, p.to,
-                        p.advice.crude_name.c_str(), p.advice.forecast_per_day);
+                        period_crude_words(p).c_str(), p.advice.forecast_per_day);
         for (const std::string& l : challenge_plan_lines(*forecast))
             std::printf("  %s\n", l.c_str());
         std::printf("forecast score %d\n", forecast->score);
