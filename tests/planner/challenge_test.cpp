@@ -304,7 +304,7 @@ TEST_F(ChallengeOnRefinery, BeginSetsTheMarketAndRefusesUnknownNames) {
     EXPECT_EQ(sim_clock().sim_seconds, static_cast<std::int64_t>(60) * 86400);
     EXPECT_STREQ(text(get(the_refinery()->crude)->name), "heavy");
     EXPECT_DOUBLE_EQ(get(the_refinery()->crude)->price, 14.5);
-    EXPECT_EQ(get(the_refinery()->material_refs[product_material_index(1)])->rate, 28);
+    EXPECT_EQ(std::int16_t{get(the_refinery()->material_refs[product_material_index(1)])->rate}, 28);
     EXPECT_DOUBLE_EQ(spot_price_share(), 0.5);
 
     challenge_day_events(c, 10);
