@@ -4,10 +4,19 @@
 // in the edit view's ticker; a fire burns on the plant picture for 50
 // animation steps. Nothing in the simulation changes: the costs the reports
 // name are text only.
+//
+// A challenge's fire is another matter: the simulation shuts the unit down
+// for days and tells the screen through its hook; here it gets its report
+// and burns on the picture until the simulation says it is out.
+#include <string>
+#include <vector>
+
 #include "animation/anim_routines.h"
 #include "animation/animation.h"
-#include "record/recorder.h"
 #include "base/random.h"
+#include "record/recorder.h"
+#include "sim/model.h"
+#include "sim/sim_hooks.h"
 #include "system/sound.h"
 #include "ui/controls.h"
 #include "ui/window.h"
@@ -152,12 +161,21 @@ int catalyst_handler(Window* w, int m, int a, int b) {
     return report_handler(w, m, a, b, REPORTS[2]);
 }
 
+// The report of the last challenge fire: its lines are made for its unit.
+std::vector<std::string> g_fire_texts;
+std::vector<Line> g_fire_lines;
+std::string g_fire_ticker;
+Report g_fire_report{};
+
+int challenge_fire_handler(Window* w, int m, int a, int b) {
+    return report_handler(w, m, a, b, g_fire_report);
+}
+
 // A report left open, perhaps behind other windows, must not hide the next
 // accident: the next report takes its place, in front of every window.
-int open_report(int which, WindowHandler handler) {
+int open_report(const Report& r, WindowHandler handler) {
     if (st.report_open && g_report) win_send(g_report, MSG_CLOSE, 0, 0);
     if (st.report_open) return 0;
-    const Report& r = REPORTS[which];
     Window* w = win_create(REPORT_FLAGS, REPORT_TITLE, REPORT_COLOUR, handler, REPORT_X, REPORT_Y,
                            160, 160);
     win_set_margins(w, 0, 0, 0, 0);
@@ -187,13 +205,13 @@ EventState& event_state() {
 }
 
 int report_crude_fire() {
-    return open_report(0, &crude_fire_handler);
+    return open_report(REPORTS[0], &crude_fire_handler);
 }
 int report_tank_fire() {
-    return open_report(1, &tank_fire_handler);
+    return open_report(REPORTS[1], &tank_fire_handler);
 }
 int report_catalyst() {
-    return open_report(2, &catalyst_handler);
+    return open_report(REPORTS[2], &catalyst_handler);
 }
 
 void event_step() {
@@ -279,9 +297,140 @@ void event_start() {
     set_restore_pictures();
 }
 
+// ---- A challenge's fire ----
+
+namespace {
+
+struct Burning {
+    Ref<Unit> unit;
+    plant::Point cells[2];  // picture pixels
+    unsigned kept[2];       // the tiles the flames cover
+    int phase = 0;
+};
+std::vector<Burning> g_burning;
+
+// The two cells a unit's fire burns on: the crude unit's are the game's own
+// fire's; another unit's the first two of the picture it was found at.
+bool fire_cells(Ref<Unit> u, plant::Point (&cells)[2]) {
+    const RefineryRecord* root = the_refinery();
+    if (root && u == root->unit_refs[UREF_CRUDE_UNIT]) {
+        cells[0] = plant::event_cells[0].cells[0];
+        cells[1] = plant::event_cells[0].cells[1];
+        return true;
+    }
+    const Unit* p = get(u);
+    if (!p || (p->map_rect[2] <= p->map_rect[0] && p->map_rect[3] <= p->map_rect[1])) return false;
+    const int x = p->map_rect[0] / TILE_SIZE * TILE_SIZE,
+              y = p->map_rect[1] / TILE_SIZE * TILE_SIZE;
+    cells[0] = {x, y};
+    cells[1] = {x + TILE_SIZE, y};
+    return true;
+}
+
+unsigned tile_at(const plant::Point& p) {
+    const int c = p.x / TILE_SIZE, r = p.y / TILE_SIZE;
+    if (c < 0 || r < 0 || c >= plant::MAP_COLUMNS || r * plant::MAP_COLUMNS + c >= plant::MAP_CELLS)
+        return 0;
+    return plant_map[r * plant::MAP_COLUMNS + c];
+}
+
+void draw_flames(Burning& b) {
+    for (int i = 0; i < 2; ++i)
+        put_cell(
+            b.cells[i].x / TILE_SIZE, b.cells[i].y / TILE_SIZE,
+            static_cast<unsigned>(plant::TILE_FLAME_FIRST + (i + b.phase) % plant::FLAME_FRAMES));
+}
+
+void fire_report(Ref<Unit> u, int days) {
+    const RefineryRecord* root = the_refinery();
+    const std::string name = get(u) && get(u)->name ? text(get(u)->name) : "unit";
+    const std::string down = "        Down for " + std::to_string(days) +
+                             (days == 1 ? " day" : " days") + " while it is repaired.";
+    g_fire_texts.clear();
+    g_fire_lines.clear();
+    int height = 0;
+    if (root && u == root->unit_refs[UREF_CRUDE_UNIT]) {
+        // The game's own crude unit fire, and how long the unit is down.
+        for (const Line& l : CRUDE_FIRE_LINES) g_fire_texts.emplace_back(l.text);
+        g_fire_texts.push_back(down);
+        for (std::size_t i = 0; i < std::size(CRUDE_FIRE_LINES); ++i)
+            g_fire_lines.push_back({CRUDE_FIRE_LINES[i].x, CRUDE_FIRE_LINES[i].y, nullptr});
+        g_fire_lines.push_back({32, 228, nullptr});
+        height = 272;
+    } else {
+        g_fire_texts = {"Type:   Fire",
+                        "Where:  " + name,
+                        "Text:   Fire has broken out in the " + name + ".",
+                        "Action: Refinery fire crew puts the fire out.",
+                        "        Operators stop the unit's feed; it is",
+                        "        cleaned up, inspected, repaired and",
+                        "        restarted.",
+                        down};
+        const int ys[] = {20, 36, 68, 100, 116, 132, 148, 164};
+        for (int i = 0; i < 8; ++i) g_fire_lines.push_back({i < 2 ? 80 : 32, ys[i], nullptr});
+        height = 208;
+    }
+    for (std::size_t i = 0; i < g_fire_lines.size(); ++i)
+        g_fire_lines[i].text = g_fire_texts[i].c_str();
+    g_fire_ticker = "Fire has broken out in the " + name;
+    g_fire_report = Report{448,
+                           height,
+                           true,
+                           g_fire_lines.data(),
+                           static_cast<int>(g_fire_lines.size()),
+                           g_fire_ticker.c_str()};
+    open_report(g_fire_report, &challenge_fire_handler);
+}
+
+void unit_fire(Ref<Unit> u, int burning, int days) {
+    AnimFrame frame;
+    for (auto it = g_burning.begin(); it != g_burning.end(); ++it) {
+        if (it->unit != u) continue;
+        if (burning) return;  // already burning
+        for (int i = 0; i < 2; ++i)
+            put_cell(it->cells[i].x / TILE_SIZE, it->cells[i].y / TILE_SIZE, it->kept[i]);
+        g_burning.erase(it);
+        ticker_pending = nullptr;
+        anim_changed = 1;
+        return;
+    }
+    if (!burning) return;
+    sound_alarm();
+    Burning b;
+    b.unit = u;
+    if (fire_cells(u, b.cells)) {
+        for (int i = 0; i < 2; ++i) b.kept[i] = tile_at(b.cells[i]);
+        draw_flames(b);
+        g_burning.push_back(b);
+    }
+    fire_report(u, days);
+    anim_changed = 1;
+}
+
+}  // namespace
+
+void challenge_fires_install() {
+    sim_hooks().unit_fire = &unit_fire;
+}
+
+void challenge_fires_step() {
+    if (g_burning.empty()) return;
+    AnimFrame frame;
+    for (Burning& b : g_burning) {
+        b.phase = (b.phase + 1) % plant::FLAME_FRAMES;
+        draw_flames(b);
+    }
+    anim_changed = 1;
+}
+
+int challenge_fires_burning() {
+    return static_cast<int>(g_burning.size());
+}
+
 void accidents_reset() {
     st = EventState{};
     g_report = nullptr;
+    g_burning.clear();
 }
 
 }  // namespace bh

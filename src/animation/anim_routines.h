@@ -156,4 +156,11 @@ int report_tank_fire();
 int report_catalyst();
 void accidents_reset();
 
+// A challenge's fire (the simulation's unit_fire hook): its report, and
+// flames on the unit's picture until it is out, a flame step each animation
+// step.
+void challenge_fires_install();
+void challenge_fires_step();
+int challenge_fires_burning();
+
 }  // namespace bh

@@ -56,8 +56,10 @@ void anim_tick() {
     // A speed of 0 or less would stop the count for good: one event then.
     countdown = switches.speed_choice > 0 ? switches.speed_choice : 1;
     anim_changed = 0;
-    if (switches.animation)
+    if (switches.animation) {
         for (const AnimEntry& e : anim_table) e.step();
+        challenge_fires_step();
+    }
     if (switches.external_events) event_table[0].step();
 }
 
@@ -94,6 +96,7 @@ void anim_install() {
     menu_hooks().events_on = &events_on;
     menu_hooks().events_off = &events_off;
     edit_view_before_move = &vehicles_off_edit_view;
+    challenge_fires_install();
 }
 
 void anim_defaults() {

@@ -4,6 +4,10 @@
 // constraints that bind hardest with what easing each would earn, and APPLY,
 // which sets the plan through the player's own controls. Modal, like the
 // other planning screens: the clock stands still while it is open.
+//
+// Inside a challenge it plans the challenge's market, each period between
+// its events on its own, and opens on a page of its own: the periods' plans
+// and, for each goal, whether the plan meets it and the forecast figure.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +18,10 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "plan/reports.h"
+#include "planner/challenge_plan.h"
 #include "planner/plan_advisor.h"
+#include "sim/clock.h"
+#include "sim/history.h"
 #include "system/rules.h"
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
@@ -49,7 +56,8 @@ constexpr int TEXT_COLUMNS = (WIDTH - 2 * LEFT) / 8;
 // Today's window shows one of three pages above the margins: the plan, the
 // cut points with the slate and the gasoline's giveaway, and the limits with
 // their ranges and why what is idle is idle.
-enum AdvisorPage : int { PAGE_PLAN, PAGE_CUTS, PAGE_LIMITS, PAGES };
+enum AdvisorPage : int { PAGE_PLAN, PAGE_CUTS, PAGE_LIMITS, PAGE_GOALS, PAGES };
+constexpr int PASS_COLOUR = 2, FAIL_COLOUR = 4;
 
 struct AdvisorState {
     Advice advice;
@@ -60,8 +68,34 @@ struct AdvisorState {
     // forth solves each only once (until APPLY changes what runs).
     Advice other;
     bool other_ready = false;
+    // Inside a challenge: the plan of its periods and goals, this market's
+    // and the other's.
+    bool in_challenge = false;
+    ChallengePlan plan, other_plan;
 };
 AdvisorState g_state;
+
+// The advice for `market`: inside a challenge, of the challenge's market
+// from today on (the advice shown and applied is today's period's).
+void solve(Market market) {
+    const RunningChallenge* rc = running_challenge();
+    // A challenge whose days are over has no market of its own left to plan.
+    if (rc && sim_clock().sim_seconds / 3600 - rc->start_hour >=
+                  static_cast<std::int64_t>(rc->challenge.days) * 24)
+        rc = nullptr;
+    g_state.in_challenge = rc != nullptr;
+    if (!rc) {
+        g_state.advice = advise(market);
+        return;
+    }
+    g_state.plan = plan_challenge(rc->challenge, challenge_day_at(*rc, sim_clock().sim_seconds),
+                                  history(), rc->start_hour, market);
+    g_state.advice = g_state.plan.advised ? g_state.plan.periods.front().advice : advise(market);
+}
+
+int page_count() {
+    return g_state.in_challenge ? PAGES : PAGE_GOALS;
+}
 
 std::string money(double v) {
     char buf[32];
@@ -108,6 +142,7 @@ void text_at(Window* w, int x, int y, const std::string& s, int colour) {
 }
 
 void draw_plan_page(Window* w, const Advice& a);
+void draw_goals_page(Window* w);
 void draw_cuts_page(Window* w, const Advice& a);
 void draw_limits_page(Window* w, const Advice& a);
 void draw_margins(Window* w, const Advice& a);
@@ -142,7 +177,9 @@ void draw_advisor(Window* w) {
     std::snprintf(line, sizeof line, "Crude  advised: %-21s running: %s", advised.c_str(),
                   running.c_str());
     text_at(w, LEFT, 4, line, TEXT_COLOUR);
-    if (today && g_state.page == PAGE_CUTS) {
+    if (g_state.in_challenge && g_state.page == PAGE_GOALS) {
+        draw_goals_page(w);
+    } else if (today && g_state.page == PAGE_CUTS) {
         draw_cuts_page(w, a);
     } else if (today && g_state.page == PAGE_LIMITS) {
         draw_limits_page(w, a);
@@ -269,6 +306,57 @@ void draw_cuts_page(Window* w, const Advice& a) {
     text_at(w, RIGHT_BLOCK + 56, y + ROW, line, DIM_COLOUR);
 }
 
+// The challenge's periods with their plans, and each goal: met or not by
+// the plan, with the figure it forecasts (the days run and the plan's).
+std::string goal_line(const GoalForecast& g) {
+    return g.text + "; forecast " + g.value;
+}
+
+void draw_goals_page(Window* w) {
+    const RunningChallenge* rc = running_challenge();
+    const ChallengePlan& p = g_state.plan;
+    if (!rc) return;
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "%.36s, day %d of %d, planned period by period:", rc->challenge.title.c_str(),
+                  challenge_day_at(*rc, sim_clock().sim_seconds), rc->challenge.days);
+    int y = 20;
+    text_at(w, LEFT, y, line, TEXT_COLOUR);
+    y += ROW;
+    // Room for the goals below the periods; the periods that do not fit are
+    // counted.
+    int goal_rows = 0;
+    for (const GoalForecast& g : p.goals)
+        goal_rows += static_cast<int>(wrap(goal_line(g), TEXT_COLUMNS - 15).size());
+    const int period_rows = std::max(1, (MARKET_Y - 4 - y) / ROW - goal_rows - 1);
+    for (std::size_t i = 0; i < p.periods.size(); ++i) {
+        const PlanPeriod& pp = p.periods[i];
+        if (static_cast<int>(i) + 1 == period_rows && i + 1 < p.periods.size()) {
+            std::snprintf(line, sizeof line, "  and %d more periods (barrelhaven --challenge)",
+                          static_cast<int>(p.periods.size() - i));
+            text_at(w, LEFT, y, line, DIM_COLOUR);
+            y += ROW;
+            break;
+        }
+        std::snprintf(line, sizeof line, "  Days %3d-%-3d  %-24.24s %14s a day", pp.from, pp.to,
+                      period_crude_words(pp).c_str(), money(pp.advice.forecast_per_day).c_str());
+        text_at(w, LEFT, y, line, ADVISED_COLOUR);
+        y += ROW;
+    }
+    y += 4;
+    for (const GoalForecast& g : p.goals) {
+        text_at(w, LEFT, y, g.meets ? "meets" : "does not meet",
+                g.meets ? PASS_COLOUR : FAIL_COLOUR);
+        for (const std::string& l : wrap(goal_line(g), TEXT_COLUMNS - 15)) {
+            text_at(w, LEFT + 15 * 8, y, l, TEXT_COLOUR);
+            y += ROW;
+        }
+    }
+    std::snprintf(line, sizeof line, "Forecast score %d: the challenge %s", p.score,
+                  p.passes ? "is passed" : "is not passed");
+    text_at(w, LEFT, y + 2, line, p.passes ? PASS_COLOUR : FAIL_COLOUR);
+}
+
 // Each binding limit's shadow price and how far it holds; why each idle
 // unit or component is idle.
 void draw_limits_page(Window* w, const Advice& a) {
@@ -329,7 +417,7 @@ void draw_margins(Window* w, const Advice& a) {
         if (apply_advice(g_state.advice)) {
             g_state.applied = true;
             // The running column now shows the plan.
-            g_state.advice = advise(g_state.market);
+            solve(g_state.market);
             g_state.other_ready = false;
         }
         win_invalidate_content(w);
@@ -340,13 +428,14 @@ void draw_margins(Window* w, const Advice& a) {
         if (unit_button(w, MARKET_X, BUTTON_Y, MARKET_CELLS, "MARKET", TEXT_COLOUR, false)) {
             g_state.market = g_state.market == MARKET_FORECAST ? MARKET_ALL_SALES : MARKET_FORECAST;
             std::swap(g_state.advice, g_state.other);
-            if (!g_state.other_ready) g_state.advice = advise(g_state.market);
+            std::swap(g_state.plan, g_state.other_plan);
+            if (!g_state.other_ready) solve(g_state.market);
             g_state.other_ready = true;
             win_invalidate_content(w);
         }
         hit_flag = 0;
         if (unit_button(w, PAGE_X, BUTTON_Y, PAGE_CELLS, "MORE", TEXT_COLOUR, false)) {
-            g_state.page = (g_state.page + 1) % PAGES;
+            g_state.page = (g_state.page + 1) % page_count();
             win_invalidate_content(w);
         }
         hit_flag = 0;
@@ -377,7 +466,9 @@ int advisor_handler(Window* w, int message, int a, int b) {
 
 void advisor_open() {
     g_state = AdvisorState{};
-    g_state.advice = advise();
+    solve(MARKET_FORECAST);
+    // Inside a challenge it opens on what the challenge asks: its goals.
+    if (g_state.in_challenge && g_state.advice.status == Advice::ADVISED) g_state.page = PAGE_GOALS;
     Window* w = win_create(ADVISOR_FLAGS, ADVISOR_TITLE, FILL_COLOUR, &advisor_handler, 0, 0, 16, 16);
     win_set_margins(w, 0, 0, 0, 0);
     const int height = rule_on(RULE_ADVISOR_PLANS_CUTS) ? TODAY_HEIGHT : HEIGHT;

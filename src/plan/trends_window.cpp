@@ -64,11 +64,11 @@ constexpr int MARKER_WIDTH = 12;
 // The closest the legend's rows stand in a short window (today's rules), and
 // the least height that keeps them all in it.
 constexpr int LEGEND_ROW_CLOSE = 9;
-constexpr int MIN_HEIGHT_LEGEND = LEGEND_TOP + LEGEND_ROW_CLOSE * HS_COUNT + 4;
+constexpr int MIN_HEIGHT_LEGEND = LEGEND_TOP + LEGEND_ROW_CLOSE * HS_CHARTED + 4;
 
 int legend_row(int height) {
     if (!rule_on(RULE_TRENDS_LEGEND_FITS)) return LEGEND_ROW;
-    return std::clamp((height - LEGEND_TOP - 4) / HS_COUNT, LEGEND_ROW_CLOSE, LEGEND_ROW);
+    return std::clamp((height - LEGEND_TOP - 4) / HS_CHARTED, LEGEND_ROW_CLOSE, LEGEND_ROW);
 }
 
 // The plot: value labels on its left, dates below.
@@ -78,7 +78,7 @@ constexpr int PLOT_BELOW = 24;  // room for the dates under the plot
 constexpr int UNIT_Y = 24;      // the unit line above the plot
 
 // The line of each series; a demand is drawn dashed in its product's colour.
-constexpr std::array<int, HS_COUNT> SERIES_COLOURS = {
+constexpr std::array<int, HS_CHARTED> SERIES_COLOURS = {
     4,                      // margin: red
     0,                      // crude run: black
     6, 3, 10, 7, 5, 13, 8,  // products' make
@@ -217,7 +217,7 @@ Layout layout_for(const Window* w) {
 
 std::string units_of_shown(std::uint32_t shown) {
     std::string out;
-    for (int i = 0; i < HS_COUNT; ++i) {
+    for (int i = 0; i < HS_CHARTED; ++i) {
         if (!(shown & (1u << i))) continue;
         const std::string u = HISTORY_SERIES[static_cast<std::size_t>(i)].unit;
         if (out.find(u) == std::string::npos) out += (out.empty() ? "" : ", ") + u;
@@ -288,7 +288,7 @@ void draw_trends(Window* w) {
     // The legend: a click on an entry shows or hides its series. Today its
     // rows close up in a short window, so that every entry stays in reach.
     const int row = legend_row(l.height);
-    for (int i = 0; i < HS_COUNT; ++i) {
+    for (int i = 0; i < HS_CHARTED; ++i) {
         const int y = LEGEND_TOP + row * i;
         const bool on = (st.shown & (1u << i)) != 0;
         hit_flag = 0;
@@ -330,7 +330,7 @@ void draw_trends(Window* w) {
     // The values' range: every shown series, and 0.
     double low = 0, high = 0;
     for (const HistorySample* s : samples)
-        for (int i = 0; i < HS_COUNT; ++i)
+        for (int i = 0; i < HS_CHARTED; ++i)
             if (st.shown & (1u << i)) {
                 low = std::min(low, s->values[static_cast<std::size_t>(i)]);
                 high = std::max(high, s->values[static_cast<std::size_t>(i)]);
@@ -367,7 +367,7 @@ void draw_trends(Window* w) {
         draw_text(w, lx, l.plot_y2 + 8, label.c_str(), TEXT_COLOUR);
         free_x = lx + lw + 8;
     }
-    for (int i = 0; i < HS_COUNT; ++i)
+    for (int i = 0; i < HS_CHARTED; ++i)
         if (st.shown & (1u << i)) plot_series(w, l, samples, i, first, last, low, high);
     st.drawn_generation = history().generation();
 }

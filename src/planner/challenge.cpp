@@ -11,6 +11,7 @@
 #include "sim/clock.h"
 #include "sim/model.h"
 #include "sim/report_figures.h"
+#include "sim/sim_hooks.h"
 #include "units/unit_io.h"
 #include "units/unit_routines.h"
 
@@ -21,8 +22,8 @@ namespace {
 // Keys of the product rows in the file, report order.
 constexpr std::array<const char*, REPORT_PRODUCTS> PRODUCT_KEYS = {
     "lpg", "premium", "unleaded", "jet", "diesel", "fuel-oil", "asphalt"};
-constexpr std::array<const char*, 5> FIGURE_KEYS = {"margin", "profit", "crude-run", "make",
-                                                    "demand-met"};
+constexpr std::array<const char*, 6> FIGURE_KEYS = {"margin", "profit",     "crude-run",
+                                                    "make",   "demand-met", "off-spec"};
 // Larger than any challenge we write by far; a bigger file is not one.
 constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 constexpr std::size_t MAX_LINE_BYTES = 400;
@@ -299,8 +300,13 @@ bool parse_challenge(const std::string& text, Challenge& out, std::string* reaso
                         "lasts");
                 e.kind = ChallengeEvent::CAPACITY;
                 e.name = w[3];
+            } else if (what == "fire") {
+                if (w.size() != 5 || w[3].empty() || !whole(w[4], 1, CHALLENGE_MAX_DAYS, e.days))
+                    return fail("a fire event wants a unit's name and the days it is down");
+                e.kind = ChallengeEvent::FIRE;
+                e.name = w[3];
             } else {
-                return fail("an event that is not crude-price, price or capacity: " + what);
+                return fail("an event that is not crude-price, price, capacity or fire: " + what);
             }
             c.events.push_back(e);
         } else if (k == "goal") {
@@ -310,7 +316,8 @@ bool parse_challenge(const std::string& text, Challenge& out, std::string* reaso
             const auto f =
                 std::find(FIGURE_KEYS.begin(), FIGURE_KEYS.end(), w.size() > 1 ? w[1] : "");
             if (f == FIGURE_KEYS.end())
-                return fail("goal wants a figure: margin, profit, crude-run, make or demand-met");
+                return fail(
+                    "goal wants a figure: margin, profit, crude-run, make, demand-met or off-spec");
             g.figure = static_cast<ChallengeGoal::Figure>(f - FIGURE_KEYS.begin());
             ++i;
             if (g.figure == ChallengeGoal::MAKE || g.figure == ChallengeGoal::DEMAND_MET) {
@@ -327,8 +334,14 @@ bool parse_challenge(const std::string& text, Challenge& out, std::string* reaso
                 !whole(span.substr(0, dash), 1, CHALLENGE_MAX_DAYS, g.from) ||
                 !whole(span.substr(dash + 1), g.from, CHALLENGE_MAX_DAYS, g.by))
                 return fail("a goal's days are FROM-BY, the first not after the last: " + span);
-            if (!number(w[i + 3], -1e9, 1e9, g.pass) || !number(w[i + 5], g.pass, 1e9, g.best))
+            if (g.figure == ChallengeGoal::OFF_SPEC) {
+                // Barrels off specification: the fewer the better.
+                if (!number(w[i + 3], 0, 1e9, g.pass) || !number(w[i + 5], 0, g.pass, g.best))
+                    return fail("an off-spec goal wants a pass mark and a best not above it");
+            } else if (!number(w[i + 3], -1e9, 1e9, g.pass) ||
+                       !number(w[i + 5], g.pass, 1e9, g.best)) {
                 return fail("a goal wants a pass mark and a best not below it");
+            }
             if (!whole(w[i + 7], 0, 10000, g.points))
                 return fail("points are a whole number from 0 to 10000");
             c.goals.push_back(g);
@@ -394,6 +407,9 @@ std::string challenge_text(const Challenge& c) {
             case ChallengeEvent::CAPACITY:
                 t += "capacity " + quoted(e.name) + " " + num_text(e.value) + " " +
                      std::to_string(e.days);
+                break;
+            case ChallengeEvent::FIRE:
+                t += "fire " + quoted(e.name) + " " + std::to_string(e.days);
                 break;
         }
         t += "\n";
@@ -496,13 +512,29 @@ Material* product_material(int product) {
     return root && i >= 0 ? get(root->material_refs[i]) : nullptr;
 }
 
-// The capacities a cut took down, to give back when it ends.
+// The capacities a cut or a fire took down, to give back when it ends.
 struct CapacityCut {
     Ref<Stream> stream;
     double capacity;
     int until;  // the first day it is back
+    // A fire: the unit, and the feed it ran at, which it takes up again.
+    Ref<Unit> burning = Ref<Unit>::null();
+    double feed = 0;
 };
 std::vector<CapacityCut> cuts;
+
+void tell_fire(Ref<Unit> u, int burning, int days) {
+    if (sim_hooks().unit_fire) sim_hooks().unit_fire(u, burning, days);
+}
+
+// No cut or fire is kept any more (the challenge ends or starts again): a
+// fire's flames go out with it.
+void forget_cuts() {
+    std::vector<CapacityCut> was;
+    was.swap(cuts);
+    for (const CapacityCut& k : was)
+        if (k.burning) tell_fire(k.burning, 0, 0);
+}
 
 }  // namespace
 
@@ -579,7 +611,7 @@ bool challenge_begin(const Challenge& c, std::string* reason) {
         if (reason) *reason = "no refinery is loaded";
         return false;
     }
-    cuts.clear();
+    forget_cuts();
     // The challenge's goals read its own samples alone.
     history().clear();
     SimClock& clock = sim_clock();
@@ -612,8 +644,23 @@ void challenge_day_events(const Challenge& c, int day) {
             ++it;
             continue;
         }
-        if (Stream* s = get(it->stream)) s->capacity = it->capacity;
+        const CapacityCut done = *it;
         it = cuts.erase(it);
+        Stream* s = get(done.stream);
+        // A cut that ends while the unit burns leaves it down: the fire
+        // gives the capacity back when it is out.
+        const bool still_burning = std::any_of(cuts.begin(), cuts.end(), [&](const CapacityCut& k) {
+            return k.burning && k.stream == done.stream && k.until > day;
+        });
+        if (s && !still_burning) s->capacity = done.capacity;
+        if (done.burning) {
+            // Repaired and restarted: the feed it ran at before the fire.
+            if (s) {
+                const StreamSetting one[1] = {{done.stream, std::min(done.feed, done.capacity)}};
+                set_stream_demands(done.burning, one);
+            }
+            tell_fire(done.burning, 0, 0);
+        }
     }
     for (const ChallengeEvent& e : c.events) {
         if (e.day != day) continue;
@@ -636,17 +683,89 @@ void challenge_day_events(const Challenge& c, int day) {
                 set_stream_demands(u, one);
                 break;
             }
+            case ChallengeEvent::FIRE: {
+                const Ref<Unit> u = unit_named(e.name);
+                const Ref<Stream> st = u ? feed_stream(u, 0) : Ref<Stream>::null();
+                Stream* s = get(st);
+                if (!s) break;
+                // A unit already down keeps the capacity and feed it had
+                // before its first cut, so the fire gives back the right ones.
+                double capacity = s->capacity;
+                for (const CapacityCut& k : cuts)
+                    if (k.stream == st) capacity = k.capacity;
+                cuts.push_back({st, capacity, e.day + e.days, u, static_cast<double>(s->dflow)});
+                s->capacity = 0;
+                const StreamSetting one[1] = {{st, 0.0}};
+                set_stream_demands(u, one);
+                tell_fire(u, 1, e.days);
+                break;
+            }
         }
     }
     network_evaluate();
 }
 
 void challenge_end_market() {
-    cuts.clear();
+    forget_cuts();
     set_spot_price_share(1.0);
 }
 
+std::vector<std::pair<Ref<Stream>, double>> challenge_cut_capacities() {
+    std::vector<std::pair<Ref<Stream>, double>> out;
+    // The first cut of a stream holds the capacity it had before any.
+    for (const CapacityCut& k : cuts)
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const auto& o) { return o.first == k.stream; }))
+            out.emplace_back(k.stream, k.capacity);
+    return out;
+}
+
+Ref<Stream> challenge_event_stream(const std::string& unit) {
+    const Ref<Unit> u = unit_named(unit);
+    return u ? feed_stream(u, 0) : Ref<Stream>::null();
+}
+
+namespace {
+std::optional<RunningChallenge> g_running;
+}  // namespace
+
+const RunningChallenge* running_challenge() {
+    return g_running ? &*g_running : nullptr;
+}
+
+void set_running_challenge(const Challenge* c, std::int64_t start_hour) {
+    if (c)
+        g_running = RunningChallenge{*c, start_hour};
+    else
+        g_running.reset();
+}
+
+int challenge_day_at(const RunningChallenge& r, std::int64_t sim_seconds) {
+    const std::int64_t hours = sim_seconds / 3600 - r.start_hour;
+    return static_cast<int>(std::clamp<std::int64_t>(hours / 24 + 1, 1, r.challenge.days));
+}
+
+std::vector<Ref<Unit>> challenge_units_on_fire() {
+    std::vector<Ref<Unit>> out;
+    for (const CapacityCut& k : cuts)
+        if (k.burning) out.push_back(k.burning);
+    return out;
+}
+
 // ---- Judging -------------------------------------------------------------------------------
+
+bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold) {
+    return g.figure == ChallengeGoal::OFF_SPEC ? gasoline_sold && value <= g.pass : value >= g.pass;
+}
+
+int goal_score(const ChallengeGoal& g, double value, bool gasoline_sold) {
+    if (!goal_reached(g, value, gasoline_sold)) return 0;
+    // How far the figure went from the pass mark towards the best, 0 to 1.
+    const double span = g.figure == ChallengeGoal::OFF_SPEC ? g.pass - g.best : g.best - g.pass;
+    const double gone = g.figure == ChallengeGoal::OFF_SPEC ? g.pass - value : value - g.pass;
+    const double better = span > 0 ? std::clamp(gone / span, 0.0, 1.0) : 1.0;
+    return g.points + static_cast<int>(std::lround(g.points * better));
+}
 
 std::string goal_words(const ChallengeGoal& g) {
     char buf[200];
@@ -671,6 +790,34 @@ std::string goal_words(const ChallengeGoal& g) {
         case ChallengeGoal::DEMAND_MET:
             std::snprintf(buf, sizeof buf, "%s demand met, days %d-%d: at least %.0f days", product,
                           g.from, g.by, g.pass);
+            break;
+        case ChallengeGoal::OFF_SPEC:
+            std::snprintf(buf, sizeof buf, "Gasoline sold, days %d-%d: at most %.0f MBbls off spec",
+                          g.from, g.by, g.pass);
+            break;
+    }
+    return buf;
+}
+
+std::string goal_value_text(const ChallengeGoal& g, double v) {
+    char buf[40];
+    switch (g.figure) {
+        case ChallengeGoal::MARGIN:
+            std::snprintf(buf, sizeof buf, "$%.2f/bbl", v);
+            break;
+        case ChallengeGoal::PROFIT:
+            std::snprintf(buf, sizeof buf, "$%.0fk", v);
+            break;
+        case ChallengeGoal::DEMAND_MET:
+            std::snprintf(buf, sizeof buf, "%.0f days", v);
+            break;
+        case ChallengeGoal::OFF_SPEC:
+            // A tenth shown, so that a little gasoline off its grade never
+            // reads as none.
+            std::snprintf(buf, sizeof buf, "%.1f MBbls", v);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%.0f MBbls", v);
             break;
     }
     return buf;
@@ -703,6 +850,7 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
             if (s.hour < first || s.hour > last) continue;
             const auto& x = s.values;
             ++hours;
+            if (x[HS_MAKE + 1] > 0 || x[HS_MAKE + 2] > 0) r.gasoline_sold = true;
             switch (g.figure) {
                 case ChallengeGoal::MARGIN:
                     sum += x[HS_MARGIN];
@@ -715,6 +863,9 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                     break;
                 case ChallengeGoal::MAKE:
                     sum += x[static_cast<std::size_t>(HS_MAKE + g.product)] / 24.0;
+                    break;
+                case ChallengeGoal::OFF_SPEC:
+                    sum += x[HS_OFF_SPEC] / 24.0;
                     break;
                 case ChallengeGoal::DEMAND_MET: {
                     const std::int64_t d = (s.hour - first) / 24;
@@ -735,13 +886,8 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                   : g.figure == ChallengeGoal::DEMAND_MET ? days_met
                                                           : sum;
         r.judged = days_run >= g.by;
-        r.passed = r.judged && r.value >= g.pass;
-        if (r.passed) {
-            const double better = g.best > g.pass
-                                      ? std::clamp((r.value - g.pass) / (g.best - g.pass), 0.0, 1.0)
-                                      : 1.0;
-            r.score = g.points + static_cast<int>(std::lround(g.points * better));
-        }
+        r.passed = r.judged && goal_reached(g, r.value, r.gasoline_sold);
+        if (r.passed) r.score = goal_score(g, r.value, r.gasoline_sold);
         all = all && r.passed;
         v.score += r.score;
         v.goals.push_back(r);

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/history.h"
+#include "sim/model.h"
 
 namespace bh {
 
@@ -33,16 +35,21 @@ struct PlanStep {
 };
 
 struct ChallengeEvent {
-    enum Kind { CRUDE_PRICE, PRODUCT_PRICE, CAPACITY } kind = CRUDE_PRICE;
+    // FIRE: the unit is shut down, its feed stopped, for `days` days, as the
+    // crew isolates and repairs it; then it runs again at its former feed.
+    enum Kind { CRUDE_PRICE, PRODUCT_PRICE, CAPACITY, FIRE } kind = CRUDE_PRICE;
     int day = 1;       // the day it happens on, 1 the first day
     std::string name;  // the crude or the unit
     int product = -1;  // PRODUCT_PRICE: report order
-    double value = 0;  // the new price, or the capacity left in percent
-    int days = 0;      // CAPACITY: how long the cut lasts
+    double value = 0;  // the new price, or the capacity left in percent (FIRE: 0)
+    int days = 0;      // CAPACITY, FIRE: how long the unit is down
 };
 
 struct ChallengeGoal {
-    enum Figure { MARGIN, PROFIT, CRUDE_RUN, MAKE, DEMAND_MET } figure = MARGIN;
+    // OFF_SPEC counts down, not up: the thousand barrels of gasoline sold
+    // off its grade's specification must stay at or below the pass mark, and
+    // the score grows as the figure goes from it down to `best`.
+    enum Figure { MARGIN, PROFIT, CRUDE_RUN, MAKE, DEMAND_MET, OFF_SPEC } figure = MARGIN;
     int product = -1;  // MAKE, DEMAND_MET: report order
     int from = 1;      // the first day the figure covers
     int by = 1;        // the last day: the goal is judged when it is over
@@ -90,9 +97,30 @@ bool load_challenge_file(const std::string& path, const std::string& name, Chall
 bool challenge_begin(const Challenge& c, std::string* reason);
 // Applies plan steps to the loaded refinery (what a player would set).
 bool apply_plan(const std::vector<PlanStep>& steps, std::string* reason);
-// The events of day `day` (1 the first): a price change, a capacity cut and
-// the end of one.
+// The events of day `day` (1 the first): a price change, a capacity cut or
+// a fire, and the end of one. A fire is told through `sim_hooks().unit_fire`
+// (the plant picture burns), when it starts and when it is out.
 void challenge_day_events(const Challenge& c, int day);
+// The units down now (a fire), for whoever shows them.
+std::vector<Ref<Unit>> challenge_units_on_fire();
+// The streams whose capacity a cut or a fire holds down now, each with the
+// capacity it has again when that is over.
+std::vector<std::pair<Ref<Stream>, double>> challenge_cut_capacities();
+// The unit's feed stream that a capacity or fire event takes down (its
+// first port's); null when the refinery has no such unit.
+Ref<Stream> challenge_event_stream(const std::string& unit);
+
+// The challenge the game runs now, for the screens that plan inside it (the
+// Advisor): null when none runs.
+struct RunningChallenge {
+    Challenge challenge;
+    std::int64_t start_hour = 0;  // the hour it began at
+};
+const RunningChallenge* running_challenge();
+void set_running_challenge(const Challenge* c, std::int64_t start_hour);
+// The challenge's day that runs at `sim_seconds` (1 the first), held to its
+// days.
+int challenge_day_at(const RunningChallenge& r, std::int64_t sim_seconds);
 // The game's own market again: every barrel at its full price.
 void challenge_end_market();
 
@@ -100,6 +128,7 @@ struct GoalResult {
     std::string text;     // the goal in words
     double value = 0;     // the figure so far
     double covered = 0;   // the days of its span the history holds
+    bool gasoline_sold = false;  // any premium or unleaded made in its span
     bool judged = false;  // its last day is over
     bool passed = false;
     int score = 0;
@@ -116,5 +145,13 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                                  int days_run);
 // A goal in words ("Net margin averaged over days 1-30 at least $3.00/bbl").
 std::string goal_words(const ChallengeGoal& g);
+// A goal's figure in its own units ("$3.10/bbl", "840 MBbls", "20 days").
+std::string goal_value_text(const ChallengeGoal& g, double v);
+// Whether a figure reaches a goal's pass mark, and the score it earns then
+// (0 when it does not). Off-spec gasoline stays at or below its mark, and
+// only counts when gasoline was sold at all (`gasoline_sold`): a refinery
+// that sells none has not blended any on specification.
+bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold = true);
+int goal_score(const ChallengeGoal& g, double value, bool gasoline_sold = true);
 
 }  // namespace bh

@@ -16,6 +16,7 @@
 #include "base/safe_file.h"
 #include "gfx/assets.h"
 #include "planner/challenge.h"
+#include "planner/challenge_plan.h"
 #include "planner/plan_advisor.h"
 #include "shell/challenge_play.h"
 #include "sim/batch.h"
@@ -559,8 +560,24 @@ bool read_text_file(const char* path, std::string& out, std::string& why) {
     return true;
 }
 
-void print_verdict(const Challenge& c, const ChallengeVerdict& v, bool json) {
+void print_verdict(const Challenge& c, const ChallengeVerdict& v, bool json,
+                   const ChallengePlan* forecast) {
     if (json) {
+        std::vector<std::string> planned;
+        for (const GoalForecast& g : forecast ? forecast->goals : std::vector<GoalForecast>{})
+            planned.push_back(JsonObject()
+                                  .str("goal", g.text)
+                                  .num("forecast", g.figure)
+                                  .boolean("meets", g.meets)
+                                  .whole("score", g.score)
+                                  .text());
+        std::vector<std::string> periods;
+        for (const PlanPeriod& p : forecast ? forecast->periods : std::vector<PlanPeriod>{})
+            periods.push_back(JsonObject()
+                                  .whole("from", p.from)
+                                  .whole("to", p.to)
+                                  .num("per_day", p.advice.forecast_per_day)
+                                  .text());
         std::vector<std::string> goals;
         for (const GoalResult& g : v.goals)
             goals.push_back(JsonObject()
@@ -576,11 +593,22 @@ void print_verdict(const Challenge& c, const ChallengeVerdict& v, bool json) {
                                     .str("verdict", v.passed ? "passed" : "failed")
                                     .whole("score", v.score)
                                     .raw("goals", json_list(goals, "    "))
+                                    .raw("advisor_periods", json_list(periods, "    "))
+                                    .raw("advisor_forecast", json_list(planned, "    "))
                                     .text();
         std::printf("%s\n", doc.c_str());
         return;
     }
     std::printf("%s: %s (%d days)\n", c.name.c_str(), c.title.c_str(), c.days);
+    if (forecast) {
+        std::printf("The advisor's plan, planned again at each change of the market:\n");
+        for (const PlanPeriod& p : forecast->periods)
+            std::printf("  days %d-%d: %s, $%.0f a day\n", p.from, p.to,
+                        period_crude_words(p).c_str(), p.advice.forecast_per_day);
+        for (const std::string& l : challenge_plan_lines(*forecast))
+            std::printf("  %s\n", l.c_str());
+        std::printf("forecast score %d\n", forecast->score);
+    }
     for (const GoalResult& g : v.goals)
         std::printf("  %-6s %s: %.2f (score %d)\n", g.passed ? "passed" : "failed", g.text.c_str(),
                     g.value, g.score);
@@ -633,15 +661,27 @@ int run_challenge(const char* name, const char* scenario, const char* plan_file,
         std::fprintf(stderr, "barrelhaven: the challenge %s cannot start: %s\n", name, why.c_str());
         return 2;
     }
+    const std::int64_t start_hour = sim_clock().sim_seconds / 3600;
+    // The first day's events stand before anything is planned, as the game
+    // starts a challenge.
+    challenge_day_events(c, 1);
+    ChallengePlan forecast;
+    std::vector<int> replans;  // the days the advisor plans again
     if (advise_plan) {
-        const Advice a = advise(MARKET_FORECAST);
-        if (a.status != Advice::ADVISED || !apply_advice(a)) {
-            std::fprintf(stderr, "barrelhaven: %s\n", a.message.c_str());
+        // Every period between the market's changes planned on its own.
+        forecast = plan_challenge(c, 1, history(), start_hour, MARKET_FORECAST);
+        const Advice& a = forecast.advised ? forecast.periods.front().advice : Advice{};
+        if (!forecast.advised || !apply_advice(a)) {
+            std::fprintf(
+                stderr, "barrelhaven: %s\n",
+                forecast.advised ? "the advisor's plan cannot be set" : forecast.message.c_str());
             return 3;
         }
+        for (std::size_t i = 1; i < forecast.periods.size(); ++i)
+            replans.push_back(forecast.periods[i].from);
         if (save_plan) {
             // The advisor's settings as a plan of the challenge's own: the
-            // challenge's setup steps first, then the plan's.
+            // challenge's setup steps first, then the first period's plan.
             std::vector<PlanStep> steps = plan;
             for (const PlanStep& s : advice_plan(a)) steps.push_back(s);
             const std::string text = plan_text(steps);
@@ -651,15 +691,19 @@ int run_challenge(const char* name, const char* scenario, const char* plan_file,
             }
         }
     }
-    const std::int64_t start_hour = sim_clock().sim_seconds / 3600;
     const std::int64_t steps_a_day = batch_steps_for_days(1, sim_clock().seconds_per_step);
     for (int day = 1; day <= c.days; ++day) {
-        challenge_day_events(c, day);
+        if (day > 1) challenge_day_events(c, day);
+        if (std::find(replans.begin(), replans.end(), day) != replans.end()) {
+            // The market changed today: the advisor plans what is left of it.
+            const Advice a = advise(MARKET_FORECAST);
+            if (a.status == Advice::ADVISED) apply_advice(a);
+        }
         batch_run_steps(steps_a_day);
     }
     const ChallengeVerdict v = judge_challenge(c, history(), start_hour, c.days);
     challenge_end_market();
-    print_verdict(c, v, json);
+    print_verdict(c, v, json, advise_plan ? &forecast : nullptr);
     std::fflush(stdout);
     return v.passed ? 0 : 1;
 }

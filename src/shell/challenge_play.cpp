@@ -99,25 +99,6 @@ int days_run() {
     return static_cast<int>(std::clamp<std::int64_t>(hours / 24, 0, g_play.challenge.days));
 }
 
-std::string value_text(const ChallengeGoal& g, double v) {
-    char buf[40];
-    switch (g.figure) {
-        case ChallengeGoal::MARGIN:
-            std::snprintf(buf, sizeof buf, "$%.2f/bbl", v);
-            break;
-        case ChallengeGoal::PROFIT:
-            std::snprintf(buf, sizeof buf, "$%.0fk", v);
-            break;
-        case ChallengeGoal::DEMAND_MET:
-            std::snprintf(buf, sizeof buf, "%.0f days", v);
-            break;
-        default:
-            std::snprintf(buf, sizeof buf, "%.0f MBbls", v);
-            break;
-    }
-    return buf;
-}
-
 int goals_height() {
     return 16 * (4 + 2 * static_cast<int>(g_play.challenge.goals.size())) + 8;
 }
@@ -143,7 +124,7 @@ int goals_handler(Window* w, int message, int a, int b) {
                 draw_text(w, 8, y, r.text.c_str(), TEXT_COLOUR);
                 const char* state = r.passed ? "passed" : r.judged ? "failed" : "so far";
                 std::snprintf(line, sizeof line, "  %s %s, score %d", state,
-                              value_text(c.goals[i], r.value).c_str(), r.score);
+                              goal_value_text(c.goals[i], r.value).c_str(), r.score);
                 draw_text(w, 8, y + 16, line,
                           r.passed   ? PASSED_COLOUR
                           : r.judged ? FAILED_COLOUR
@@ -196,6 +177,7 @@ void start(const std::string& name) {
         g_play.start_hour = sim_clock().sim_seconds / 3600;
         g_play.events_done = 0;
         g_play.told = false;
+        set_running_challenge(&g_play.challenge, g_play.start_hour);
         challenge_day_events(g_play.challenge, 1);
         g_play.events_done = 1;
     }
@@ -290,6 +272,7 @@ void goals_window_open() {
 void challenge_play_stop() {
     if (!g_play.active) return;
     g_play.active = false;
+    set_running_challenge(nullptr, 0);
     challenge_end_market();
     if (g_goals) {
         Window* w = g_goals;

@@ -16,6 +16,7 @@
 namespace bh {
 
 const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
+    // clang-format off
     {"Margin", "$/Bbl"},
     {"Crude Run", "MBPD"},
     {"LPG", "MBPD"},
@@ -35,6 +36,8 @@ const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
     {"Inventory", "MBbls"},
     {"Crude Bought", "k$/day"},
     {"Products Sold", "k$/day"},
+    {"Off-Spec Gasoline", "MBPD"},
+    // clang-format on
 }};
 
 namespace {
@@ -100,10 +103,13 @@ class Reader {
         std::memcpy(&d, &u, sizeof d);
         return true;
     }
-    bool sample(HistorySample& s) {
+    // A sample of `series` figures; the figures a file of fewer does not
+    // hold read as 0.
+    bool sample(HistorySample& s, std::size_t series = HS_COUNT) {
         if (!i64(s.hour)) return false;
-        for (double& d : s.values)
-            if (!real(d)) return false;
+        s.values.fill(0);
+        for (std::size_t i = 0; i < series && i < s.values.size(); ++i)
+            if (!real(s.values[i])) return false;
         return true;
     }
     std::size_t left() const { return b_.size() - at_; }
@@ -161,6 +167,7 @@ HistorySample history_figures(std::int64_t hour) {
     // today's rates costs and brings in.
     v[HS_CRUDE_BOUGHT] = running ? crude * m.crude_price / 1000.0 : 0.0;
     v[HS_PRODUCTS_SOLD] = crude * m.products_value / 1000.0;
+    v[HS_OFF_SPEC] = off_spec_gasoline() / 1000.0;
     // A figure that is not a number (a damaged scenario) reads as 0, so that
     // one bad hour cannot poison a day's average or the file.
     for (double& d : v)
@@ -285,7 +292,10 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     if (!paired && std::memcmp(bytes.data(), HISTORY_MAGIC_UNPAIRED, sizeof HISTORY_MAGIC) != 0)
         return refuse("not a history file");
     const std::size_t pair_bytes = paired ? SCENARIO_SUM_BYTES : 0;
-    if (bytes.size() < HEADER_BYTES + pair_bytes + CHECKSUM_BYTES)
+    // The header of the fewest figures a history may hold.
+    constexpr std::size_t LEAST_HEADER_BYTES =
+        HEADER_BYTES - 8 * static_cast<std::size_t>(HS_COUNT - HS_COUNT_BEFORE_OFF_SPEC);
+    if (bytes.size() < LEAST_HEADER_BYTES + pair_bytes + CHECKSUM_BYTES)
         return refuse("file ends inside its header");
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - CHECKSUM_BYTES);
     Reader tail(bytes.last(CHECKSUM_BYTES));
@@ -295,7 +305,11 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     std::uint32_t series = 0, hours = 0, days = 0, day_count = 0;
     std::int64_t clock = 0, day = 0;
     r.u32(series);
-    if (series != HS_COUNT) return refuse("kept with another set of figures");
+    // A history written before the off-specification figure was kept has
+    // one figure fewer a sample: read whole, that figure 0.
+    if (series != HS_COUNT && series != HS_COUNT_BEFORE_OFF_SPEC)
+        return refuse("kept with another set of figures");
+    const std::size_t sample_bytes = 8 + 8 * static_cast<std::size_t>(series);
     r.i64(clock);
     r.u32(hours);
     r.u32(days);
@@ -304,14 +318,14 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     if (hours > HISTORY_HOURLY_CAPACITY || days > HISTORY_DAILY_CAPACITY)
         return refuse("more samples than a history holds");
     if (r.left() !=
-        8 * HS_COUNT + SAMPLE_BYTES * (static_cast<std::size_t>(hours) + days) + pair_bytes)
+        8 * series + sample_bytes * (static_cast<std::size_t>(hours) + days) + pair_bytes)
         return refuse("file length does not match its counts");
     if (fnv1a(body) != sum) return refuse("damaged history: checksum does not match");
     std::array<double, HS_COUNT> sums{};
-    for (double& d : sums) r.real(d);
+    for (std::size_t i = 0; i < series; ++i) r.real(sums[i]);
     std::vector<HistorySample> hourly(hours), daily(days);
-    for (HistorySample& s : hourly) r.sample(s);
-    for (HistorySample& s : daily) r.sample(s);
+    for (HistorySample& s : hourly) r.sample(s, series);
+    for (HistorySample& s : daily) r.sample(s, series);
     std::uint64_t pair_sum = 0;
     if (paired) r.u64(pair_sum);
 

@@ -34,8 +34,15 @@ enum HistorySeries : int {
     HS_INVENTORY = HS_DEMAND + 7,  // the product tanks' levels together, MBbls
     HS_CRUDE_BOUGHT,     // crude run × crude price, thousand $ a day
     HS_PRODUCTS_SOLD,    // product flows × their prices, thousand $ a day
+    // The series the Trends window charts end here; the ones after are
+    // kept for the challenges' goals (and the CSV) alone.
+    HS_OFF_SPEC,         // gasoline sold off its grade's specification, MBPD
     HS_COUNT
 };
+inline constexpr int HS_CHARTED = HS_OFF_SPEC;
+// Histories written before the off-specification figure was kept hold this
+// many series a sample; they are still read, the figure then 0.
+inline constexpr int HS_COUNT_BEFORE_OFF_SPEC = HS_OFF_SPEC;
 
 struct HistorySeriesInfo {
     const char* name;  // as the Trends window's legend shows it

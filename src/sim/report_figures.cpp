@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "sim/date_text.h"
@@ -184,6 +185,32 @@ int product_material_index(int product) {
 }
 
 // ---- Figures -------------------------------------------------------------------------------
+
+double round_one_decimal(double v) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return std::strtod(buf, nullptr);
+}
+
+double off_spec_gasoline() {
+    const RefineryRecord* root = the_refinery();
+    const Ref<Unit> blender = unit_ref(UREF_GASOLINE_BLENDER);
+    const UnitParameter* octane = param(blender, 0);
+    const UnitParameter* rvp = param(blender, 1);
+    const UnitParameter* grade = param(blender, 3);
+    if (!root || !octane || !rvp || !grade) return 0;
+    // The blender's outputs: regular on port 8, premium on port 9.
+    const bool premium = grade->value != 0;
+    const double flow = port_flow(blender, premium ? 9 : 8);
+    if (!std::isfinite(flow) || flow <= 0) return 0;
+    const double octane_min =
+        round_one_decimal(premium ? root->premium_octane_spec : root->regular_octane_spec);
+    const double rvp_max =
+        round_one_decimal(premium ? root->premium_rvp_spec : root->regular_rvp_spec);
+    const bool off =
+        round_one_decimal(octane->value) < octane_min || round_one_decimal(rvp->value) > rvp_max;
+    return off ? flow : 0;
+}
 
 std::array<ProductRow, REPORT_PRODUCTS> product_rows() {
     std::array<ProductRow, REPORT_PRODUCTS> rows{};

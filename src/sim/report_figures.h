@@ -48,6 +48,16 @@ std::array<ProductRow, REPORT_PRODUCTS> product_rows();
 // The material index (MaterialRefIndex) of a product row, report order.
 int product_material_index(int product);
 
+// A value as shown with one decimal ("%.1lf"), read back, so that what is
+// compared is exactly what the player sees.
+double round_one_decimal(double v);
+
+// The gasoline the blender sends to its product tank while its blend is off
+// its grade's specification (octane below the minimum or vapour pressure
+// above the maximum, both as the recipe screen shows them), barrels a day;
+// 0 while it is on specification or makes nothing.
+double off_spec_gasoline();
+
 // The part of a product's price that a barrel beyond its demand fetches. It
 // is 1 in the game itself, where every barrel sells at the full price; only
 // a challenge sets a lower spot price, and its end puts 1 back.

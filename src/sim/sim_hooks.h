@@ -41,6 +41,9 @@ struct SimHooks {
     void (*history_sampled)() = nullptr;
     // A tank turned to Emergency (it runs over): the alarm sounds.
     void (*tank_emergency)() = nullptr;
+    // A unit caught fire (`burning` 1) and is shut down, or its fire is out
+    // (0) and it runs again: the plant picture burns and the crew reports.
+    void (*unit_fire)(Ref<Unit> unit, int burning, int days) = nullptr;
 };
 
 SimHooks& sim_hooks();

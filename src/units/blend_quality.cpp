@@ -24,12 +24,6 @@ std::span<const Fraction> working_components() {
     return all.first(std::min<std::size_t>(all.size(), RECIPE_COMPONENTS));
 }
 
-double round_one_decimal(double v) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return std::strtod(buf, nullptr);
-}
-
 BlendQuality blend_quality(std::span<const double> percentages) {
     const std::span<const Fraction> comps = working_components();
     double octane = 0;

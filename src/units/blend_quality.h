@@ -6,14 +6,11 @@
 #include <span>
 
 #include "sim/model.h"
+#include "sim/report_figures.h"
 
 namespace bh {
 
 inline constexpr int RECIPE_COMPONENTS = 8;
-
-// A value as shown with one decimal ("%.1lf"), read back, so that what is
-// compared is exactly what the player sees.
-double round_one_decimal(double v);
 
 struct BlendQuality {
     double octane = 0;  // rounded to one decimal

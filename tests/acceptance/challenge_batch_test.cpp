@@ -65,6 +65,33 @@ TEST_F(ChallengeBatch, TheHardOneIsNotPassedByAnotherMarketsPlan) {
     EXPECT_EQ(r.status, 1) << r.out;
 }
 
+TEST_F(ChallengeBatch, PremiumBlendedByTheDefaultRecipeIsSoldOffSpecification) {
+    // The blender switched to premium without a recipe for it: the gasoline
+    // sold is below premium's octane minimum, and the goal says so.
+    write_file(dir / "premium.plan",
+               "barrelhaven plan 1\nfeed \"Crude Unit\" 0 60000\ngrade premium\n");
+    const RunResult r = run_game("--batch --challenge 3-premium-grade --plan premium.plan");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("  failed Gasoline sold, days 1-30: at most 0 MBbls off spec: 584.90"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(ChallengeBatch, TheAdvisorPlansAroundTheYearsEventsAndForecastsItsGoals) {
+    const RunResult r = run_game("--batch --challenge 5-a-year-with-a-unit-down --advise");
+    EXPECT_EQ(r.status, 0) << r.out;
+    // A period for each change of the market: the FCC Unit down on day 60
+    // and back on 90, the crude unit's fire from 130 to 132, the prices on
+    // 150 and 200, the hydrocracker's cut from 270 to 299.
+    for (const char* period : {"  days 1-59: ", "  days 60-89: ", "  days 90-129: ",
+                               "  days 130-132: ", "  days 133-149: ", "  days 150-199: ",
+                               "  days 200-269: ", "  days 270-299: ", "  days 300-365: "})
+        EXPECT_NE(r.out.find(period), std::string::npos) << period << r.out;
+    EXPECT_NE(r.out.find("  meets: Net margin earned, days 1-365"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nforecast score "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\npassed\n"), std::string::npos) << r.out;
+}
+
 TEST_F(ChallengeBatch, JsonIsOneDocumentWithTheVerdict) {
     const std::string plan = (replays_dir() / "challenges" / "1-first-barrel.plan").string();
     const RunResult r = run_game("--batch --challenge 1-first-barrel --json --plan '" + plan + "'");

@@ -31,8 +31,10 @@ grade premium
 event 10 crude-price "heavy" 17
 event 12 price diesel 21
 event 15 capacity "FCC Unit" 50 7
+event 18 fire "Alkylation Plant" 2
 goal margin days 1-30 pass 2.5 best 6 points 100
 goal demand-met premium days 11-30 pass 5 best 20 points 50
+goal off-spec days 1-30 pass 3 best 0 points 40
 )";
 
 TEST(ChallengeFile, ReadsEveryLineAndWritesItBack) {
@@ -55,10 +57,16 @@ TEST(ChallengeFile, ReadsEveryLineAndWritesItBack) {
     EXPECT_EQ(c.setup[0].unit, "Crude Unit");
     EXPECT_EQ(c.setup[3].kind, PlanStep::AUTOFLOW);
     EXPECT_EQ(c.setup[3].value, 0);
-    ASSERT_EQ(c.events.size(), 3u);
+    ASSERT_EQ(c.events.size(), 4u);
     EXPECT_EQ(c.events[2].kind, ChallengeEvent::CAPACITY);
     EXPECT_EQ(c.events[2].days, 7);
-    ASSERT_EQ(c.goals.size(), 2u);
+    EXPECT_EQ(c.events[3].kind, ChallengeEvent::FIRE);
+    EXPECT_EQ(c.events[3].name, "Alkylation Plant");
+    EXPECT_EQ(c.events[3].days, 2);
+    ASSERT_EQ(c.goals.size(), 3u);
+    EXPECT_EQ(c.goals[2].figure, ChallengeGoal::OFF_SPEC);
+    EXPECT_DOUBLE_EQ(c.goals[2].pass, 3);
+    EXPECT_DOUBLE_EQ(c.goals[2].best, 0);
     EXPECT_EQ(c.goals[1].figure, ChallengeGoal::DEMAND_MET);
     EXPECT_EQ(c.goals[1].product, 1);
     EXPECT_EQ(c.goals[1].from, 11);
@@ -107,7 +115,18 @@ TEST(ChallengeFile, RefusesDamagedFilesWithTheReason) {
         {with("autoflow \"Jet Blender\" off", "autoflow \"Jet Blender\" maybe"), "on or off"},
         {with("grade premium", "grade super"), "premium or regular"},
         {with("event 10 crude-price", "event 31 crude-price"), "after the challenge's last day"},
-        {with("event 12 price diesel 21", "event 12 fire \"FCC Unit\""), "not crude-price"},
+        {with("event 12 price diesel 21", "event 12 flood \"FCC Unit\""), "not crude-price"},
+        {with("event 18 fire \"Alkylation Plant\" 2", "event 18 fire \"Alkylation Plant\""),
+         "fire event wants"},
+        {with("event 18 fire \"Alkylation Plant\" 2", "event 18 fire \"Alkylation Plant\" 0"),
+         "fire event wants"},
+        {with("event 18 fire \"Alkylation Plant\" 2", "event 18 fire \"\" 2"), "fire event wants"},
+        {with("event 18 fire \"Alkylation Plant\" 2", "event 18 fire \"Alkylation Plant\" 2.5"),
+         "fire event wants"},
+        {with("goal off-spec days 1-30 pass 3 best 0", "goal off-spec days 1-30 pass 3 best 4"),
+         "best not above"},
+        {with("goal off-spec days 1-30 pass 3 best 0", "goal off-spec days 1-30 pass -1 best -2"),
+         "best not above"},
         {with("event 15 capacity \"FCC Unit\" 50 7", "event 15 capacity \"FCC Unit\" 150 7"),
          "capacity event"},
         {with("goal margin days 1-30", "goal margin days 1-31"), "after the challenge's last day"},
@@ -192,7 +211,9 @@ TEST(ChallengeJudge, FiguresFromTheHourlySamples) {
     const std::int64_t start = 100;
     for (int k = 1; k <= 72; ++k) {
         const int day = (k - 1) / 24 + 1;
-        h.add(sample(start + k, day == 1 ? 2 : 5, 40, day == 2 ? 10 : 4, 8));
+        HistorySample s = sample(start + k, day == 1 ? 2 : 5, 40, day == 2 ? 10 : 4, 8);
+        s.values[HS_OFF_SPEC] = day == 2 ? 6 : 0;
+        h.add(s);
     }
     struct Case {
         const char* goal;
@@ -209,6 +230,11 @@ TEST(ChallengeJudge, FiguresFromTheHourlySamples) {
         {"goal make premium days 1-3 pass 0 best 1000 points 0", 4 + 10 + 4, true, 0},
         {"goal demand-met premium days 1-3 pass 1 best 3 points 30", 1, true, 30},
         {"goal demand-met premium days 1-3 pass 2 best 3 points 30", 1, false, 0},
+        // Gasoline off its specification: 6 MBPD through day 2 only, 6 MBbls.
+        {"goal off-spec days 1-3 pass 10 best 2 points 40", 6, true, 60},
+        {"goal off-spec days 1-3 pass 6 best 0 points 40", 6, true, 40},
+        {"goal off-spec days 1-3 pass 5 best 0 points 40", 6, false, 0},
+        {"goal off-spec days 3-3 pass 0 best 0 points 40", 0, true, 80},
     };
     for (const Case& k : cases) {
         const Challenge c = three_days(k.goal);
@@ -231,6 +257,18 @@ TEST(ChallengeJudge, NothingPassesBeforeItsLastDay) {
     EXPECT_FALSE(v.goals[0].judged);
     EXPECT_DOUBLE_EQ(v.goals[0].covered, 1.0);
     EXPECT_DOUBLE_EQ(v.goals[0].value, 9.0);  // the progress so far
+}
+
+TEST(ChallengeJudge, NoGasolineSoldIsNoGasolineOnSpecification) {
+    History h;
+    for (int k = 1; k <= 72; ++k) h.add(sample(k, 3, 40, 0, 0));  // no premium, no unleaded
+    const ChallengeVerdict idle =
+        judge_challenge(three_days("goal off-spec days 1-3 pass 0 best 0 points 40"), h, 0, 3);
+    EXPECT_DOUBLE_EQ(idle.goals[0].value, 0);
+    EXPECT_FALSE(idle.goals[0].passed);
+    EXPECT_EQ(idle.score, 0);
+    EXPECT_EQ(goal_words(three_days("goal off-spec days 1-3 pass 0 best 0 points 40").goals[0]),
+              "Gasoline sold, days 1-3: at most 0 MBbls off spec");
 }
 
 // ---- On the refinery ------------------------------------------------------------------------
@@ -267,7 +305,7 @@ TEST_F(ChallengeOnRefinery, BeginSetsTheMarketAndRefusesUnknownNames) {
     EXPECT_EQ(sim_clock().sim_seconds, static_cast<std::int64_t>(60) * 86400);
     EXPECT_STREQ(text(get(the_refinery()->crude)->name), "heavy");
     EXPECT_DOUBLE_EQ(get(the_refinery()->crude)->price, 14.5);
-    EXPECT_EQ(get(the_refinery()->material_refs[product_material_index(1)])->rate, 28);
+    EXPECT_EQ(std::int16_t{get(the_refinery()->material_refs[product_material_index(1)])->rate}, 28);
     EXPECT_DOUBLE_EQ(spot_price_share(), 0.5);
 
     challenge_day_events(c, 10);
@@ -297,6 +335,70 @@ TEST_F(ChallengeOnRefinery, ACapacityCutEndsAfterItsDays) {
     EXPECT_DOUBLE_EQ(feed->capacity, before / 2);
     challenge_day_events(c, 22);
     EXPECT_DOUBLE_EQ(feed->capacity, before);
+}
+
+TEST_F(ChallengeOnRefinery, AFireStopsTheUnitForItsDaysAndItRunsAgain) {
+    static std::vector<std::pair<std::string, int>> told;
+    told.clear();
+    sim_hooks().unit_fire = [](Ref<Unit> u, int burning, int days) {
+        told.emplace_back(text(get(u)->name), burning ? days : 0);
+    };
+    Challenge c;
+    std::string why;
+    ASSERT_TRUE(parse_challenge(GOOD, c, &why)) << why;
+    ASSERT_TRUE(challenge_begin(c, &why)) << why;
+    const Ref<Unit> alky = unit("Alkylation Plant");
+    const Ref<Stream> st = unit_ports(alky)[0].stream;
+    get(st)->capacity = 9000;
+    const StreamSetting one[1] = {{st, 6000.0}};
+    set_stream_demands(alky, one);
+    network_evaluate();
+    ASSERT_DOUBLE_EQ(double{get(st)->dflow}, 6000);
+
+    challenge_day_events(c, 18);
+    EXPECT_DOUBLE_EQ(double{get(st)->capacity}, 0);
+    EXPECT_DOUBLE_EQ(double{get(st)->dflow}, 0);
+    EXPECT_EQ(challenge_units_on_fire(), std::vector<Ref<Unit>>{alky});
+    challenge_day_events(c, 19);
+    EXPECT_DOUBLE_EQ(double{get(st)->dflow}, 0);
+    challenge_day_events(c, 20);
+    EXPECT_DOUBLE_EQ(double{get(st)->capacity}, 9000);
+    EXPECT_DOUBLE_EQ(double{get(st)->dflow}, 6000);  // restarted at the feed it ran at
+    EXPECT_TRUE(challenge_units_on_fire().empty());
+    const std::vector<std::pair<std::string, int>> want = {{"Alkylation Plant", 2},
+                                                           {"Alkylation Plant", 0}};
+    EXPECT_EQ(told, want);
+
+    // A challenge that ends while a unit burns puts the fire out.
+    challenge_day_events(c, 18);
+    challenge_end_market();
+    EXPECT_TRUE(challenge_units_on_fire().empty());
+    EXPECT_EQ(told.back(), (std::pair<std::string, int>{"Alkylation Plant", 0}));
+    sim_hooks().unit_fire = nullptr;
+}
+
+TEST_F(ChallengeOnRefinery, AFireOnAUnitWhoseCapacityIsCutKeepsItDown) {
+    Challenge c;
+    std::string why;
+    ASSERT_TRUE(
+        parse_challenge("barrelhaven challenge 1\ntitle t\ndays 30\n"
+                        "event 2 capacity \"FCC Unit\" 50 3\n"
+                        "event 3 fire \"FCC Unit\" 5\n"
+                        "goal margin days 1-30 pass 0 best 1 points 1\n",
+                        c, &why))
+        << why;
+    ASSERT_TRUE(challenge_begin(c, &why)) << why;
+    Stream* feed = get(unit_ports(the_refinery()->unit_refs[UREF_FCC_UNIT])[0].stream);
+    const double before = feed->capacity;
+    for (int day = 1; day <= 7; ++day) {
+        challenge_day_events(c, day);
+        EXPECT_DOUBLE_EQ(double{feed->capacity}, day == 2   ? before / 2
+                                                 : day >= 3 ? 0
+                                                            : before)
+            << day;
+    }
+    challenge_day_events(c, 8);
+    EXPECT_DOUBLE_EQ(double{feed->capacity}, before);
 }
 
 }  // namespace

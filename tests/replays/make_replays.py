@@ -514,6 +514,18 @@ FILES.update({
     # File > Challenges, the list left open.
     "challenge_list.rec": RULES_5 + menu(ALT_F, 4) + move(620, 300, 5),
     "challenge_ask.rec": RULES_5 + FILES["crude_feed_drag.rec"] + menu(ALT_F, 4, 0),
+    # The first challenge (the test puts one first whose crude unit burns on
+    # day 3) at Max for a while: the fire's Accident Report; then Esc twice
+    # (the report, the Goals window) leaves the burning plant in sight.
+    "challenge_fire.rec": CHALLENGE_1 + MAX_SPEED + move(620, 300, 2),
+    "fire_plant.rec": CHALLENGE_1 + MAX_SPEED + move(620, 300, 2) + key(ESC, 1)
+    + key(ESC, 1) + move(620, 300, 2),
+    # The first challenge, its Goals window closed, then Refinery > Operating
+    # Plan > Advisor: it opens on the challenge's goals. Played with --ticks.
+    "advisor_goals.rec": CHALLENGE_1 + key(ESC, 3) + ADVISOR + move(600, 460, 5),
+    # The same with MORE pressed: the plan's page, as outside a challenge.
+    "adv_goals_more.rec": CHALLENGE_1 + key(ESC, 3) + ADVISOR + click(450, 304, 10)
+    + move(600, 460, 5),
 })
 
 FILES["tour.rec"] = TOUR

@@ -433,5 +433,82 @@ TEST_F(HistoryTest, AHistoryOfEarlierVersionsIsStillRead) {
     EXPECT_EQ(history_take_load_problem(), "");
 }
 
+TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
+    hand_worked_refinery();
+    for (int i = 0; i < 24 * 3 + 5; ++i) clock_step();
+    ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
+    const std::int64_t saved_at = sim_clock().sim_seconds;
+    const std::vector<HistorySample> kept(&history().hourly().at(0), &history().hourly().at(0) + 1);
+    const std::size_t hours = history().hourly().size(), days = history().daily().size();
+    // The same file with every sample and the day's sums one figure shorter,
+    // as a history was written before it kept the off-specification figure.
+    const std::string f = read_file("plant.hst");
+    const std::size_t n = HS_COUNT, old_n = HS_COUNT_BEFORE_OFF_SPEC;
+    std::string old = f.substr(0, 40);
+    old[AT_SERIES] = static_cast<char>(old_n);
+    old += f.substr(40, 8 * old_n);
+    std::size_t at = 40 + 8 * n;
+    for (std::size_t i = 0; i < hours + days; ++i, at += 8 + 8 * n)
+        old += f.substr(at, 8 + 8 * old_n);
+    old += f.substr(at);  // the scenario's checksum and the file's own
+    ASSERT_EQ(old.size(), f.size() - 8 * (1 + hours + days));
+    write_file("plant.hst", resealed(old));
+
+    for (int i = 0; i < 30; ++i) clock_step();
+    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+    EXPECT_EQ(history_take_load_problem(), "");
+    EXPECT_EQ(sim_clock().sim_seconds, saved_at);
+    ASSERT_EQ(history().hourly().size(), hours);
+    ASSERT_EQ(history().daily().size(), days);
+    EXPECT_EQ(history().hourly().at(0).hour, kept[0].hour);
+    for (std::size_t i = 0; i < old_n; ++i)
+        EXPECT_EQ(history().hourly().at(0).values[i], kept[0].values[i]) << i;
+    EXPECT_EQ(history().hourly().back().values[HS_OFF_SPEC], 0);
+    // Saved again it is a history of today's figures, read back the same.
+    const std::vector<std::uint8_t> now = history().to_bytes(saved_at);
+    History again;
+    std::int64_t clock = 0;
+    std::string why;
+    ASSERT_TRUE(again.from_bytes(now, clock, &why)) << why;
+    EXPECT_EQ(again.to_bytes(saved_at), now);
+}
+
+TEST_F(HistoryTest, GasolineOffItsSpecificationIsSampled) {
+    RefineryRecord* r = the_refinery();
+    const Ref<Unit> blender = r->unit_refs[UREF_GASOLINE_BLENDER];
+    std::span<UnitParameter> p = unit_params(blender);
+    Stream* premium_out = get(unit_ports(blender)[9].stream);
+    Stream* regular_out = get(unit_ports(blender)[8].stream);
+    ASSERT_TRUE(premium_out && regular_out);
+    premium_out->flow = 20000;
+    regular_out->flow = 7000;
+    r->premium_octane_spec = 91;
+    r->premium_rvp_spec = 11;
+    struct Case {
+        int grade;
+        double octane, rvp;
+        double off_spec;  // MBPD
+    };
+    const Case cases[] = {
+        {1, 91.0, 11.0, 0},    // at the limits: on specification
+        {1, 90.96, 11.04, 0},  // as the screen shows them, still at the limits
+        {1, 90.9, 10.0, 20},   // octane 0.1 below the minimum
+        {1, 95.0, 11.1, 20},   // vapour pressure 0.1 above the maximum
+        {0, 88.0, 10.0, 0},    // regular against its own specification
+        {0, 86.9, 10.0, 7},
+    };
+    for (const Case& k : cases) {
+        p[3].value = k.grade;
+        p[0].value = k.octane;
+        p[1].value = k.rvp;
+        EXPECT_NEAR(history_figures(1).values[HS_OFF_SPEC], k.off_spec, 1e-9)
+            << k.grade << " " << k.octane << " " << k.rvp;
+    }
+    premium_out->flow = 0;
+    p[3].value = 1;
+    p[0].value = 80;
+    EXPECT_EQ(history_figures(1).values[HS_OFF_SPEC], 0);  // nothing sold, nothing off
+}
+
 }  // namespace
 }  // namespace bh::test

@@ -37,12 +37,14 @@ goal crude-run days 1-30 pass 1200 best 2000 points 50
     {"3-premium-grade", R"(barrelhaven challenge 1
 title Premium on specification
 about The stations want premium gasoline: 28 thousand barrels a day at $34.
-about Blend premium on specification and meet the demand on 20 of 30 days.
+about Blend premium on specification and meet the demand on 20 of 30 days:
+about not one barrel of gasoline may be sold off its specification.
 days 30
 price premium 34
 demand premium 28
 goal demand-met premium days 1-30 pass 20 best 29 points 100
 goal make premium days 1-30 pass 600 best 840 points 50
+goal off-spec days 1-30 pass 0 best 0 points 50
 )"},
     {"4-heavy-through-a-rise", R"(barrelhaven challenge 1
 title Heavy crude through a price rise
@@ -59,11 +61,13 @@ goal margin days 31-60 pass 3 best 7 points 100
     {"5-a-year-with-a-unit-down", R"(barrelhaven challenge 1
 title A year with a unit down
 about A whole year: the FCC Unit is down for a month in the spring, the
-about hydrocracker runs at half rate in the autumn, heavy crude rises in the
-about summer and premium falls. Earn through all of it.
+about crude unit burns for three days in May, the hydrocracker runs at half
+about rate in the autumn, heavy crude rises in the summer and premium falls.
+about Earn through all of it.
 start 1993-01-01
 days 365
 event 60 capacity "FCC Unit" 0 30
+event 130 fire "Crude Unit" 3
 event 150 crude-price "heavy" 19
 event 200 price premium 29
 event 270 capacity "Hydrocracker" 50 30
