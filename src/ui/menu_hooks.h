@@ -30,6 +30,8 @@ struct MenuHooks {
     void (*events_on)() = nullptr;
     void (*events_off)() = nullptr;
     void (*anim_off)() = nullptr;
+    // The money on the menu bar: the window of the cash and the profits.
+    void (*money)() = nullptr;
 };
 MenuHooks& menu_hooks();
 
