@@ -19,12 +19,12 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "plan/reports.h"
-#include "record/recorder.h"
 #include "sim/clock.h"
 #include "sim/history.h"
 #include "system/events.h"
 #include "system/rules.h"
 #include "system/settings.h"
+#include "ui/menu_hooks.h"
 #include "ui/controls.h"
 #include "unit_windows/unit_window.h"
 
@@ -78,7 +78,7 @@ constexpr int LEGEND_ROW_CLOSE = 9;
 // keeps the look of the rules it was made under, so that its last picture is
 // what it was.
 bool trends_rule(Rule rule) {
-    const int played = last_played_rules();
+    const int played = menu_hooks().played_rules ? menu_hooks().played_rules() : -1;
     return rule_on(rule) && (played < 0 || played >= RULE_ROWS[rule].version);
 }
 
