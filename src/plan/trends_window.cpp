@@ -456,12 +456,15 @@ void draw_readout(Window* w, const Layout& l, const std::vector<Pane>& panes,
     for (const std::string& t : lines) chars = std::max(chars, t.size());
     constexpr int ROW = 10;
     const int bw = 16 + 8 * static_cast<int>(chars) + 4;
-    const int rows = std::min(static_cast<int>(lines.size()), std::max(1, (l.plot_y2 - l.plot_y1 - 6) / ROW));
+    // Below the first pane's unit, inside the plot as far as it goes.
+    constexpr int BELOW_UNIT = 12;
+    const int rows = std::min(static_cast<int>(lines.size()),
+                              std::max(1, (l.plot_y2 - l.plot_y1 - BELOW_UNIT - 6) / ROW));
     const int bh = rows * ROW + 4;
     const bool right = x < (l.plot_x1 + l.plot_x2) / 2;
     int bx = right ? l.plot_x2 - 4 - bw : l.plot_x1 + 4;
     bx = std::clamp(bx, 0, std::max(0, l.width - bw)) & ~7;
-    const int by = l.plot_y1 + 4;
+    const int by = l.plot_y1 + BELOW_UNIT;
     draw_fill(w, bx, by, bx + bw, by + bh, PLOT_COLOUR);
     draw_frame(w, bx, by, bx + bw, by + bh, TEXT_COLOUR);
     for (int r = 0; r < rows; ++r) {
