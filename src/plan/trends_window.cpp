@@ -359,14 +359,17 @@ void draw_pane(Window* w, const Layout& base, const Pane& pane,
     Layout l = base;
     l.plot_y1 = pane.y1;
     l.plot_y2 = pane.y2;
-    // The values' range: every line of the pane, and 0.
+    // The pane's lines, and the range of their values and 0.
+    std::vector<int> lines;
+    for (int i = 0, n = series_count(); i < n; ++i)
+        if (pane.series & (1u << i)) lines.push_back(i);
     double low = 0, high = 0;
     for (const HistorySample* s : samples)
-        for (int i = 0; i < series_count(); ++i)
-            if (pane.series & (1u << i)) {
-                low = std::min(low, series_value(*s, i));
-                high = std::max(high, series_value(*s, i));
-            }
+        for (const int i : lines) {
+            const double v = series_value(*s, i);
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
     const double step = nice_step(high - low, std::max(pane.unit ? 1 : 2, (l.plot_y2 - l.plot_y1) / 40));
     // Whole steps, with room above and below so that no line runs along the
     // plot's edge.
@@ -400,8 +403,7 @@ void draw_pane(Window* w, const Layout& base, const Pane& pane,
         draw_text(w, lx, l.plot_y2 + 8, label.c_str(), TEXT_COLOUR);
         free_x = lx + lw + 8;
     }
-    for (int i = 0; i < series_count(); ++i)
-        if (pane.series & (1u << i)) plot_series(w, l, samples, i, first, last, low, high);
+    for (const int i : lines) plot_series(w, l, samples, i, first, last, low, high);
     // The pane's unit at its top left, over the lines.
     if (pane.unit) {
         const int n = static_cast<int>(std::strlen(pane.unit));
