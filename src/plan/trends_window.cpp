@@ -118,7 +118,7 @@ constexpr std::array<int, TS_MAX> SERIES_COLOURS = {
     2,                      // inventory: dark green
     9,                      // crude bought: khaki
     1,                      // products sold: sulfur yellow
-    14,                     // cash
+    11,                     // cash: sky blue
 };
 bool dashed(int series) { return series >= HS_DEMAND && series < HS_DEMAND + 7; }
 
@@ -370,7 +370,7 @@ void draw_pane(Window* w, const Layout& base, const Pane& pane,
             low = std::min(low, v);
             high = std::max(high, v);
         }
-    const double step = nice_step(high - low, std::max(pane.unit ? 1 : 2, (l.plot_y2 - l.plot_y1) / 40));
+    const double step = nice_step(high - low, std::max(2, (l.plot_y2 - l.plot_y1) / 40));
     // Whole steps, with room above and below so that no line runs along the
     // plot's edge.
     const double top = high, bottom = low;

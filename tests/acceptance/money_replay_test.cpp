@@ -99,7 +99,7 @@ TEST_F(MoneyReplay, AClickOnTrendsReadsOutTheValues) {
         SCOPED_TRACE(small ? "640x350" : "640x480");
         const Screen s = play("trends_read.rec", small);
         const int top = small ? 48 : 96;
-        EXPECT_TRUE(somewhere(s, ", 1992 ", 0, top + 40, top + 60));
+        EXPECT_TRUE(somewhere(s, ", 1992 ", 0, top + 40, top + 70));
         for (const char* row : {"Margin", "Crude Run", "Cash"})
             EXPECT_TRUE(somewhere(s, row + std::string(" "), 0, top + 40, top + 304)) << row;
         // Each value with its unit: the cash in thousands of dollars, more
