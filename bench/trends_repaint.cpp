@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/draw.h"
 #include "bench_history.h"
 #include "bench_screen.h"
+#include "gfx/draw.h"
 #include "plan/reports.h"
 #include "sim/history.h"
 #include "system/settings.h"

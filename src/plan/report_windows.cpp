@@ -108,9 +108,9 @@ std::string dollars(double d) {
     return (d <= -0.5 ? "-$" : "$") + figures;
 }
 
-constexpr const char* MONTH_NAMES[12] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+constexpr const char* MONTH_NAMES[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
 
 }  // namespace
 
@@ -133,12 +133,15 @@ ReportPage money_page() {
     line(18, "Cash", dollars(history_cash(h)));
     line(30, "Opening Cash", dollars(OPENING_CASH));
     line(54, "Profit a Day at Today's Rates", dollars(profit_per_day()));
-    std::snprintf(figure, sizeof figure, "%.2lf", std::isfinite(m.net_operating_margin) ? m.net_operating_margin : 0.0);
+    std::snprintf(figure, sizeof figure, "%.2lf",
+                  std::isfinite(m.net_operating_margin) ? m.net_operating_margin : 0.0);
     line(66, "   Net Operating Margin $/Bbl", figure);
     std::snprintf(figure, sizeof figure, "%.1lf", crude / 1000.0);
     line(78, "   Crude Run MBPD", figure);
-    line(102, std::string("Profit in ") + MONTH_NAMES[t.month], dollars(history_earned_from(h, month_start_hour(now))));
-    line(114, "Profit in " + std::to_string(t.year), dollars(history_earned_from(h, year_start_hour(now))));
+    line(102, std::string("Profit in ") + MONTH_NAMES[t.month],
+         dollars(history_earned_from(h, month_start_hour(now))));
+    line(114, "Profit in " + std::to_string(t.year),
+         dollars(history_earned_from(h, year_start_hour(now))));
     page.texts.push_back(PageText{32, 138, TEXT_COLOUR, "Every hour adds its profit to the cash."});
     return page;
 }

@@ -24,8 +24,8 @@
 #include "system/events.h"
 #include "system/rules.h"
 #include "system/settings.h"
-#include "ui/menu_hooks.h"
 #include "ui/controls.h"
+#include "ui/menu_hooks.h"
 #include "unit_windows/unit_window.h"
 
 namespace bh {
@@ -85,7 +85,9 @@ bool trends_rule(Rule rule) {
 // The lines the legend offers: the history's figures, and today the cash.
 constexpr int TS_CASH = HS_COUNT;
 constexpr int TS_MAX = HS_COUNT + 1;
-int series_count() { return trends_rule(RULE_TRENDS_CASH) ? TS_MAX : HS_COUNT; }
+int series_count() {
+    return trends_rule(RULE_TRENDS_CASH) ? TS_MAX : HS_COUNT;
+}
 const char* series_name(int series) {
     return series == TS_CASH ? "Cash" : HISTORY_SERIES[static_cast<std::size_t>(series)].name;
 }
@@ -96,7 +98,9 @@ double series_value(const HistorySample& s, int series) {
     return series == TS_CASH ? s.cash / 1000.0 : s.values[static_cast<std::size_t>(series)];
 }
 
-int min_height_legend() { return LEGEND_TOP + LEGEND_ROW_CLOSE * series_count() + 4; }
+int min_height_legend() {
+    return LEGEND_TOP + LEGEND_ROW_CLOSE * series_count() + 4;
+}
 
 int legend_row(int height) {
     if (!rule_on(RULE_TRENDS_LEGEND_FITS)) return LEGEND_ROW;
@@ -111,14 +115,14 @@ constexpr int UNIT_Y = 24;      // the unit line above the plot
 
 // The line of each series; a demand is drawn dashed in its product's colour.
 constexpr std::array<int, TS_MAX> SERIES_COLOURS = {
-    4,                      // margin: red
-    0,                      // crude run: black
-    6, 3, 10, 7, 5, 13, 8,  // products' make
-    6, 3, 10, 7, 5, 13, 8,  // products' demand
-    2,                      // inventory: dark green
-    9,                      // crude bought: khaki
-    1,                      // products sold: sulfur yellow
-    11,                     // cash: sky blue
+    4,                       // margin: red
+    0,                       // crude run: black
+    6,  3, 10, 7, 5, 13, 8,  // products' make
+    6,  3, 10, 7, 5, 13, 8,  // products' demand
+    2,                       // inventory: dark green
+    9,                       // crude bought: khaki
+    1,                       // products sold: sulfur yellow
+    11,                      // cash: sky blue
 };
 bool dashed(int series) { return series >= HS_DEMAND && series < HS_DEMAND + 7; }
 
@@ -328,9 +332,12 @@ std::vector<Pane> panes_for(const Layout& l, std::uint32_t shown) {
     for (int i = 0; i < series_count(); ++i) {
         if (!(shown & (1u << i))) continue;
         const std::string_view unit = series_unit(i);
-        auto same = std::find_if(panes.begin(), panes.end(), [&](const Pane& p) { return unit == p.unit; });
-        if (same == panes.end()) panes.push_back(Pane{0, 0, 1u << i, series_unit(i)});
-        else same->series |= 1u << i;
+        auto same =
+            std::find_if(panes.begin(), panes.end(), [&](const Pane& p) { return unit == p.unit; });
+        if (same == panes.end())
+            panes.push_back(Pane{0, 0, 1u << i, series_unit(i)});
+        else
+            same->series |= 1u << i;
     }
     if (panes.empty()) panes.push_back(Pane{0, 0, 0, nullptr});
     // Stacked top to bottom, a gap between two wells.
@@ -392,7 +399,8 @@ void draw_pane(Window* w, const Layout& base, const Pane& pane,
     int free_x = 0;
     const double xs = column_scale(l, first, last);
     for (std::int64_t h : date_marks(first, last, st.span, l.plot_x2 - l.plot_x1)) {
-        const int mx = l.plot_x1 + static_cast<int>(std::lround(static_cast<double>(h - first) * xs));
+        const int mx =
+            l.plot_x1 + static_cast<int>(std::lround(static_cast<double>(h - first) * xs));
         draw_vline(w, mx, l.plot_y1, l.plot_y2 - 1, GRID_COLOUR);
         if (!date_labels) continue;
         draw_vline(w, mx, l.plot_y2 + 2, l.plot_y2 + 5, TEXT_COLOUR);
@@ -413,7 +421,8 @@ void draw_pane(Window* w, const Layout& base, const Pane& pane,
 }
 
 // The sample closest to `hour`, or null when there are none.
-const HistorySample* sample_near(const std::vector<const HistorySample*>& samples, std::int64_t hour) {
+const HistorySample* sample_near(const std::vector<const HistorySample*>& samples,
+                                 std::int64_t hour) {
     const HistorySample* best = nullptr;
     for (const HistorySample* s : samples)
         if (!best || std::llabs(s->hour - hour) < std::llabs(best->hour - hour)) best = s;
@@ -423,8 +432,10 @@ const HistorySample* sample_near(const std::vector<const HistorySample*>& sample
 std::string readout_date(std::int64_t hour, bool daily) {
     const UtcTime t = time_of_hour(hour);
     char buf[32];
-    if (daily) std::snprintf(buf, sizeof buf, "%s %d, %d", MONTHS[t.month], t.day, t.year);
-    else std::snprintf(buf, sizeof buf, "%s %d, %d %02d:00", MONTHS[t.month], t.day, t.year, t.hour);
+    if (daily)
+        std::snprintf(buf, sizeof buf, "%s %d, %d", MONTHS[t.month], t.day, t.year);
+    else
+        std::snprintf(buf, sizeof buf, "%s %d, %d %02d:00", MONTHS[t.month], t.day, t.year, t.hour);
     return buf;
 }
 
@@ -446,8 +457,10 @@ void draw_readout(Window* w, const Layout& l, const std::vector<Pane>& panes,
     const int x = l.plot_x1 + static_cast<int>(std::lround(static_cast<double>(s.hour - first) *
                                                            column_scale(l, first, last)));
     for (const Pane& p : panes)
-        for (int y = p.y1; y < p.y2; y += 4) draw_vline(w, x, y, std::min(y + 1, p.y2 - 1), TEXT_COLOUR);
-    std::vector<std::string> lines{readout_date(s.hour, SPANS[static_cast<std::size_t>(st.span)].daily)};
+        for (int y = p.y1; y < p.y2; y += 4)
+            draw_vline(w, x, y, std::min(y + 1, p.y2 - 1), TEXT_COLOUR);
+    std::vector<std::string> lines{
+        readout_date(s.hour, SPANS[static_cast<std::size_t>(st.span)].daily)};
     std::vector<int> series{-1};  // the line of each row; the date has none
     for (int i = 0; i < series_count(); ++i)
         if (st.shown & (1u << i)) {
@@ -476,7 +489,8 @@ void draw_readout(Window* w, const Layout& l, const std::vector<Pane>& panes,
         if (i >= 0)
             for (int m = 0; m < MARKER_WIDTH; ++m)
                 if (!dashed(i) || (m / 3) % 2 == 0)
-                    draw_vline(w, bx + 2 + m, ty + 2, ty + 5, SERIES_COLOURS[static_cast<std::size_t>(i)]);
+                    draw_vline(w, bx + 2 + m, ty + 2, ty + 5,
+                               SERIES_COLOURS[static_cast<std::size_t>(i)]);
         draw_text(w, bx + 16, ty, lines[static_cast<std::size_t>(r)].c_str(), TEXT_COLOUR);
     }
 }
@@ -543,7 +557,8 @@ void draw_trends(Window* w) {
             draw_frame(w, l.legend_x, y + 1, l.legend_x + MARKER_WIDTH, y + 7, HIDDEN_COLOUR);
         }
         // Text stands on whole 8-pixel columns.
-        draw_text(w, l.legend_x + MARKER_WIDTH + 4, y, series_name(i), on ? TEXT_COLOUR : HIDDEN_COLOUR);
+        draw_text(w, l.legend_x + MARKER_WIDTH + 4, y, series_name(i),
+                  on ? TEXT_COLOUR : HIDDEN_COLOUR);
     }
     hit_flag = 0;
     const bool plot_fits = l.plot_x2 - l.plot_x1 >= 32 && l.plot_y2 - l.plot_y1 >= 32;
@@ -558,7 +573,8 @@ void draw_trends(Window* w) {
     if (!plot_fits) return;
     draw_fill(w, 0, UNIT_Y - 2, l.legend_x, l.height, FILL_COLOUR);
     const std::vector<Pane> panes = panes_for(l, st.shown);
-    for (const Pane& p : panes) draw_well(w, l.plot_x1 - 2, p.y1 - 2, l.plot_x2 + 2, p.y2 + 2, PLOT_COLOUR);
+    for (const Pane& p : panes)
+        draw_well(w, l.plot_x1 - 2, p.y1 - 2, l.plot_x2 + 2, p.y2 + 2, PLOT_COLOUR);
     HistorySample partial;
     std::vector<const HistorySample*> samples;
     std::int64_t first = 0, last = 0;

@@ -216,9 +216,13 @@ double sample_profit_per_day(const HistorySample& s) {
     return std::isfinite(p) ? p : 0.0;
 }
 
-double History::cash() const { return hourly_.empty() ? OPENING_CASH : hourly_.back().cash; }
+double History::cash() const {
+    return hourly_.empty() ? OPENING_CASH : hourly_.back().cash;
+}
 
-double history_cash(const History& h) { return h.cash(); }
+double history_cash(const History& h) {
+    return h.cash();
+}
 
 double history_earned_from(const History& h, std::int64_t first_hour) {
     const SampleRing& hours = h.hourly();
@@ -228,8 +232,10 @@ double history_earned_from(const History& h, std::int64_t first_hour) {
     std::size_t lo = 0, hi = hours.size();  // the first from `first_hour` on is in [lo, hi]
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (hours.at(mid).hour < first_hour) lo = mid + 1;
-        else hi = mid;
+        if (hours.at(mid).hour < first_hour)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     double base;
     if (lo > 0) {

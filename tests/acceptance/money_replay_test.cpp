@@ -39,21 +39,22 @@ class MoneyReplay : public bh::test::GameRunTest {
     }
 
     // Plays `recording` on the 640 x 480 or the 640 x 350 screen.
-    Screen play(const std::string& recording, bool small, const char* end = "--quit-after-playback") {
+    Screen play(const std::string& recording, bool small,
+                const char* end = "--quit-after-playback") {
         busy_refinery();
         bh::test::write_file("barhav.cfg", small ? "e" : "");
         use(recording);
-        EXPECT_EQ(bh::test::run_game("--headless --no-title --seed 1 -P " + recording +
-                                      " " + end + " --screenshot shot.png")
+        EXPECT_EQ(bh::test::run_game("--headless --no-title --seed 1 -P " + recording + " " + end +
+                                     " --screenshot shot.png")
                       .status,
                   1);
         // Kept for a look when asked for.
         if (const char* shots = std::getenv("BH_SHOTS_DIR"))
-            std::filesystem::copy_file(dir / "shot.png",
-                                       std::filesystem::path(shots) /
-                                           (recording.substr(0, recording.size() - 4) +
-                                            (small ? "_ega.png" : ".png")),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                dir / "shot.png",
+                std::filesystem::path(shots) /
+                    (recording.substr(0, recording.size() - 4) + (small ? "_ega.png" : ".png")),
+                std::filesystem::copy_options::overwrite_existing);
         Screen s = screen("shot.png");
         EXPECT_EQ(s.pic.height, small ? 350 : 480);
         return s;

@@ -350,7 +350,8 @@ TEST_F(ReportWindows, MoneyAgreesWithTheOperatingMarginReport) {
     busy_refinery();
     history().clear();
     // Three days in January, then hours into February at today's rates.
-    for (std::int64_t hour = 28 * 24; hour < 32 * 24 + 5; ++hour) history().add(history_figures(hour));
+    for (std::int64_t hour = 28 * 24; hour < 32 * 24 + 5; ++hour)
+        history().add(history_figures(hour));
     sim_clock().sim_seconds = (32 * 24 + 5) * 3600;
     clock_update_calendar();
     const ReportPage page = money_page();

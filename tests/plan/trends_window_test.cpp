@@ -235,14 +235,15 @@ TEST_F(Trends, AClickOnThePlotReadsOutTheSampleUnderIt) {
         EXPECT_EQ(plot_shows(w, "Jan 2, 1992 06:00"), version == RULES_NEWEST);
         EXPECT_EQ(plot_shows(w, "Crude Run            30.0 MBPD"), version == RULES_NEWEST);
         EXPECT_EQ(plot_shows(w, "Unleaded              0.0 MBPD"), version == RULES_NEWEST);
-        EXPECT_FALSE(plot_shows(w, "Margin"))  << "only the lines shown";
+        EXPECT_FALSE(plot_shows(w, "Margin")) << "only the lines shown";
         click(w, week_column(w, 30), 120);
         EXPECT_FALSE(plot_shows(w, "Jan 2, 1992 06:00")) << "the second click takes it away";
         click(w, week_column(w, 12), 120);
         EXPECT_EQ(plot_shows(w, "Crude Run            12.0 MBPD"), version == RULES_NEWEST);
         if (version == RULES_NEWEST && std::getenv("BH_SHOTS_DIR")) {
             present_display();
-            host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) + "/trends_readout.png");
+            host().write_screenshot(std::string(std::getenv("BH_SHOTS_DIR")) +
+                                    "/trends_readout.png");
         }
         // Another span starts without one.
         trends_choose_span(0);
@@ -291,7 +292,7 @@ TEST_F(Trends, TheSpanAndLinesChosenOpenItAtTheNextStart) {
     trends_open();
     Window* w = trends_window();
     win_update();
-    trends_choose_span(3);  // Year
+    trends_choose_span(3);                                   // Year
     click(w, win_content_size(w).width - 152 + 20, 28 + 4);  // "Margin" shown
     EXPECT_EQ(setting_int("trends.span", -1, 0, 9), 3);
     win_send(w, MSG_CLOSE, 0, 0);

@@ -190,9 +190,9 @@ TEST_F(HistoryTest, MonthsAndYearsBeginAtTheirFirstHour) {
     };
     const Case cases[] = {
         {0, 0, 0},
-        {31 * 24 - 1, 0, 0},                  // Jan 31, 23:00
-        {31 * 24, 31 * 24, 0},                // Feb 1
-        {(31 + 29) * 24 + 10, 60 * 24, 0},    // Mar 1, 1992 (a leap year), 10:00
+        {31 * 24 - 1, 0, 0},                       // Jan 31, 23:00
+        {31 * 24, 31 * 24, 0},                     // Feb 1
+        {(31 + 29) * 24 + 10, 60 * 24, 0},         // Mar 1, 1992 (a leap year), 10:00
         {366 * 24 + 45 * 24, 397 * 24, 366 * 24},  // Feb 15, 1993
     };
     for (const Case& c : cases) {
@@ -215,7 +215,8 @@ TEST_F(HistoryTest, TheProfitOfAMonthIsWhatTheCashGainedInIt) {
     };
     // From Jan 30, 00:00 to Feb 2, 05:00; February's hours earn twice as much.
     const std::int64_t feb = 31 * 24;
-    for (std::int64_t hour = 29 * 24; hour <= feb + 24 + 5; ++hour) h.add(at(hour, hour < feb ? 2 : 4));
+    for (std::int64_t hour = 29 * 24; hour <= feb + 24 + 5; ++hour)
+        h.add(at(hour, hour < feb ? 2 : 4));
     const std::int64_t now = h.hourly().back().hour;
     EXPECT_DOUBLE_EQ(history_earned_from(h, month_start_hour(now)), 30 * 8000.0);
     EXPECT_DOUBLE_EQ(history_earned_from(h, year_start_hour(now)), 48 * 4000.0 + 30 * 8000.0);
@@ -346,8 +347,12 @@ constexpr std::size_t AT_SAMPLES = 40 + 8 * HS_COUNT, SAMPLE = 8 + 8 * HS_COUNT 
 constexpr std::size_t SAMPLE_NO_CASH = 8 + 8 * HS_COUNT;
 constexpr std::size_t AT_DAYS = AT_HOURS + 4;
 
-std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
-std::string to_string(const std::vector<std::uint8_t>& b) { return {b.begin(), b.end()}; }
+std::vector<std::uint8_t> bytes_of(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+std::string to_string(const std::vector<std::uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
 
 // A history file as the versions before wrote it: samples without their cash
 // ("BHHIST02"), and before that without the scenario's checksum ("BHHIST01").
