@@ -148,16 +148,6 @@ TrendsState g_state;
 const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Days from 1 January 1970 to a date (month 1..12).
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 UtcTime time_of_hour(std::int64_t hour) { return utc_from_seconds(hour * 3600 + calendar_base); }
 
 // The samples a span plots, oldest first.
@@ -224,8 +214,7 @@ std::vector<std::int64_t> date_marks(std::int64_t first, std::int64_t last, int 
                 month = 0;
                 ++year;
             }
-            const std::int64_t days = days_from_civil(year, month + 1, 1) - days_from_civil(1992, 1, 1);
-            const std::int64_t hour = days * 24;
+            const std::int64_t hour = hour_of_date(year, month, 1);
             if (hour > last) break;
             if (((year * 12 + month) % every) == 0) marks.push_back(hour);
         }

@@ -265,10 +265,11 @@ std::int64_t civil_days(std::int64_t y, int m, int d) {
     const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
+}  // namespace
+
 std::int64_t hour_of_date(std::int64_t year, int month0, int day) {
     return floor_div(civil_days(year, month0 + 1, day) * 86400 - calendar_base, SECONDS_PER_HOUR);
 }
-}  // namespace
 
 std::int64_t month_start_hour(std::int64_t hour) {
     const UtcTime t = utc_from_seconds(hour * SECONDS_PER_HOUR + calendar_base);

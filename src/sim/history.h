@@ -142,6 +142,8 @@ double history_cash(const History& h);
 // the cash since the sample before it (the history's start when there is
 // none, as for a month the history began in).
 double history_earned_from(const History& h, std::int64_t first_hour);
+// The hour a date begins at on the calendar (month 0..11, day 1..31).
+std::int64_t hour_of_date(std::int64_t year, int month0, int day);
 // The first hour of the month and of the year the hour `hour` falls in.
 std::int64_t month_start_hour(std::int64_t hour);
 std::int64_t year_start_hour(std::int64_t hour);
