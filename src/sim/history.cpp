@@ -139,6 +139,14 @@ bool all_finite(const HistorySample& s) {
     return std::isfinite(s.cash);
 }
 
+// A balance with `earned` added; one that would no longer be a number (the
+// figures of a damaged scenario, summed) stays where it was, so that a
+// history always saves as a file that reads back.
+double plus(double cash, double earned) {
+    const double sum = cash + earned;
+    return std::isfinite(sum) ? sum : cash;
+}
+
 // The balances of a history written before samples kept them: from the
 // opening sum, the days older than the hourly samples at their daily
 // averages, then every hour; a day the hours cover ends at its last hour's.
@@ -147,12 +155,12 @@ void rebuild_cash(std::vector<HistorySample>& hourly, std::vector<HistorySample>
     const std::int64_t first_hour = hourly.empty() ? INT64_MAX : hourly.front().hour;
     std::size_t d = 0;
     for (; d < daily.size() && daily[d].hour + 24 <= first_hour; ++d) {
-        cash += sample_profit_per_day(daily[d]);
+        cash = plus(cash, sample_profit_per_day(daily[d]));
         daily[d].cash = cash;
     }
     const double before_hours = cash;
     for (HistorySample& h : hourly) {
-        cash += sample_profit_per_day(h) / 24.0;
+        cash = plus(cash, sample_profit_per_day(h) / 24.0);
         h.cash = cash;
     }
     std::size_t j = 0;  // the last hour of the day daily[d], when there is one
@@ -312,7 +320,7 @@ void History::clear() {
 void History::add(const HistorySample& sample) {
     if (!hourly_.empty() && sample.hour <= hourly_.back().hour) return;
     HistorySample s = sample;
-    s.cash = cash() + sample_profit_per_day(s) / 24.0;
+    s.cash = plus(cash(), sample_profit_per_day(s) / 24.0);
     const std::int64_t day = floor_div(s.hour, 24);
     if (day_count_ > 0 && day != day_) {
         HistorySample avg;

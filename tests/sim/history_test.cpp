@@ -183,6 +183,26 @@ TEST_F(HistoryTest, CashIsTheOpeningSumAndWhatEachHourEarned) {
     EXPECT_DOUBLE_EQ(partial.cash, history_cash(long_run));
 }
 
+// Figures so large that their sum would pass the largest number (a damaged
+// scenario): the cash stops short of it, and the history still saves as a
+// file that reads back.
+TEST_F(HistoryTest, ACashThatWouldOverflowStaysANumber) {
+    History h;
+    for (std::int64_t hour = 0; hour < 48; ++hour) {
+        HistorySample s;
+        s.hour = hour;
+        s.values[HS_MARGIN] = 1e300;
+        s.values[HS_CRUDE_RUN] = 1e5;  // 1e308 a day
+        h.add(s);
+    }
+    EXPECT_TRUE(std::isfinite(history_cash(h)));
+    History back;
+    std::int64_t clock = 0;
+    std::string why;
+    EXPECT_TRUE(back.from_bytes(h.to_bytes(48 * 3600), clock, &why)) << why;
+    EXPECT_EQ(history_cash(back), history_cash(h));
+}
+
 TEST_F(HistoryTest, MonthsAndYearsBeginAtTheirFirstHour) {
     struct Case {
         std::int64_t hour;
