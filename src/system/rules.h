@@ -81,6 +81,20 @@ enum Rule : int {
     // A still pointer on a unit window's neighbour box, or on a unit's
     // picture in the edit view or the map, names the unit.
     RULE_TOOLTIPS,
+    // A click on the menu bar's money opens "Money": the cash, and the profit
+    // of the day, the month and the year.
+    RULE_MONEY_WINDOW,
+    // The Trends legend has a last entry, "Cash".
+    RULE_TRENDS_CASH,
+    // A click on the Trends plot reads out the date and each shown line's
+    // value under it.
+    RULE_TRENDS_READOUT,
+    // The Trends plot stands in panes, one for each unit of measure shown,
+    // each with its own value axis.
+    RULE_TRENDS_AXES,
+    // The Trends window opens with the span and the lines last chosen, from
+    // the player's settings.
+    RULE_TRENDS_REMEMBERED,
     RULE_COUNT
 };
 
@@ -92,7 +106,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 6;
+inline constexpr int RULES_NEWEST = 9;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -121,6 +135,11 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
     {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
     {RULE_TOOLTIPS, 6, "names under a still pointer"},
+    {RULE_MONEY_WINDOW, 9, "the money line opens Money"},
+    {RULE_TRENDS_CASH, 9, "the cash as a Trends line"},
+    {RULE_TRENDS_READOUT, 9, "a click on Trends reads its values"},
+    {RULE_TRENDS_AXES, 9, "Trends has an axis per unit"},
+    {RULE_TRENDS_REMEMBERED, 9, "Trends remembers its span and lines"},
 };
 
 // Whether the rule is on under the rules version in force.
