@@ -73,6 +73,7 @@ void budget_list(Window* w, int x, int y, int levels) {
 void register_plan_windows() {
     menu_hooks().evaluation = &report_list;
     menu_hooks().advisor = &advisor_open;
+    menu_hooks().money = &money_open;
     menu_hooks().budget = &budget_list;
     unit_window_hooks().refreshed = &product_balance_changed;
     sim_hooks().history_changed = &trends_changed;

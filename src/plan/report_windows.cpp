@@ -1,11 +1,15 @@
 // The report windows: four modal pages, the capital budget (a fixed page as
 // well) and the product balance, which stays open and follows the steps.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "plan/reports.h"
+#include "sim/clock.h"
+#include "sim/history.h"
 #include "sim/sim_hooks.h"
 #include "ui/controls.h"
 #include "ui/menu_hooks.h"
@@ -90,6 +94,60 @@ void open_report(int report) {
     } else if (report >= 0 && report < REPORT_COUNT) {
         run_page(&report_page, report);
     }
+}
+
+namespace {
+
+// Whole dollars with a comma every three figures: "$10,213,456", "-$4,100".
+std::string dollars(double d) {
+    if (!std::isfinite(d)) d = 0;
+    const long long v = std::llround(std::fabs(d));
+    std::string figures = std::to_string(v);
+    for (int i = static_cast<int>(figures.size()) - 3; i > 0; i -= 3)
+        figures.insert(static_cast<std::size_t>(i), ",");
+    return (d <= -0.5 ? "-$" : "$") + figures;
+}
+
+constexpr const char* MONTH_NAMES[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+
+}  // namespace
+
+ReportPage money_page() {
+    ReportPage page;
+    page.title = "Money";
+    page.width = 416;
+    page.height = 160;
+    const History& h = history();
+    const std::int64_t now = sim_clock().sim_seconds / 3600;
+    const UtcTime t = utc_from_seconds(sim_clock().sim_seconds + calendar_base);
+    const OperatingMargin m = operating_margin();
+    const double crude = std::isfinite(m.crude_feed) && m.crude_feed > 0 ? m.crude_feed : 0.0;
+    auto line = [&](int y, const std::string& label, const std::string& value) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%-30s%14s", label.c_str(), value.c_str());
+        page.texts.push_back(PageText{32, y, TEXT_COLOUR, buf});
+    };
+    char figure[32];
+    line(18, "Cash", dollars(history_cash(h)));
+    line(30, "Opening Cash", dollars(OPENING_CASH));
+    line(54, "Profit a Day at Today's Rates", dollars(profit_per_day()));
+    std::snprintf(figure, sizeof figure, "%.2lf",
+                  std::isfinite(m.net_operating_margin) ? m.net_operating_margin : 0.0);
+    line(66, "   Net Operating Margin $/Bbl", figure);
+    std::snprintf(figure, sizeof figure, "%.1lf", crude / 1000.0);
+    line(78, "   Crude Run MBPD", figure);
+    line(102, std::string("Profit in ") + MONTH_NAMES[t.month],
+         dollars(history_earned_from(h, month_start_hour(now))));
+    line(114, "Profit in " + std::to_string(t.year),
+         dollars(history_earned_from(h, year_start_hour(now))));
+    page.texts.push_back(PageText{32, 138, TEXT_COLOUR, "Every hour adds its profit to the cash."});
+    return page;
+}
+
+void money_open() {
+    run_page([](int) { return money_page(); }, 0);
 }
 
 void open_budget(int budget) {

@@ -32,6 +32,12 @@ void operating_budget_open();
 // The "Product Balance": opened and left open at the bottom left of the
 // screen. Opening it while it is open brings it to the front.
 void product_balance_open();
+
+// "Money": the cash, and the profit of the day at today's rates, of the month
+// and of the year so far, from the history and the Operating Margin Report's
+// figures; a modal page like the reports.
+ReportPage money_page();
+void money_open();
 // The open product balance, or null.
 Window* product_balance_window();
 // A simulation step redrew the unit windows: the product balance, if open,

@@ -601,6 +601,18 @@ void draw_status_and_clock(Window* w) {
         draw_fill(w, W - STATUS_LEFT, 0, W - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
         draw_text(w, W - STATUS_LEFT, 4, money.c_str(), BAR_WHITE);
     }
+    // Today a click on the money opens the window of the cash and the
+    // profits; also while the box says "Recording" or "Playback", so that a
+    // recorded click does in playback what it did.
+    if ((paint_mode & PAINT_HIT_TEST) && rule_on(RULE_MONEY_WINDOW) && menu_hooks().money) {
+        hit_flag = 0;
+        draw_fill(w, W - STATUS_LEFT, 0, W - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
+        if (take_hit()) {
+            menu_hooks().money();
+            return;
+        }
+        hit_flag = 0;
+    }
     char text[DATE_TEXT_BYTES];
     format_date_time(text, sizeof text);
     const int cells = static_cast<int>(std::strlen(text)) + 1;

@@ -32,6 +32,7 @@
 #include "system/settings.h"
 #include "system/trace.h"
 #include "ui/fields.h"
+#include "ui/menu_hooks.h"
 #include "ui/window.h"
 #include "unit_windows/install.h"
 #include "unit_windows/unit_window.h"
@@ -117,6 +118,7 @@ void install_floors() {
     register_unit_routines();
     unit_windows_install();
     plan_install();
+    menu_hooks().played_rules = &last_played_rules;
 }
 
 // The object store and the scenario ("barhav.dat", or the default

@@ -75,6 +75,7 @@ void put_double(std::vector<std::uint8_t>& out, double d) {
 void put_sample(std::vector<std::uint8_t>& out, const HistorySample& s) {
     put_u64(out, static_cast<std::uint64_t>(s.hour));
     for (double d : s.values) put_double(out, d);
+    put_double(out, s.cash);
 }
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
@@ -103,14 +104,14 @@ class Reader {
         std::memcpy(&d, &u, sizeof d);
         return true;
     }
-    // A sample of `series` figures; the figures a file of fewer does not
-    // hold read as 0.
-    bool sample(HistorySample& s, std::size_t series = HS_COUNT) {
+    // A sample of `series` figures, then its cash when the file keeps it;
+    // the figures a file of fewer does not hold read as 0.
+    bool sample(HistorySample& s, std::size_t series, bool with_cash) {
         if (!i64(s.hour)) return false;
         s.values.fill(0);
         for (std::size_t i = 0; i < series && i < s.values.size(); ++i)
             if (!real(s.values[i])) return false;
-        return true;
+        return !with_cash || real(s.cash);
     }
     std::size_t left() const { return b_.size() - at_; }
 
@@ -128,7 +129,7 @@ class Reader {
     std::size_t at_ = 0;
 };
 
-constexpr std::size_t SAMPLE_BYTES = 8 + 8 * HS_COUNT;
+constexpr std::size_t SAMPLE_BYTES = 8 + 8 * HS_COUNT + 8;  // hour, figures, cash
 // Magic, series count, clock, two counts, the day being filled (day, count, sums).
 constexpr std::size_t HEADER_BYTES = 8 + 4 + 8 + 4 + 4 + 8 + 4 + 8 * HS_COUNT;
 constexpr std::size_t SCENARIO_SUM_BYTES = 8;
@@ -140,7 +141,39 @@ constexpr std::size_t MAX_FILE_BYTES =
 bool all_finite(const HistorySample& s) {
     for (double d : s.values)
         if (!std::isfinite(d)) return false;
-    return true;
+    return std::isfinite(s.cash);
+}
+
+// A balance with `earned` added; one that would no longer be a number (the
+// figures of a damaged scenario, summed) stays where it was, so that a
+// history always saves as a file that reads back.
+double plus(double cash, double earned) {
+    const double sum = cash + earned;
+    return std::isfinite(sum) ? sum : cash;
+}
+
+// The balances of a history written before samples kept them: from the
+// opening sum, the days older than the hourly samples at their daily
+// averages, then every hour; a day the hours cover ends at its last hour's.
+void rebuild_cash(std::vector<HistorySample>& hourly, std::vector<HistorySample>& daily) {
+    double cash = OPENING_CASH;
+    const std::int64_t first_hour = hourly.empty() ? INT64_MAX : hourly.front().hour;
+    std::size_t d = 0;
+    for (; d < daily.size() && daily[d].hour + 24 <= first_hour; ++d) {
+        cash = plus(cash, sample_profit_per_day(daily[d]));
+        daily[d].cash = cash;
+    }
+    const double before_hours = cash;
+    for (HistorySample& h : hourly) {
+        cash = plus(cash, sample_profit_per_day(h) / 24.0);
+        h.cash = cash;
+    }
+    std::size_t j = 0;  // the last hour of the day daily[d], when there is one
+    for (; d < daily.size(); ++d) {
+        const std::int64_t end = daily[d].hour + 24;
+        while (j + 1 < hourly.size() && hourly[j + 1].hour < end) ++j;
+        daily[d].cash = !hourly.empty() && hourly[j].hour < end ? hourly[j].cash : before_hours;
+    }
 }
 
 }  // namespace
@@ -197,16 +230,69 @@ double sample_profit_per_day(const HistorySample& s) {
     return std::isfinite(p) ? p : 0.0;
 }
 
+double History::cash() const {
+    return hourly_.empty() ? OPENING_CASH : hourly_.back().cash;
+}
+
 double history_cash(const History& h) {
-    double earned = 0;
+    return h.cash();
+}
+
+double history_earned_from(const History& h, std::int64_t first_hour) {
     const SampleRing& hours = h.hourly();
-    const std::int64_t first_hour = hours.empty() ? INT64_MAX : hours.at(0).hour;
-    const SampleRing& days = h.daily();
-    for (std::size_t i = 0; i < days.size(); ++i)
-        if (days.at(i).hour + 24 <= first_hour) earned += sample_profit_per_day(days.at(i));
-    for (std::size_t i = 0; i < hours.size(); ++i)
-        earned += sample_profit_per_day(hours.at(i)) / 24.0;
-    return OPENING_CASH + earned;
+    if (hours.empty()) return 0;
+    // The last sample before `first_hour` holds the balance then; the hours
+    // are in order, so it is found by halving.
+    std::size_t lo = 0, hi = hours.size();  // the first from `first_hour` on is in [lo, hi]
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (hours.at(mid).hour < first_hour)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    double base;
+    if (lo > 0) {
+        base = hours.at(lo - 1).cash;
+    } else {
+        // Every sample is later: from the balance before the first of them,
+        // or the older days' balance when the history reaches further back.
+        const HistorySample& first = hours.at(0);
+        base = first.cash - sample_profit_per_day(first) / 24.0;
+        const SampleRing& days = h.daily();
+        for (std::size_t i = days.size(); i-- > 0;)
+            if (days.at(i).hour + 24 <= first_hour) {
+                base = days.at(i).cash;
+                break;
+            }
+    }
+    return h.cash() - base;
+}
+
+namespace {
+// Days from 1 January 1970 to a date (month 1..12).
+std::int64_t civil_days(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+}  // namespace
+
+std::int64_t hour_of_date(std::int64_t year, int month0, int day) {
+    return floor_div(civil_days(year, month0 + 1, day) * 86400 - calendar_base, SECONDS_PER_HOUR);
+}
+
+std::int64_t month_start_hour(std::int64_t hour) {
+    const UtcTime t = utc_from_seconds(hour * SECONDS_PER_HOUR + calendar_base);
+    return hour_of_date(t.year, t.month, 1);
+}
+
+std::int64_t year_start_hour(std::int64_t hour) {
+    const UtcTime t = utc_from_seconds(hour * SECONDS_PER_HOUR + calendar_base);
+    return hour_of_date(t.year, 0, 1);
 }
 
 std::string money_text(double dollars) {
@@ -232,17 +318,21 @@ void History::clear() {
     day_ = -1;
     day_count_ = 0;
     day_sums_.fill(0);
+    day_cash_ = 0;
     loaded_clock_ = -1;
     ++generation_;
 }
 
-void History::add(const HistorySample& s) {
-    if (!hourly_.empty() && s.hour <= hourly_.back().hour) return;
+void History::add(const HistorySample& sample) {
+    if (!hourly_.empty() && sample.hour <= hourly_.back().hour) return;
+    HistorySample s = sample;
+    s.cash = plus(cash(), sample_profit_per_day(s) / 24.0);
     const std::int64_t day = floor_div(s.hour, 24);
     if (day_count_ > 0 && day != day_) {
         HistorySample avg;
         avg.hour = day_ * 24;
         for (std::size_t i = 0; i < avg.values.size(); ++i) avg.values[i] = day_sums_[i] / day_count_;
+        avg.cash = day_cash_;
         daily_.push(avg);
         day_count_ = 0;
         day_sums_.fill(0);
@@ -250,6 +340,7 @@ void History::add(const HistorySample& s) {
     day_ = day;
     ++day_count_;
     for (std::size_t i = 0; i < s.values.size(); ++i) day_sums_[i] += s.values[i];
+    day_cash_ = s.cash;
     hourly_.push(s);
     ++generation_;
 }
@@ -258,6 +349,7 @@ bool History::partial_day(HistorySample& out) const {
     if (day_count_ == 0) return false;
     out.hour = day_ * 24;
     for (std::size_t i = 0; i < out.values.size(); ++i) out.values[i] = day_sums_[i] / day_count_;
+    out.cash = day_cash_;
     return true;
 }
 
@@ -288,7 +380,11 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
         return false;
     };
     if (bytes.size() < sizeof HISTORY_MAGIC) return refuse("not a history file");
-    const bool paired = std::memcmp(bytes.data(), HISTORY_MAGIC, sizeof HISTORY_MAGIC) == 0;
+    // Three versions: today's, the one before samples kept their cash, and
+    // the one before histories held their scenario's checksum.
+    const bool with_cash = std::memcmp(bytes.data(), HISTORY_MAGIC, sizeof HISTORY_MAGIC) == 0;
+    const bool paired =
+        with_cash || std::memcmp(bytes.data(), HISTORY_MAGIC_NO_CASH, sizeof HISTORY_MAGIC) == 0;
     if (!paired && std::memcmp(bytes.data(), HISTORY_MAGIC_UNPAIRED, sizeof HISTORY_MAGIC) != 0)
         return refuse("not a history file");
     const std::size_t pair_bytes = paired ? SCENARIO_SUM_BYTES : 0;
@@ -306,10 +402,11 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     std::int64_t clock = 0, day = 0;
     r.u32(series);
     // A history written before the off-specification figure was kept has
-    // one figure fewer a sample: read whole, that figure 0.
-    if (series != HS_COUNT && series != HS_COUNT_BEFORE_OFF_SPEC)
+    // one figure fewer a sample: read whole, that figure 0. Histories that
+    // keep the cash came after it.
+    if (series != HS_COUNT && (with_cash || series != HS_COUNT_BEFORE_OFF_SPEC))
         return refuse("kept with another set of figures");
-    const std::size_t sample_bytes = 8 + 8 * static_cast<std::size_t>(series);
+    const std::size_t sample_bytes = 8 + 8 * static_cast<std::size_t>(series) + (with_cash ? 8 : 0);
     r.i64(clock);
     r.u32(hours);
     r.u32(days);
@@ -324,8 +421,8 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     std::array<double, HS_COUNT> sums{};
     for (std::size_t i = 0; i < series; ++i) r.real(sums[i]);
     std::vector<HistorySample> hourly(hours), daily(days);
-    for (HistorySample& s : hourly) r.sample(s, series);
-    for (HistorySample& s : daily) r.sample(s, series);
+    for (HistorySample& s : hourly) r.sample(s, series, with_cash);
+    for (HistorySample& s : daily) r.sample(s, series, with_cash);
     std::uint64_t pair_sum = 0;
     if (paired) r.u64(pair_sum);
 
@@ -343,6 +440,7 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
         return true;
     };
     if (!in_order(hourly, 1) || !in_order(daily, 24)) return refuse("damaged history: samples out of order");
+    if (!with_cash) rebuild_cash(hourly, daily);
     if (!hourly.empty() && hourly.back().hour > floor_div(clock, SECONDS_PER_HOUR))
         return refuse("damaged history: samples later than its clock");
     // The day being filled holds the last hour's sample and nothing of a day
@@ -360,6 +458,7 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     day_ = day_count > 0 ? day : -1;
     day_count_ = day_count;
     day_sums_ = day_count > 0 ? sums : std::array<double, HS_COUNT>{};
+    day_cash_ = hourly.empty() ? 0 : hourly.back().cash;
     ++generation_;
     loaded_clock_ = clock;
     sim_seconds = clock;

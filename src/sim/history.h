@@ -59,6 +59,10 @@ struct HistorySample {
     // sample was taken at (for a daily average, the day's first hour).
     std::int64_t hour = 0;
     std::array<double, HS_COUNT> values{};
+    // The refinery's cash in dollars after this hour (for a daily average, at
+    // the end of the day): kept by the history as samples are added, not a
+    // figure of the refinery's state.
+    double cash = 0;
 };
 
 // The figures of the refinery as it is now, stamped with `hour`.
@@ -98,6 +102,8 @@ class History {
     // The average of the day now being filled (hour = its first hour), when
     // it has any samples.
     bool partial_day(HistorySample& out) const;
+    // The cash after the last sample: OPENING_CASH before the first.
+    double cash() const;
     // Counts up every sample ever added (the Trends window redraws when it moves).
     std::uint64_t generation() const { return generation_; }
     // The clock of the file this history was loaded from; -1 when it was not
@@ -119,6 +125,7 @@ class History {
     std::int64_t day_ = -1;  // the day being filled, -1 none
     std::uint32_t day_count_ = 0;
     std::array<double, HS_COUNT> day_sums_{};
+    double day_cash_ = 0;  // the cash after the day's last hour so far
     std::uint64_t generation_ = 0;
     std::int64_t loaded_clock_ = -1;
 };
@@ -128,14 +135,25 @@ History& history();
 
 // The refinery's cash: an opening sum, the day the history begins, and from
 // then every hour what the Operating Margin Report says the refinery earns
-// (its net operating margin a barrel times the crude run, for an hour). It is
-// worked out from the history, so it is saved and loaded with it and starts
-// again from the opening sum with a new refinery. Days older than the hourly
-// samples count at their daily averages.
+// (its net operating margin a barrel times the crude run, for an hour). Each
+// sample keeps the balance after it and the history file keeps them, so the
+// cash is saved and loaded with the history and starts again from the
+// opening sum with a new refinery. A history file written before samples kept
+// their balance has it worked out again from its samples (days older than its
+// hourly samples at their daily averages).
 inline constexpr double OPENING_CASH = 10'000'000.0;
 // What a sample says the refinery earns a day, in dollars.
 double sample_profit_per_day(const HistorySample& s);
 double history_cash(const History& h);
+// What the refinery earned in the samples from `first_hour` on: the change of
+// the cash since the sample before it (the history's start when there is
+// none, as for a month the history began in).
+double history_earned_from(const History& h, std::int64_t first_hour);
+// The hour a date begins at on the calendar (month 0..11, day 1..31).
+std::int64_t hour_of_date(std::int64_t year, int month0, int day);
+// The first hour of the month and of the year the hour `hour` falls in.
+std::int64_t month_start_hour(std::int64_t hour);
+std::int64_t year_start_hour(std::int64_t hour);
 // Dollars in a few characters for the menu bar: "$10.0M", "-$512k", "$87".
 std::string money_text(double dollars);
 
@@ -157,7 +175,10 @@ std::string history_csv(std::int64_t after_hour);
 // ".dat" (or added when it has no ".dat").
 std::string history_file_name(const std::string& scenario_file);
 
-inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '2'};
+inline constexpr const char HISTORY_MAGIC[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '3'};
+// Histories written before every sample kept its cash: still read, their cash
+// worked out again from their samples.
+inline constexpr const char HISTORY_MAGIC_NO_CASH[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '2'};
 // Histories written before they held their scenario's checksum: still read,
 // beside whatever scenario they stand.
 inline constexpr const char HISTORY_MAGIC_UNPAIRED[8] = {'B', 'H', 'H', 'I', 'S', 'T', '0', '1'};

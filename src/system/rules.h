@@ -101,6 +101,20 @@ enum Rule : int {
     // Save writes the scenario in play (the one loaded or last saved as),
     // and the next start carries on from the scenario last saved or loaded.
     RULE_SAVE_SCENARIO_IN_PLAY,
+    // A click on the menu bar's money opens "Money": the cash, and the profit
+    // of the day, the month and the year.
+    RULE_MONEY_WINDOW,
+    // The Trends legend has a last entry, "Cash".
+    RULE_TRENDS_CASH,
+    // A click on the Trends plot reads out the date and each shown line's
+    // value under it.
+    RULE_TRENDS_READOUT,
+    // The Trends plot stands in panes, one for each unit of measure shown,
+    // each with its own value axis.
+    RULE_TRENDS_AXES,
+    // The Trends window opens with the span and the lines last chosen, from
+    // the player's settings.
+    RULE_TRENDS_REMEMBERED,
     RULE_COUNT
 };
 
@@ -112,7 +126,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 7;
+inline constexpr int RULES_NEWEST = 9;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -148,6 +162,11 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TEXT_FIELD_SELECTED, 7, "text fields select their text"},
     {RULE_SAVE_SAYS_SAVED, 7, "Save says Saved NAME"},
     {RULE_SAVE_SCENARIO_IN_PLAY, 7, "Save writes the scenario in play"},
+    {RULE_MONEY_WINDOW, 9, "the money line opens Money"},
+    {RULE_TRENDS_CASH, 9, "the cash as a Trends line"},
+    {RULE_TRENDS_READOUT, 9, "a click on Trends reads its values"},
+    {RULE_TRENDS_AXES, 9, "Trends has an axis per unit"},
+    {RULE_TRENDS_REMEMBERED, 9, "Trends remembers its span and lines"},
 };
 
 // Whether the rule is on under the rules version in force.

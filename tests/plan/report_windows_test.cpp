@@ -1,5 +1,6 @@
 // The report and budget windows on the screen, their lists, and the product
 // balance that follows the simulation.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "gfx/draw.h"
 #include "plan/plan_fixture.h"
 #include "sim/flow_step.h"
+#include "sim/history.h"
 
 namespace bh::test {
 namespace {
@@ -329,6 +331,68 @@ TEST_F(ReportWindows, AListThatWouldLeaveTheScreenMovesToFit) {
     keys({KEY_CTRL_L, KEY_ESC});
     report_list(view, 64, 224, 1);
     EXPECT_TRUE(looked);
+}
+
+// The text after `label` on the line of `page` that begins with it.
+std::string after(const ReportPage& page, const std::string& label) {
+    for (const PageText& t : page.texts)
+        if (t.text.compare(0, label.size(), label) == 0) {
+            const std::string rest = t.text.substr(label.size());
+            return rest.substr(rest.find_first_not_of(' '));
+        }
+    return "(no " + label + ")";
+}
+
+// "Money" holds the figures the menu bar and the Operating Margin Report
+// show: the history's cash, the profit of today's rates, the report's net
+// margin, and what the cash gained in the month and the year so far.
+TEST_F(ReportWindows, MoneyAgreesWithTheOperatingMarginReport) {
+    busy_refinery();
+    history().clear();
+    // Three days in January, then hours into February at today's rates.
+    for (std::int64_t hour = 28 * 24; hour < 32 * 24 + 5; ++hour)
+        history().add(history_figures(hour));
+    sim_clock().sim_seconds = (32 * 24 + 5) * 3600;
+    clock_update_calendar();
+    const ReportPage page = money_page();
+    EXPECT_EQ(page.title, "Money");
+    const double profit = profit_per_day();
+    ASSERT_GT(profit, 1000);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "$%.0f", std::round(profit));
+    std::string with_commas = buf;
+    for (int i = static_cast<int>(with_commas.size()) - 3; i > 1; i -= 3)
+        with_commas.insert(static_cast<std::size_t>(i), ",");
+    EXPECT_EQ(after(page, "Profit a Day at Today's Rates"), with_commas);
+    const ReportPage margin = report_page(REPORT_OPERATING_MARGIN);
+    EXPECT_EQ(after(page, "   Net Operating Margin $/Bbl"), after(margin, "Net Operating Margin"));
+    EXPECT_EQ(after(page, "   Crude Run MBPD"), "100.0");
+    // 101 hours in all, 29 of them in February (hours 744 to 772); the year
+    // counts from the history's start.
+    const double hour_profit = history().hourly().back().cash - history().hourly().at(0).cash;
+    EXPECT_NEAR(hour_profit, 100 * profit / 24, 1e-3);
+    auto dollars_of = [](const std::string& t) {
+        std::string digits;
+        for (char ch : t)
+            if (ch >= '0' && ch <= '9') digits += ch;
+        return std::stod(digits);
+    };
+    EXPECT_NEAR(dollars_of(after(page, "Profit in February")), 29 * profit / 24, 1.0);
+    EXPECT_NEAR(dollars_of(after(page, "Profit in 1992")), 101 * profit / 24, 1.0);
+    EXPECT_NEAR(dollars_of(after(page, "Cash")), OPENING_CASH + 101 * profit / 24, 1.0);
+    EXPECT_EQ(after(page, "Opening Cash"), "$10,000,000");
+
+    bool looked = false;
+    g_look = [&] {
+        looked = true;
+        EXPECT_STREQ(win_top()->title, "Money");
+        EXPECT_TRUE(shows(cx(32), cy(18), "Cash", 0));
+        shot("money_window.png");
+    };
+    keys({KEY_CTRL_L, KEY_ESC});
+    money_open();
+    EXPECT_TRUE(looked);
+    history().clear();
 }
 
 }  // namespace

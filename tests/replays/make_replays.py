@@ -616,6 +616,33 @@ FILES.update({
 })
 
 
+# ---- Made under rules version 9: money and the Trends read-out and axes ------
+V9 = rules(9)
+
+
+def trends9(*clicks):
+    """Options > Speed > Max; Refinery > Evaluation > Trends (the last entry);
+    a while at Max, Pause; then clicks placed from the window's top left corner, so
+    it plays on both displays."""
+    return (V9 + key(0x1800, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+            + key(ALT_R, 5) + key(DOWN, 2) * 5 + key(ENTER, 2) + key(DOWN, 2) * 5
+            + key(ENTER, 2) + move(620, 340, 30) + key(ALT_P, 2) + b"".join(clicks)
+            + move(620, 340, 5))
+
+
+FILES.update({
+    # Trends with "Margin" and "Cash" shown beside the default lines: three
+    # units, three panes, each with its own axis; a click on the plot reads
+    # out the values under it.
+    "trends_axes.rec": trends9(window_click(470, 48, 5), window_click(470, 270, 5)),
+    "trends_read.rec": trends9(window_click(470, 48, 5), window_click(470, 270, 5),
+                               window_click(200, 120, 5)),
+    # A while at Max, then a click on the money on the menu bar: "Money".
+    "money.rec": V9 + key(0x1800, 5) + key(ENTER, 2) + key(DOWN, 2) * 4 + key(ENTER, 2)
+    + move(620, 340, 30) + key(ALT_P, 2) + quick(360, 8, 5) + move(620, 340, 5),
+})
+
+
 # ---- Made under rules version 7: menus that slide, questions with a default,
 # ---- refusals that say why, selected names, Save of the scenario in play ----
 V7 = rules(7)

@@ -155,6 +155,29 @@ TEST_F(MenuBar, TheStatusBoxShowsTheMoneyUnderTodaysRules) {
     EXPECT_TRUE(shows(640 - 288, 4, line, 15));
 }
 
+// Today a click on the money reaches the Money window's command; not the
+// clock or the grey before it, and under older rules the box takes no click.
+TEST_F(MenuBar, AClickOnTheMoneyOpensMoneyUnderTodaysRules) {
+    static int opened = 0;
+    opened = 0;
+    menu_hooks().money = [] { ++opened; };
+    win_invalidate(screen_window);
+    win_update();
+    for (const int x : {640 - 288, 640 - 180}) click(x, 8);
+    run();
+    EXPECT_EQ(opened, 2);
+    click(640 - 176 + 8, 8);  // the clock
+    click(640 - 290, 8);      // the grey before the box
+    run();
+    EXPECT_EQ(opened, 2);
+    set_rules_version(8);
+    click(640 - 288, 8);
+    run();
+    EXPECT_EQ(opened, 2);
+    rules_reset();
+    menu_hooks().money = nullptr;
+}
+
 struct TitleCase {
     int key;
     int title_x;

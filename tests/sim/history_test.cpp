@@ -169,14 +169,79 @@ TEST_F(HistoryTest, CashIsTheOpeningSumAndWhatEachHourEarned) {
     h.add(at(1, -1.0, 24));                                      // -24000 a day: -1000
     h.add(at(2, std::numeric_limits<double>::quiet_NaN(), 10));  // counts nothing
     EXPECT_DOUBLE_EQ(history_cash(h), OPENING_CASH + 3000);
-    // Hours the hourly ring no longer holds count at their days' averages,
-    // once: 100000 a day over every hour.
+    // Hours the hourly ring no longer holds still count, once: 100000 a day
+    // over every hour; each day ends at its last hour's balance.
     History long_run;
     const std::size_t hours = HISTORY_HOURLY_CAPACITY + 48;
     for (std::size_t i = 0; i < hours; ++i) long_run.add(at(static_cast<std::int64_t>(i), 2.0, 50));
     ASSERT_EQ(long_run.hourly().at(0).hour, 48);
     EXPECT_NEAR(history_cash(long_run), OPENING_CASH + 100000.0 * static_cast<double>(hours) / 24,
                 1e-3);
+    EXPECT_NEAR(long_run.daily().at(1).cash, OPENING_CASH + 2 * 100000.0, 1e-6);
+    HistorySample partial;
+    ASSERT_TRUE(long_run.partial_day(partial));
+    EXPECT_DOUBLE_EQ(partial.cash, history_cash(long_run));
+}
+
+// Figures so large that their sum would pass the largest number (a damaged
+// scenario): the cash stops short of it, and the history still saves as a
+// file that reads back.
+TEST_F(HistoryTest, ACashThatWouldOverflowStaysANumber) {
+    History h;
+    for (std::int64_t hour = 0; hour < 48; ++hour) {
+        HistorySample s;
+        s.hour = hour;
+        s.values[HS_MARGIN] = 1e300;
+        s.values[HS_CRUDE_RUN] = 1e5;  // 1e308 a day
+        h.add(s);
+    }
+    EXPECT_TRUE(std::isfinite(history_cash(h)));
+    History back;
+    std::int64_t clock = 0;
+    std::string why;
+    EXPECT_TRUE(back.from_bytes(h.to_bytes(48 * 3600), clock, &why)) << why;
+    EXPECT_EQ(history_cash(back), history_cash(h));
+}
+
+TEST_F(HistoryTest, MonthsAndYearsBeginAtTheirFirstHour) {
+    struct Case {
+        std::int64_t hour;
+        std::int64_t month, year;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {31 * 24 - 1, 0, 0},                       // Jan 31, 23:00
+        {31 * 24, 31 * 24, 0},                     // Feb 1
+        {(31 + 29) * 24 + 10, 60 * 24, 0},         // Mar 1, 1992 (a leap year), 10:00
+        {366 * 24 + 45 * 24, 397 * 24, 366 * 24},  // Feb 15, 1993
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(month_start_hour(c.hour), c.month) << c.hour;
+        EXPECT_EQ(year_start_hour(c.hour), c.year) << c.hour;
+    }
+}
+
+// The month's and the year's profit are what the cash gained from their
+// first hour on, from the history's start when it began inside them.
+TEST_F(HistoryTest, TheProfitOfAMonthIsWhatTheCashGainedInIt) {
+    History h;
+    EXPECT_EQ(history_earned_from(h, 0), 0);
+    auto at = [](std::int64_t hour, double margin) {
+        HistorySample s;
+        s.hour = hour;
+        s.values[HS_MARGIN] = margin;
+        s.values[HS_CRUDE_RUN] = 48;  // with a margin of 2: 4000 an hour
+        return s;
+    };
+    // From Jan 30, 00:00 to Feb 2, 05:00; February's hours earn twice as much.
+    const std::int64_t feb = 31 * 24;
+    for (std::int64_t hour = 29 * 24; hour <= feb + 24 + 5; ++hour)
+        h.add(at(hour, hour < feb ? 2 : 4));
+    const std::int64_t now = h.hourly().back().hour;
+    EXPECT_DOUBLE_EQ(history_earned_from(h, month_start_hour(now)), 30 * 8000.0);
+    EXPECT_DOUBLE_EQ(history_earned_from(h, year_start_hour(now)), 48 * 4000.0 + 30 * 8000.0);
+    EXPECT_DOUBLE_EQ(history_earned_from(h, year_start_hour(now)), history_cash(h) - OPENING_CASH);
+    EXPECT_DOUBLE_EQ(history_earned_from(h, now + 1), 0);
 }
 
 TEST_F(HistoryTest, MoneyInAFewCharacters) {
@@ -297,7 +362,34 @@ void put_double(std::string& s, std::size_t at, double d) { std::memcpy(s.data()
 // Offsets in the file: magic 8, series count 4, clock 8, counts 4 + 4, the
 // day being filled 8 + 4 + sums; then samples of an hour and the figures.
 constexpr std::size_t AT_SERIES = 8, AT_CLOCK = 12, AT_HOURS = 20;
-constexpr std::size_t AT_SAMPLES = 40 + 8 * HS_COUNT, SAMPLE = 8 + 8 * HS_COUNT;
+// A sample: its hour, its figures and the cash after it.
+constexpr std::size_t AT_SAMPLES = 40 + 8 * HS_COUNT, SAMPLE = 8 + 8 * HS_COUNT + 8;
+constexpr std::size_t AT_DAYS = AT_HOURS + 4;
+
+std::vector<std::uint8_t> bytes_of(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+std::string to_string(const std::vector<std::uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
+
+// A history file as the versions before wrote it: samples of one figure
+// fewer (no off-specification gasoline) and without their cash ("BHHIST02"),
+// and before that without the scenario's checksum ("BHHIST01").
+std::string older_file(const std::string& f, bool paired) {
+    constexpr std::size_t OLD_N = HS_COUNT_BEFORE_OFF_SPEC;
+    std::uint32_t hours = 0, days = 0;
+    std::memcpy(&hours, f.data() + AT_HOURS, 4);
+    std::memcpy(&days, f.data() + AT_DAYS, 4);
+    std::string out = f.substr(0, 40) + f.substr(40, 8 * OLD_N);
+    std::memcpy(out.data(), paired ? HISTORY_MAGIC_NO_CASH : HISTORY_MAGIC_UNPAIRED, 8);
+    out[AT_SERIES] = static_cast<char>(OLD_N);
+    for (std::size_t i = 0; i < std::size_t{hours} + days; ++i)
+        out += f.substr(AT_SAMPLES + i * SAMPLE, 8 + 8 * OLD_N);
+    if (paired) out += f.substr(f.size() - 16, 8);
+    out.resize(out.size() + 8);
+    return resealed(out);
+}
 
 TEST_F(HistoryTest, AForeignOrDamagedFileMeansAnEmptyHistory) {
     hand_worked_refinery();
@@ -414,23 +506,58 @@ TEST_F(HistoryTest, AHistoryIsTakenOnlyBesideTheScenarioItWasSavedWith) {
     EXPECT_EQ(history_take_load_problem(), "");
 }
 
-// A history written before histories knew their scenario is still read.
+// Histories written by the versions before are still read: their cash is
+// worked out again from their samples, as those versions worked it out.
 TEST_F(HistoryTest, AHistoryOfEarlierVersionsIsStillRead) {
-    for (int i = 0; i < 24 * 20 + 7; ++i) clock_step();
+    // A day and some hours that earned 4000 an hour, then 2000.
+    for (std::int64_t hour = 1; hour <= 30; ++hour) {
+        HistorySample s;
+        s.hour = hour;
+        s.values[HS_MARGIN] = hour < 20 ? 2 : 1;
+        s.values[HS_CRUDE_RUN] = 48;
+        history().add(s);
+    }
+    sim_clock().sim_seconds = 30 * 3600 + 600;
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
     const std::int64_t saved_at = sim_clock().sim_seconds;
-    // The same file as written before: the first magic, no scenario checksum.
-    std::string f = read_file("plant.hst");
-    f.resize(f.size() - 16);
-    std::memcpy(f.data(), HISTORY_MAGIC_UNPAIRED, 8);
-    f.resize(f.size() + 8);
-    f = resealed(f);
-    write_file("plant.hst", f);
-    for (int i = 0; i < 30; ++i) clock_step();
-    ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
-    EXPECT_EQ(sim_clock().sim_seconds, saved_at);
-    EXPECT_EQ(history().hourly().size(), 24u);
-    EXPECT_EQ(history_take_load_problem(), "");
+    const double cash = history_cash(history());
+    ASSERT_DOUBLE_EQ(cash, OPENING_CASH + 19 * 4000 + 11 * 2000);
+    const std::string today = read_file("plant.hst");
+    for (const bool paired : {true, false}) {
+        SCOPED_TRACE(paired ? "BHHIST02" : "BHHIST01");
+        write_file("plant.hst", older_file(today, paired));
+        for (int i = 0; i < 30; ++i) clock_step();
+        ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
+        EXPECT_EQ(history_take_load_problem(), "");
+        EXPECT_EQ(sim_clock().sim_seconds, saved_at);
+        EXPECT_EQ(history().hourly().size(), 30u);
+        EXPECT_DOUBLE_EQ(history_cash(history()), cash);
+        EXPECT_DOUBLE_EQ(history().daily().at(0).cash, history().hourly().at(22).cash);
+        // Saved again, it is today's file, the same as if never old.
+        EXPECT_EQ(history().to_bytes(saved_at, scenario_checksum(bytes_of(read_file("plant.dat")))),
+                  bytes_of(today));
+    }
+}
+
+// An old history longer than the hourly samples: the days before them count
+// at their daily averages, then every hour.
+TEST_F(HistoryTest, AnOldLongHistoryCountsItsOldestDaysAtTheirAverages) {
+    History h;
+    for (std::size_t i = 0; i < HISTORY_HOURLY_CAPACITY + 72; ++i) {
+        HistorySample s;
+        s.hour = static_cast<std::int64_t>(i);
+        s.values[HS_MARGIN] = 1;
+        s.values[HS_CRUDE_RUN] = (i / 24) % 2 ? 30 : 10;  // 10000 or 30000 a day
+        h.add(s);
+    }
+    const std::string today = to_string(h.to_bytes(h.hourly().back().hour * 3600));
+    History old;
+    std::int64_t clock = 0;
+    std::string why;
+    ASSERT_TRUE(old.from_bytes(bytes_of(older_file(today, true)), clock, &why)) << why;
+    EXPECT_NEAR(history_cash(old), history_cash(h), 1e-3);
+    EXPECT_NEAR(old.daily().at(2).cash, OPENING_CASH + 50000, 1e-6);
+    EXPECT_DOUBLE_EQ(old.daily().back().cash, old.hourly().at(old.hourly().size() - 24 - 1).cash);
 }
 
 TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
@@ -440,19 +567,9 @@ TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
     const std::int64_t saved_at = sim_clock().sim_seconds;
     const std::vector<HistorySample> kept(&history().hourly().at(0), &history().hourly().at(0) + 1);
     const std::size_t hours = history().hourly().size(), days = history().daily().size();
-    // The same file with every sample and the day's sums one figure shorter,
-    // as a history was written before it kept the off-specification figure.
-    const std::string f = read_file("plant.hst");
-    const std::size_t n = HS_COUNT, old_n = HS_COUNT_BEFORE_OFF_SPEC;
-    std::string old = f.substr(0, 40);
-    old[AT_SERIES] = static_cast<char>(old_n);
-    old += f.substr(40, 8 * old_n);
-    std::size_t at = 40 + 8 * n;
-    for (std::size_t i = 0; i < hours + days; ++i, at += 8 + 8 * n)
-        old += f.substr(at, 8 + 8 * old_n);
-    old += f.substr(at);  // the scenario's checksum and the file's own
-    ASSERT_EQ(old.size(), f.size() - 8 * (1 + hours + days));
-    write_file("plant.hst", resealed(old));
+    // The same file as a build before the off-specification figure wrote it.
+    const std::size_t old_n = HS_COUNT_BEFORE_OFF_SPEC;
+    write_file("plant.hst", older_file(read_file("plant.hst"), true));
 
     for (int i = 0; i < 30; ++i) clock_step();
     ASSERT_EQ(obj_load_checked("plant.dat", nullptr), 1);
