@@ -1,12 +1,17 @@
 #include "shell/tooltip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "gfx/clip_list.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/recorder.h"
+#include "shell/menu_bar.h"
+#include "sim/model.h"
 #include "system/events.h"
 #include "system/rules.h"
 #include "ui/window.h"
@@ -41,13 +46,45 @@ bool tooltips_on() {
     return rule_on(RULE_TOOLTIPS) && (played < 0 || played >= RULE_ROWS[RULE_TOOLTIPS].version);
 }
 
-// The name of what lies under the pointer in the top window: a unit
-// window's neighbour box, or a unit's picture in the edit view or the map.
+// Under the rules that brought the clock's and the tanks' names.
+bool more_tooltips_on() {
+    const int played = last_played_rules();
+    return rule_on(RULE_MORE_TOOLTIPS) &&
+           (played < 0 || played >= RULE_ROWS[RULE_MORE_TOOLTIPS].version);
+}
+
+// A tank's name and how full it is: "Crude Oil Tank: 41250 of 75000 (55%)".
+std::string tank_tip(Ref<Unit> tank) {
+    const Unit* u = get(tank);
+    if (!u) return {};
+    const std::span<UnitParameter> params = unit_params(tank);
+    if (params.empty()) return text(u->name);
+    const double level = params[0].value, capacity = params[0].high;
+    char figures[80];
+    if (capacity > 0 && std::isfinite(level) && std::isfinite(capacity))
+        std::snprintf(figures, sizeof figures, ": %.0f of %.0f (%.0f%%)", level, capacity,
+                      100.0 * std::clamp(level / capacity, 0.0, 1.0));
+    else
+        std::snprintf(figures, sizeof figures, ": %.0f", std::isfinite(level) ? level : 0.0);
+    return text(u->name) + std::string(figures);
+}
+
+// The name of what lies under the pointer: a unit window's neighbour box, or
+// a unit's picture in the edit view or the map, in the top window (under
+// today's rules in any window); the clock, a tank's gauge or a Tank Status
+// line.
 std::string name_under(int x, int y) {
-    Window* top = win_top();
-    if (!top || win_at(x, y) != top) return {};
-    Ref<Unit> unit = neighbour_box_at(top, x, y);
-    if (!unit) unit = plant_unit_under(top, x, y);
+    Window* w = win_at(x, y);
+    const bool more = more_tooltips_on();
+    if (!w || (!more && w != win_top())) return {};
+    if (more) {
+        if (w == screen_window) return menu_bar_tip(x, y);
+        Ref<Unit> tank = tank_gauge_at(w, x, y);
+        if (!tank && w == tank_status_window) tank = tank_status_tank_at(x, y);
+        if (tank) return tank_tip(tank);
+    }
+    Ref<Unit> unit = neighbour_box_at(w, x, y);
+    if (!unit) unit = plant_unit_under(w, x, y);
     const Unit* u = get(unit);
     return u ? text(u->name) : "";
 }

@@ -81,6 +81,15 @@ enum Rule : int {
     // A still pointer on a unit window's neighbour box, or on a unit's
     // picture in the edit view or the map, names the unit.
     RULE_TOOLTIPS,
+    // The speed list offers to pause by itself at the end of the day, the
+    // month or the year (rows below Pause).
+    RULE_PAUSE_AT_DATE,
+    // The Options menu lists Display: the window's scale and full screen.
+    RULE_DISPLAY_ENTRY,
+    // A still pointer names more: the menu bar's clock (the full date and the
+    // speed), a tank's gauge in a unit window and its line in Tank Status
+    // (the tank's name and level), and units in windows below the top one.
+    RULE_MORE_TOOLTIPS,
     RULE_COUNT
 };
 
@@ -92,7 +101,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 6;
+inline constexpr int RULES_NEWEST = 10;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -121,6 +130,9 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
     {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
     {RULE_TOOLTIPS, 6, "names under a still pointer"},
+    {RULE_PAUSE_AT_DATE, 10, "pause at the end of a day, month or year"},
+    {RULE_DISPLAY_ENTRY, 10, "Options > Display"},
+    {RULE_MORE_TOOLTIPS, 10, "names of the clock, the tanks and lower windows"},
 };
 
 // Whether the rule is on under the rules version in force.

@@ -66,6 +66,7 @@ struct OpenWindow {
         Ref<Unit> unit;
     };
     std::vector<Box> boxes;
+    std::vector<Box> gauges;  // the tanks' gauges, the same way
 };
 
 struct UnitWindows {
@@ -159,6 +160,18 @@ WinSize centre_picture_size(const Unit* u) {
     return picture_size(u->picture);
 }
 
+// Keeps where a drawing put a tank's gauge (from the frame's top left
+// corner), so that the name under a still pointer can be told.
+void note_gauge(Window* w, Ref<Unit> tank, int x, int bottom, double capacity) {
+    if (paint_mode != PAINT_DRAW) return;
+    OpenWindow* rec = record_of(w);
+    if (!rec) return;
+    const TankIconSize size = tank_icon_size(capacity > 0 ? capacity : 0);
+    const int gx = x + w->origin_x - w->x1, gy = bottom - size.height + w->origin_y - w->y1;
+    std::erase_if(rec->gauges, [gx, gy](const OpenWindow::Box& b) { return b.x1 == gx && b.y1 == gy; });
+    rec->gauges.push_back(OpenWindow::Box{gx, gy, gx + size.width + 1, gy + size.height + 1, tank});
+}
+
 // The neighbour at the other end of a row: a tank's gauge or another unit's
 // box. Answers whether a hit test found it.
 bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, int mode) {
@@ -167,6 +180,7 @@ bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, 
         if (mode & UW_GAUGES) {
             const Fill f = tank_fill(other);
             tank_gauge(w, x, row_top + 32, f.capacity, f.level, colour);
+            note_gauge(w, other, x, row_top + 32, f.capacity);
         }
     } else if (mode & UW_FULL) {
         unit_box(w, x, row_top + 4, other);
@@ -238,6 +252,7 @@ void draw_centre(Window* w, const Unit* u, Ref<Unit> unit, int x, WinSize pic, i
         const Fill f = tank_fill(unit);
         draw_hline(w, x0, x0 + 48, 60, colour);
         tank_gauge(w, x0, 64, f.capacity, f.level, colour);
+        note_gauge(w, unit, x0, 64, f.capacity);
         draw_fill(w, x0 + 16, 18, x0 + 96, 26, UW_BACKGROUND);
         char line[32];
         std::snprintf(line, sizeof line, "Fill:%7ld", clamp_long(f.level));
@@ -645,6 +660,15 @@ Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy) {
     if (!rec || !is_current(rec)) return Ref<Unit>::null();
     const int x = sx - w->x1, y = sy - w->y1;
     for (const OpenWindow::Box& b : rec->boxes)
+        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
+    return Ref<Unit>::null();
+}
+
+Ref<Unit> tank_gauge_at(const Window* w, int sx, int sy) {
+    const OpenWindow* rec = record_of(w);
+    if (!rec || !is_current(rec)) return Ref<Unit>::null();
+    const int x = sx - w->x1, y = sy - w->y1;
+    for (const OpenWindow::Box& b : rec->gauges)
         if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
     return Ref<Unit>::null();
 }
