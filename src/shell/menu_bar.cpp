@@ -126,8 +126,8 @@ constexpr std::array<SpeedRow, 5> SPEEDS = {{
     {" Max", SPEED_CHOICE_MAX, SPEED_NORMAL, MAX_STEPS_PER_TICK},
 }};
 constexpr const char* SPEED_PAUSE = " Pause";
-// Below Pause, where a fast run stops by itself (one at a time; picked again,
-// it is taken off).
+// Between Max and Pause, where a fast run stops by itself (one at a time;
+// picked again, it is taken off).
 struct PauseAtRow {
     const char* text;
     std::int16_t pause_at;
@@ -295,30 +295,32 @@ void speed_list() {
     // the first rules the list is the old one, so it still does.
     const int speeds = rule_on(RULE_MAX_SPEED) ? static_cast<int>(SPEEDS.size())
                                                : static_cast<int>(SPEEDS.size()) - 1;
-    const int pause_row = speeds;
+    // The stops at a date stand between the speeds and Pause, which stays
+    // the last row (Up from Normal still reaches it).
+    const int stops = rule_on(RULE_PAUSE_AT_DATE) ? static_cast<int>(PAUSE_AT_ROWS.size()) : 0;
+    const int pause_row = speeds + stops;
     const char* texts[MAX_SPEED_ROWS];
     int checked = -1;
     for (int i = 0; i < speeds; ++i) {
         texts[i] = SPEEDS[static_cast<std::size_t>(i)].text;
         if (SPEEDS[static_cast<std::size_t>(i)].choice == s.speed_choice) checked = i;
     }
+    int stop_checked = -1;
+    for (int i = 0; i < stops; ++i) {
+        const PauseAtRow& p = PAUSE_AT_ROWS[static_cast<std::size_t>(i)];
+        texts[speeds + i] = p.text;
+        if (p.pause_at == sim_clock().pause_at) stop_checked = speeds + i;
+    }
     texts[pause_row] = SPEED_PAUSE;
     if (s.paused) checked = pause_row;
-    int rows = pause_row + 1;
-    int pause_at_checked = -1;
-    const bool pause_at = rule_on(RULE_PAUSE_AT_DATE);
-    if (pause_at)
-        for (const PauseAtRow& p : PAUSE_AT_ROWS) {
-            if (p.pause_at == sim_clock().pause_at) pause_at_checked = rows;
-            texts[rows++] = p.text;
-        }
     const int answer =
-        checked_list(SPEED_X, SPEED_Y, 1, texts, rows, checked, nullptr, pause_at_checked);
+        checked_list(SPEED_X, SPEED_Y, 1, texts, pause_row + 1, checked, nullptr, stop_checked);
     if (answer == pause_row) {
         s.paused = s.paused ? 0 : 1;
-    } else if (answer > pause_row) {
-        // The speed and the pause stay as they are: the stop waits ahead.
-        const std::int16_t chosen = PAUSE_AT_ROWS[static_cast<std::size_t>(answer - pause_row - 1)].pause_at;
+    } else if (answer >= speeds) {
+        // The speed and the pause stay as they are: the stop waits ahead,
+        // until it is picked again.
+        const std::int16_t chosen = PAUSE_AT_ROWS[static_cast<std::size_t>(answer - speeds)].pause_at;
         sim_clock().pause_at =
             sim_clock().pause_at == chosen ? std::int16_t{PAUSE_AT_NONE} : chosen;
     } else if (answer >= 0) {

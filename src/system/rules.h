@@ -82,7 +82,7 @@ enum Rule : int {
     // picture in the edit view or the map, names the unit.
     RULE_TOOLTIPS,
     // The speed list offers to pause by itself at the end of the day, the
-    // month or the year (rows below Pause).
+    // month or the year (rows after Max; Pause moves down three rows).
     RULE_PAUSE_AT_DATE,
     // The Options menu lists Display: the window's scale and full screen.
     RULE_DISPLAY_ENTRY,

@@ -609,9 +609,9 @@ FILES.update({
 V10 = rules(10)
 # Options > Speed (the first entry the Options list can choose).
 SPEED_LIST = key(ALT_O, 5) + key(ENTER, 2)
-# The speed list's rows: Normal, Ultra, Fast, Slow, Max, Pause, then the
-# day's, the month's and the year's end.
-MONTH_END = SPEED_LIST + key(DOWN, 2) * 7 + key(ENTER, 2)
+# The speed list's rows: Normal, Ultra, Fast, Slow, Max, the day's, the
+# month's and the year's end, Pause.
+MONTH_END = SPEED_LIST + key(DOWN, 2) * 6 + key(ENTER, 2)
 
 FILES.update({
     # Pause at Month's End chosen, and the speed list opened again: Normal
@@ -621,9 +621,9 @@ FILES.update({
     # February at midnight, with " Pause " pressed, and stays there.
     "pause_month.rec": V10 + MONTH_END + SPEED_LIST + key(DOWN, 2) * 4 + key(ENTER, 2)
     + move(620, 340, 60),
-    # Options > Display (below Autosave): the window's sizes the screen holds
+    # Options > Display (below Autosave; the first Down reaches Speed): the window's sizes the screen holds
     # and Full Screen. The list waits: play it with --ticks.
-    "display_list.rec": V10 + key(ALT_O, 5) + key(DOWN, 2) * 3 + key(ENTER, 2),
+    "display_list.rec": V10 + key(ALT_O, 5) + key(DOWN, 2) * 4 + key(ENTER, 2),
     # The pointer rests on the menu bar's clock: the full date and the speed.
     "tip_clock.rec": V10 + move(480, 8, 5) + move(480, 8, 30),
     # Played with --open-unit "Crude Unit": the pointer rests on the crude
