@@ -680,26 +680,37 @@ void menu_bar_clock_changed() {
 }
 
 std::string menu_bar_tip(int x, int y) {
-    char text[DATE_TEXT_BYTES];
-    format_date_time(text, sizeof text);
-    const int left = screen_width - CLOCK_LEFT;
-    if (y < 0 || y >= BAR_HEIGHT || x < left || x >= left + 8 * static_cast<int>(std::strlen(text)))
-        return {};
+    // The clock's part of the bar, to the screen's right edge.
+    if (y < 0 || y >= BAR_HEIGHT || x < screen_width - CLOCK_LEFT || x >= screen_width) return {};
+    // Asked every tick while the pointer rests there: made again only when
+    // the day, the speed, the pause or the stop changes.
+    struct Made {
+        std::int64_t day = -1;
+        int speed = 0, paused = 0, pause_at = 0;
+        std::string tip;
+    };
+    static Made made;
+    const Made now{sim_clock().sim_seconds / 86400, menu_settings().speed_choice,
+                   menu_settings().paused, sim_clock().pause_at, {}};
+    if (now.day == made.day && now.speed == made.speed && now.paused == made.paused &&
+        now.pause_at == made.pause_at)
+        return made.tip;
+    made = now;
     std::string speed = "Normal";
     for (const SpeedRow& row : SPEEDS)
-        if (row.choice == menu_settings().speed_choice) speed = row.text + 1;
+        if (row.choice == now.speed) speed = row.text + 1;
     speed += " speed";
     const char* stop = nullptr;
     for (const PauseAtRow& row : PAUSE_AT_ROWS)
-        if (row.pause_at == sim_clock().pause_at) stop = row.tip;
-    std::string tip = full_date_text(sim_clock().sim_seconds) + "; ";
-    if (menu_settings().paused) {
-        tip += "paused (" + speed + (stop ? std::string(", to ") + stop : "") + ")";
+        if (row.pause_at == now.pause_at) stop = row.tip;
+    made.tip = full_date_text(sim_clock().sim_seconds) + "; ";
+    if (now.paused) {
+        made.tip += "paused (" + speed + (stop ? std::string(", to ") + stop : "") + ")";
     } else {
-        tip += speed;
-        if (stop) tip += std::string(", pausing at ") + stop;
+        made.tip += speed;
+        if (stop) made.tip += std::string(", pausing at ") + stop;
     }
-    return tip;
+    return made.tip;
 }
 
 void menu_bar_clock_stopped() {

@@ -108,6 +108,8 @@ void draw_tooltip() {
     cursor_show();
     paint_mode = saved_mode;
     hit_flag = 0;
+    // Drawn again only once something else is drawn over it.
+    overlay_watch(st.x1, st.y1, st.x2 - 1, st.y2 - 1);
 }
 
 void show(const std::string& name) {
@@ -157,19 +159,23 @@ void tooltip_tick() {
     if (st.still < TOOLTIP_DELAY_TICKS || !tooltips_on()) return;
     const std::string name = name_under(st.x, st.y);
     if (name != st.text) tooltip_hide();
-    // Drawn again each tick: a window's refresh may have painted over it.
-    if (!name.empty()) show(name);
+    // Drawn again when a window's refresh painted over it.
+    if (!name.empty() && (name != st.text || overlay_touched())) show(name);
 }
 
 void tooltip_hide() {
     if (st.text.empty()) return;
     st.text.clear();
+    overlay_unwatch();
     // What it covered is painted again by the windows below it.
     win_invalidate_all();
 }
 
 const std::string& tooltip_text() { return st.text; }
 
-void tooltip_reset() { st = TooltipState{}; }
+void tooltip_reset() {
+    st = TooltipState{};
+    overlay_unwatch();
+}
 
 }  // namespace bh

@@ -945,6 +945,7 @@ TEST_F(MenuBar, TheClocksNameIsTheFullDateAndTheSpeed) {
     EXPECT_EQ(menu_bar_tip(x, y), "Wednesday, 1 January 1992; Normal speed");
     EXPECT_EQ(menu_bar_tip(640 - 176 - 1, y), "");
     EXPECT_EQ(menu_bar_tip(x, 16), "");
+    EXPECT_EQ(menu_bar_tip(639, 15), "Wednesday, 1 January 1992; Normal speed");
     sim_clock().sim_seconds = 59 * 86400 + 7200;  // 29 February 1992
     clock_update_calendar();
     menu_settings().speed_choice = SPEED_CHOICE_MAX;
