@@ -69,6 +69,25 @@ std::string tank_tip(Ref<Unit> tank) {
     return text(u->name) + std::string(figures);
 }
 
+// A stream by its material and its ends, and its flow: "LSR gaso, Crude Unit
+// to LSR Tank: 2500 of 30000 BPOD".
+std::string stream_tip(const StreamBar& bar) {
+    const Stream* s = get(bar.stream);
+    if (!s) return {};
+    const Material* m = get(bar.material);
+    const int uom = m ? m->uom : 0;
+    const Ref<Unit> source = s->source, dest = s->dest;
+    const double flow = s->flow, capacity = s->capacity;
+    const Unit* from = get(source);
+    const Unit* to = get(dest);
+    char figures[80];
+    std::snprintf(figures, sizeof figures, ": %.0f of %.0f", std::isfinite(flow) ? flow : 0.0,
+                  std::isfinite(capacity) ? capacity : 0.0);
+    const std::string word = uom_word(uom);
+    return std::string(m ? text(m->name) : "stream") + ", " + (from ? text(from->name) : "?") +
+           " to " + (to ? text(to->name) : "?") + figures + (word.empty() ? "" : " " + word);
+}
+
 // The name of what lies under the pointer: a unit window's neighbour box, or
 // a unit's picture in the edit view or the map, in the top window (under
 // today's rules in any window); the clock, a tank's gauge or a Tank Status
@@ -82,6 +101,8 @@ std::string name_under(int x, int y) {
         Ref<Unit> tank = tank_gauge_at(w, x, y);
         if (!tank && w == tank_status_window) tank = tank_status_tank_at(x, y);
         if (tank) return tank_tip(tank);
+        const StreamBar bar = stream_bar_at(w, x, y);
+        if (bar.stream) return stream_tip(bar);
     }
     Ref<Unit> unit = neighbour_box_at(w, x, y);
     if (!unit) unit = plant_unit_under(w, x, y);

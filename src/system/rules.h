@@ -88,7 +88,8 @@ enum Rule : int {
     RULE_DISPLAY_ENTRY,
     // A still pointer names more: the menu bar's clock (the full date and the
     // speed), a tank's gauge in a unit window and its line in Tank Status
-    // (the tank's name and level), and units in windows below the top one.
+    // (the tank's name and level), a stream's flow bar (its material, ends
+    // and flow), and units in windows below the top one.
     RULE_MORE_TOOLTIPS,
     RULE_COUNT
 };

@@ -67,6 +67,11 @@ struct OpenWindow {
     };
     std::vector<Box> boxes;
     std::vector<Box> gauges;  // the tanks' gauges, the same way
+    struct Bar {
+        int x1, y1, x2, y2;
+        StreamBar bar;
+    };
+    std::vector<Bar> bars;  // the streams' flow bars
 };
 
 struct UnitWindows {
@@ -170,6 +175,18 @@ void note_gauge(Window* w, Ref<Unit> tank, int x, int bottom, double capacity) {
     const int gx = x + w->origin_x - w->x1, gy = bottom - size.height + w->origin_y - w->y1;
     std::erase_if(rec->gauges, [gx, gy](const OpenWindow::Box& b) { return b.x1 == gx && b.y1 == gy; });
     rec->gauges.push_back(OpenWindow::Box{gx, gy, gx + size.width + 1, gy + size.height + 1, tank});
+}
+
+// Keeps where a drawing put a stream's flow bar, as note_gauge does.
+void note_bar(Window* w, Ref<Stream> stream, Ref<Material> material, int x, int y, int height) {
+    if (paint_mode != PAINT_DRAW) return;
+    OpenWindow* rec = record_of(w);
+    if (!rec) return;
+    const int bx = x + w->origin_x - w->x1, by = y + w->origin_y - w->y1;
+    std::erase_if(rec->bars, [bx, stream](const OpenWindow::Bar& b) {
+        return b.x1 == bx && b.bar.stream == stream;
+    });
+    rec->bars.push_back(OpenWindow::Bar{bx, by, bx + BAR_WIDTH, by + height, {stream, material}});
 }
 
 // The neighbour at the other end of a row: a tank's gauge or another unit's
@@ -446,6 +463,7 @@ void unit_window_draw(Window* w, Ref<Unit> unit, int x, int y, int mode) {
             bar_control(w, x + IN_BAR_X, r + 32 - h, BAR_WIDTH, h, 0, s->capacity, &v, s->flow,
                         BAR_DIVISIONS, colour, nullptr, false, (p.flags & PF_MANUAL) != 0,
                         material_uom(p.material));
+            note_bar(w, stream, m, x + IN_BAR_X, r + 32 - h, h);
             if (take_hit() && (p.flags & PF_MANUAL))
                 drag_stream_bar(w, unit, x, y, stream, x + IN_BAR_X, r + 32 - h, h, colour,
                                 material_uom(p.material));
@@ -488,6 +506,7 @@ void unit_window_draw(Window* w, Ref<Unit> unit, int x, int y, int mode) {
             bar_control(w, X + OUT_BAR_DX, r + 32 - h, BAR_WIDTH, h, 0, s->capacity, &v, s->flow,
                         BAR_DIVISIONS, colour, nullptr, false, (p.flags & PF_MANUAL) != 0,
                         material_uom(m));
+            note_bar(w, stream, m, X + OUT_BAR_DX, r + 32 - h, h);
             if (take_hit() && (p.flags & PF_MANUAL))
                 drag_stream_bar(w, unit, x, y, stream, X + OUT_BAR_DX, r + 32 - h, h, colour,
                                 material_uom(m));
@@ -671,6 +690,15 @@ Ref<Unit> tank_gauge_at(const Window* w, int sx, int sy) {
     for (const OpenWindow::Box& b : rec->gauges)
         if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
     return Ref<Unit>::null();
+}
+
+StreamBar stream_bar_at(const Window* w, int sx, int sy) {
+    const OpenWindow* rec = record_of(w);
+    if (!rec || !is_current(rec)) return {};
+    const int x = sx - w->x1, y = sy - w->y1;
+    for (const OpenWindow::Bar& b : rec->bars)
+        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.bar;
+    return {};
 }
 
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed) {

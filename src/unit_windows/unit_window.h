@@ -110,6 +110,13 @@ Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy);
 // neighbour's, or the tank's own in its window), as its last drawing put the
 // gauges up; null when none is there.
 Ref<Unit> tank_gauge_at(const Window* w, int sx, int sy);
+// The stream whose flow bar lies at screen point (sx, sy) of the unit window
+// w, with the material it carries; nulls when none is there.
+struct StreamBar {
+    Ref<Stream> stream = Ref<Stream>::null();
+    Ref<Material> material = Ref<Material>::null();
+};
+StreamBar stream_bar_at(const Window* w, int sx, int sy);
 // A button n × 16 pixels wide; 1 when a hit test found it.
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed);
 // After a change made in a unit's window: the network follows it and the

@@ -1,7 +1,7 @@
 // Recordings made under rules version 10 (tests/replays, written by
 // make_replays.py) played headless on both displays: the speed list's stops
 // at a date, a Max run paused at a month's end, Options > Display, and the
-// names of the clock and of a tank under a still pointer; and --scale cut to
+// names of the clock, a tank and a stream under a still pointer; and --scale cut to
 // the screen the headless machine reports.
 #include <gtest/gtest.h>
 
@@ -53,6 +53,10 @@ TEST_F(SpeedDisplayReplay, EachRecordingEndsShowingWhatItChoseOnBothScreens) {
         {"tip_tank.rec",
          "--quit-after-playback --open-unit \"Crude Unit\"",
          {{"Crude Tank: 0 of 1250000 (0%)", 0}},
+         {}},
+        {"tip_stream.rec",
+         "--quit-after-playback --open-unit \"Crude Unit\"",
+         {{"crude, Crude Tank to Crude Unit: 0 of 100000 BPOD", 0}},
          {}},
     };
     for (const Case& c : cases) {

@@ -630,6 +630,9 @@ FILES.update({
     # tank's gauge (placed from the window's top left corner): its name and
     # level.
     "tip_tank.rec": V10 + in_window(1, 0, 44, 65, 5) + in_window(1, 0, 44, 65, 30),
+    # The same, on the crude feed's flow bar: its material, its ends and its
+    # flow.
+    "tip_stream.rec": V10 + in_window(1, 0, 130, 70, 5) + in_window(1, 0, 130, 70, 30),
 })
 
 

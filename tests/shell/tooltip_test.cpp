@@ -127,6 +127,20 @@ TEST_F(Tooltip, TheClockTanksAndLowerWindowsAreNamedUnderTodaysRulesOnly) {
     const double capacity = unit_params(tank)[0].high;
     unit_params(tank)[0].value = capacity / 4;
 
+    StreamBar bar;
+    const WinPoint on_bar = first_point(unit_window, [&](int x, int y) {
+        bar = stream_bar_at(unit_window, x, y);
+        return static_cast<bool>(bar.stream);
+    });
+    ASSERT_GE(on_bar.x, 0) << "the crude unit's window shows its streams' bars";
+    const Stream* stream = get(bar.stream);
+    const Ref<Unit> source = stream->source, dest = stream->dest;
+    char flow[80];
+    std::snprintf(flow, sizeof flow, ": %.0f of %.0f BPOD", double{stream->flow},
+                  double{stream->capacity});
+    const std::string stream_name = std::string(text(get(bar.material)->name)) + ", " +
+                                    text(get(source)->name) + " to " + text(get(dest)->name) + flow;
+
     Ref<Unit> lower = Ref<Unit>::null();
     const WinPoint plant = first_point(nullptr, [&](int x, int y) {
         return win_at(x, y) == edit_view &&
@@ -154,6 +168,7 @@ TEST_F(Tooltip, TheClockTanksAndLowerWindowsAreNamedUnderTodaysRulesOnly) {
     const Case cases[] = {
         {{640 - 176 + 12, 8}, "Wednesday, 1 January 1992; paused (Normal speed)"},
         {gauge, tank_name + quarter},
+        {on_bar, stream_name},
         {plant, text(get(lower)->name)},
         {line, "LGO Tank: ", true},
     };
