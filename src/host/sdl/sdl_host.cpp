@@ -343,6 +343,8 @@ int SdlHost::window_scale() {
 
 void SdlHost::set_window_scale(int scale) {
     if (fullscreen()) SDL_SetWindowFullscreen(window_, 0);
+    // A maximized window keeps its size whatever it is told.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
     SDL_SetWindowSize(window_, LOGICAL_W * scale, LOGICAL_H * scale);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     dirty_ = true;
