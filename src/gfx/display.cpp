@@ -580,9 +580,13 @@ void overlay_watch(int x1, int y1, int x2, int y2) {
     g_watch = Watch{true, false, x1, y1, x2, y2};
 }
 
-void overlay_unwatch() { g_watch = Watch{}; }
+void overlay_unwatch() {
+    g_watch = Watch{};
+}
 
-bool overlay_touched() { return !g_watch.active || g_watch.touched; }
+bool overlay_touched() {
+    return !g_watch.active || g_watch.touched;
+}
 
 void present_display() {
     if (!g_dirty || !has_host() || !host().frames_wanted()) return;

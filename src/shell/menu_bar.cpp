@@ -320,7 +320,8 @@ void speed_list() {
     } else if (answer >= speeds) {
         // The speed and the pause stay as they are: the stop waits ahead,
         // until it is picked again.
-        const std::int16_t chosen = PAUSE_AT_ROWS[static_cast<std::size_t>(answer - speeds)].pause_at;
+        const std::int16_t chosen =
+            PAUSE_AT_ROWS[static_cast<std::size_t>(answer - speeds)].pause_at;
         sim_clock().pause_at =
             sim_clock().pause_at == chosen ? std::int16_t{PAUSE_AT_NONE} : chosen;
     } else if (answer >= 0) {
@@ -690,8 +691,11 @@ std::string menu_bar_tip(int x, int y) {
         std::string tip;
     };
     static Made made;
-    const Made now{sim_clock().sim_seconds / 86400, menu_settings().speed_choice,
-                   menu_settings().paused, sim_clock().pause_at, {}};
+    const Made now{sim_clock().sim_seconds / 86400,
+                   menu_settings().speed_choice,
+                   menu_settings().paused,
+                   sim_clock().pause_at,
+                   {}};
     if (now.day == made.day && now.speed == made.speed && now.paused == made.paused &&
         now.pause_at == made.pause_at)
         return made.tip;

@@ -23,7 +23,9 @@ std::int64_t days_from_civil(std::int64_t year, int month) {
 }
 }  // namespace
 
-void clock_set_stopped_handler(ClockStopped handler) { g_stopped = handler; }
+void clock_set_stopped_handler(ClockStopped handler) {
+    g_stopped = handler;
+}
 
 std::int64_t clock_next_stop(std::int64_t sim_seconds, int pause_at) {
     const UtcTime t = utc_from_seconds(sim_seconds + calendar_base);
@@ -131,8 +133,7 @@ void clock_tick() {
     if (g_clock.steps_per_tick > 0) {
         // The windows are drawn once for the whole tick, not once a step.
         refresh_hold();
-        for (int i = 0; i < g_clock.steps_per_tick && g_clock.clock_paused == 0; ++i)
-            clock_step();
+        for (int i = 0; i < g_clock.steps_per_tick && g_clock.clock_paused == 0; ++i) clock_step();
         refresh_release();
         return;
     }

@@ -39,9 +39,9 @@ void copy_out(const std::string& s, char* text, std::size_t size) {
 }  // namespace
 
 std::string full_date_text(std::int64_t sim_seconds) {
-    static const char* const FULL_MONTHS[12] = {"January", "February", "March",     "April",
-                                                "May",     "June",     "July",      "August",
-                                                "September", "October", "November", "December"};
+    static const char* const FULL_MONTHS[12] = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
     // 1 January 1970 was a Thursday.
     static const char* const WEEKDAYS[7] = {"Thursday", "Friday",  "Saturday", "Sunday",
                                             "Monday",   "Tuesday", "Wednesday"};

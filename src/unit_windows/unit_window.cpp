@@ -173,7 +173,8 @@ void note_gauge(Window* w, Ref<Unit> tank, int x, int bottom, double capacity) {
     if (!rec) return;
     const TankIconSize size = tank_icon_size(capacity > 0 ? capacity : 0);
     const int gx = x + w->origin_x - w->x1, gy = bottom - size.height + w->origin_y - w->y1;
-    std::erase_if(rec->gauges, [gx, gy](const OpenWindow::Box& b) { return b.x1 == gx && b.y1 == gy; });
+    std::erase_if(rec->gauges,
+                  [gx, gy](const OpenWindow::Box& b) { return b.x1 == gx && b.y1 == gy; });
     rec->gauges.push_back(OpenWindow::Box{gx, gy, gx + size.width + 1, gy + size.height + 1, tank});
 }
 

@@ -28,7 +28,7 @@ class SpeedDisplayReplay : public bh::test::GameRunTest {
 
 struct Case {
     const char* recording;
-    const char* options;  // how the run ends, and what opens first
+    const char* options;                             // how the run ends, and what opens first
     std::vector<std::pair<std::string, int>> shown;  // texts and their colours
     std::vector<std::string> not_shown;              // in black
 };
@@ -37,7 +37,9 @@ TEST_F(SpeedDisplayReplay, EachRecordingEndsShowingWhatItChoseOnBothScreens) {
     const Case cases[] = {
         {"pause_list.rec",
          "--ticks 60",
-         {{"\x7fNormal", 15}, {"Pause at Day's End", 0}, {"\x7fPause at Month's End", 0},
+         {{"\x7fNormal", 15},
+          {"Pause at Day's End", 0},
+          {"\x7fPause at Month's End", 0},
           {"Pause at Year's End", 0}},
          {}},
         // Six days a tick, and the clock still stops on the month's last second.
@@ -49,7 +51,10 @@ TEST_F(SpeedDisplayReplay, EachRecordingEndsShowingWhatItChoseOnBothScreens) {
          "--ticks 40",
          {{"Window 640 x 480", 15}, {"\x7fWindow 1280 x 960", 0}, {"Full Screen", 0}},
          {"Window 1920 x 1440"}},
-        {"tip_clock.rec", "--quit-after-playback", {{"Wednesday, 1 January 1992; Normal speed", 0}}, {}},
+        {"tip_clock.rec",
+         "--quit-after-playback",
+         {{"Wednesday, 1 January 1992; Normal speed", 0}},
+         {}},
         {"tip_tank.rec",
          "--quit-after-playback --open-unit \"Crude Unit\"",
          {{"Crude Tank: 0 of 1250000 (0%)", 0}},
@@ -70,7 +75,8 @@ TEST_F(SpeedDisplayReplay, EachRecordingEndsShowingWhatItChoseOnBothScreens) {
                       1);
             const Screen s = screen("shot.png");
             ASSERT_EQ(s.pic.height, small ? 350 : 480);
-            for (const auto& [text, colour] : c.shown) EXPECT_TRUE(anywhere(s, text, colour)) << text;
+            for (const auto& [text, colour] : c.shown)
+                EXPECT_TRUE(anywhere(s, text, colour)) << text;
             for (const std::string& text : c.not_shown) EXPECT_FALSE(anywhere(s, text, 0)) << text;
         }
     }

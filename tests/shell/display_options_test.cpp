@@ -41,8 +41,8 @@ TEST_F(DisplayOptions, TheLargestScaleIsWhatTheDesktopHoldsWithRoomForTheFrame) 
     struct Case {
         int w, h, scale;
     };
-    const Case cases[] = {{1920, 1080, 2}, {1280, 1024, 1}, {3840, 2160, 4},
-                          {2592, 2000, 4}, {2591, 2000, 3}, {640, 480, 1}, {300, 200, 1}};
+    const Case cases[] = {{1920, 1080, 2}, {1280, 1024, 1}, {3840, 2160, 4}, {2592, 2000, 4},
+                          {2591, 2000, 3}, {640, 480, 1},   {300, 200, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         machine.set_desktop_size(c.w, c.h);

@@ -873,27 +873,27 @@ TEST_F(MenuBar, TheSpeedListOffersToPauseAtTheEndOfADayMonthOrYear) {
         int row;
         std::int16_t pause_at;
     };
-    const Case cases[] = {{5, PAUSE_AT_DAY}, {6, PAUSE_AT_MONTH}, {7, PAUSE_AT_YEAR},
-                          {7, PAUSE_AT_NONE}};
+    const Case cases[] = {
+        {5, PAUSE_AT_DAY}, {6, PAUSE_AT_MONTH}, {7, PAUSE_AT_YEAR}, {7, PAUSE_AT_NONE}};
     int ticked = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         bool looked = false;
-        look_once([] { return saved_area_levels() == 2; },
-                  [&] {
-                      EXPECT_TRUE(row_shows(200, 48, 5, "Pause at Day's End", 0));
-                      EXPECT_TRUE(row_shows(200, 48, 6, "Pause at Month's End", 0));
-                      EXPECT_TRUE(row_shows(200, 48, 7, "Pause at Year's End", 0));
-                      EXPECT_TRUE(row_shows(192, 48, 8, " Pause", 0));
-                      for (int r = 0; r < 9; ++r) {
-                          const int colour = r == 0 ? 15 : 0;
-                          EXPECT_EQ(char_at(200, 48 + 16 * r + 4, colour) == 127,
-                                    r == 0 || r == ticked)
-                              << "row " << r;
-                      }
-                      if (c.row == 6) shoot("speed_pause_at.png");
-                      looked = true;
-                  });
+        look_once(
+            [] { return saved_area_levels() == 2; },
+            [&] {
+                EXPECT_TRUE(row_shows(200, 48, 5, "Pause at Day's End", 0));
+                EXPECT_TRUE(row_shows(200, 48, 6, "Pause at Month's End", 0));
+                EXPECT_TRUE(row_shows(200, 48, 7, "Pause at Year's End", 0));
+                EXPECT_TRUE(row_shows(192, 48, 8, " Pause", 0));
+                for (int r = 0; r < 9; ++r) {
+                    const int colour = r == 0 ? 15 : 0;
+                    EXPECT_EQ(char_at(200, 48 + 16 * r + 4, colour) == 127, r == 0 || r == ticked)
+                        << "row " << r;
+                }
+                if (c.row == 6) shoot("speed_pause_at.png");
+                looked = true;
+            });
         keys({0x1800, KEY_ENTER_});
         for (int i = 0; i < c.row; ++i) key(KEY_DOWN_);
         key(KEY_ENTER_);
@@ -950,9 +950,11 @@ TEST_F(MenuBar, TheClocksNameIsTheFullDateAndTheSpeed) {
     clock_update_calendar();
     menu_settings().speed_choice = SPEED_CHOICE_MAX;
     sim_clock().pause_at = PAUSE_AT_MONTH;
-    EXPECT_EQ(menu_bar_tip(x, y), "Saturday, 29 February 1992; Max speed, pausing at the month's end");
+    EXPECT_EQ(menu_bar_tip(x, y),
+              "Saturday, 29 February 1992; Max speed, pausing at the month's end");
     menu_settings().paused = 1;
-    EXPECT_EQ(menu_bar_tip(x, y), "Saturday, 29 February 1992; paused (Max speed, to the month's end)");
+    EXPECT_EQ(menu_bar_tip(x, y),
+              "Saturday, 29 February 1992; paused (Max speed, to the month's end)");
     sim_clock().pause_at = PAUSE_AT_NONE;
     menu_settings().speed_choice = SPEED_CHOICE_ULTRA;
     EXPECT_EQ(menu_bar_tip(x, y), "Saturday, 29 February 1992; paused (Ultra speed)");

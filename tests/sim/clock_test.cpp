@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "sim/history.h"
-
 #include "sim/refinery_fixture.h"
 #include "sim/sim_hooks.h"
 
@@ -188,7 +187,9 @@ TEST_F(ClockTest, TheNextStopIsTheFirstEndOfADayMonthOrYearAfterNow) {
 }
 
 int g_stops = 0;
-void count_stop() { ++g_stops; }
+void count_stop() {
+    ++g_stops;
+}
 
 // Whatever the speed and wherever its steps fell, the clock stops on the
 // boundary itself: the step that would pass it is cut short there, the hour
@@ -198,8 +199,8 @@ TEST_F(ClockTest, AStopAtADateEndsOnTheBoundaryAtEverySpeed) {
         std::int16_t seconds;
         std::int16_t steps_per_tick;
     };
-    const Speed speeds[] = {{SPEED_NORMAL, 0}, {SPEED_ULTRA, 0}, {SPEED_SLOW, 0},
-                            {SPEED_NORMAL, MAX_STEPS_PER_TICK}};
+    const Speed speeds[] = {
+        {SPEED_NORMAL, 0}, {SPEED_ULTRA, 0}, {SPEED_SLOW, 0}, {SPEED_NORMAL, MAX_STEPS_PER_TICK}};
     for (const int pause_at : {PAUSE_AT_DAY, PAUSE_AT_MONTH, PAUSE_AT_YEAR}) {
         for (const Speed& sp : speeds) {
             SCOPED_TRACE(std::to_string(pause_at) + " " + std::to_string(sp.seconds) + "/" +
