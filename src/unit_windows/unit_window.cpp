@@ -675,31 +675,35 @@ void unit_box(Window* w, int x, int y, Ref<Unit> unit) {
     draw_text(w, x + 16, y + 16, u ? text(u->abbrev) : "", UW_BLACK);
 }
 
-Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy) {
+namespace {
+
+// The first of the places a unit window's last drawing put up (`places` of
+// its record) that holds screen point (sx, sy), or null.
+template <typename Place>
+const Place* place_at(const Window* w, std::vector<Place> OpenWindow::*places, int sx, int sy) {
     const OpenWindow* rec = record_of(w);
-    if (!rec || !is_current(rec)) return Ref<Unit>::null();
+    if (!rec || !is_current(rec)) return nullptr;
     const int x = sx - w->x1, y = sy - w->y1;
-    for (const OpenWindow::Box& b : rec->boxes)
-        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
-    return Ref<Unit>::null();
+    for (const Place& p : rec->*places)
+        if (x >= p.x1 && x < p.x2 && y >= p.y1 && y < p.y2) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy) {
+    const OpenWindow::Box* b = place_at(w, &OpenWindow::boxes, sx, sy);
+    return b ? b->unit : Ref<Unit>::null();
 }
 
 Ref<Unit> tank_gauge_at(const Window* w, int sx, int sy) {
-    const OpenWindow* rec = record_of(w);
-    if (!rec || !is_current(rec)) return Ref<Unit>::null();
-    const int x = sx - w->x1, y = sy - w->y1;
-    for (const OpenWindow::Box& b : rec->gauges)
-        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
-    return Ref<Unit>::null();
+    const OpenWindow::Box* b = place_at(w, &OpenWindow::gauges, sx, sy);
+    return b ? b->unit : Ref<Unit>::null();
 }
 
 StreamBar stream_bar_at(const Window* w, int sx, int sy) {
-    const OpenWindow* rec = record_of(w);
-    if (!rec || !is_current(rec)) return {};
-    const int x = sx - w->x1, y = sy - w->y1;
-    for (const OpenWindow::Bar& b : rec->bars)
-        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.bar;
-    return {};
+    const OpenWindow::Bar* b = place_at(w, &OpenWindow::bars, sx, sy);
+    return b ? b->bar : StreamBar{};
 }
 
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed) {
