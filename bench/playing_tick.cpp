@@ -3,8 +3,9 @@
 // the name under the pointer, the windows repainted and the frame presented),
 // with the menu bar, both plant views and the crude unit's window open; once
 // with no name shown, once with the still pointer naming a neighbour box and
-// once naming the clock. A simulated day at Normal speed is about 4,800 ticks
-// (264 s of play), so the figures times 4,800 are a day's CPU.
+// once naming the clock. A simulated day at Normal speed is 480 steps of 9
+// ticks and every ninth of 10, about 4,370 ticks (240 s of play): the figures
+// times 4,370 are a simulated day's CPU.
 #include <benchmark/benchmark.h>
 
 #include "animation/animation.h"
