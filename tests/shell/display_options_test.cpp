@@ -8,6 +8,7 @@
 #include <string>
 
 #include "menu_fixture.h"
+#include "support/recording_writer.h"
 #include "system/rules.h"
 #include "system/settings.h"
 
@@ -136,6 +137,31 @@ TEST_F(DisplayOptions, OlderRulesHaveNoDisplayEntry) {
     run();
     EXPECT_TRUE(looked);
     EXPECT_EQ(machine.window_scale(), 2);
+}
+
+// A recording that picks a size plays its menus as made, but the player's
+// window stays as the player has it, and nothing is remembered.
+TEST_F(DisplayOptions, APlaybackLeavesThePlayersWindowAndSettingsAlone) {
+    machine.set_window_scale(2);
+    test::write_file("d.rec", test::RecordingBytes()
+                                  .rules(test::rules_word_of(RULES_NEWEST))
+                                  .key(0x1800, 2)
+                                  .key(KEY_DOWN_, 2)
+                                  .key(KEY_DOWN_, 2)
+                                  .key(KEY_DOWN_, 2)
+                                  .key(KEY_DOWN_, 2)
+                                  .key(KEY_ENTER_, 2)
+                                  .key(KEY_ENTER_, 2)
+                                  .bytes());
+    settings_freeze(true);  // as start-up does for a playback
+    ASSERT_TRUE(start_playback("d.rec"));
+    machine.push_ticks(40);
+    run();
+    settings_freeze(false);
+    EXPECT_FALSE(is_playing());
+    EXPECT_EQ(machine.window_scale(), 2);
+    EXPECT_EQ(setting_int(SCALE_SETTING, 0, 0, 16), 0);
+    EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
 }
 
 }  // namespace
