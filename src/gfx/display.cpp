@@ -96,14 +96,32 @@ bool meets_pointer(int x1, int y1, int x2, int y2) {
     return x1 <= r.x2 && x2 >= r.x1 && y1 <= r.y2 && y2 >= r.y1;
 }
 
+// The watched overlay's rectangle, and whether a drawing met it since.
+struct Watch {
+    bool active = false;
+    bool touched = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+Watch g_watch;
+
+void note_drawing(int x1, int y1, int x2, int y2) {
+    if (g_watch.active && x1 <= g_watch.x2 && x2 >= g_watch.x1 && y1 <= g_watch.y2 &&
+        y2 >= g_watch.y1)
+        g_watch.touched = true;
+}
+
 // Takes the pointer off the screen for the life of an operation whose
 // rectangle meets it (or always, for the operations that always hide it).
+// Every drawing passes here, so it also tells the watched overlay.
 class PointerGuard {
    public:
     PointerGuard(int x1, int y1, int x2, int y2) : hidden_(meets_pointer(x1, y1, x2, y2)) {
+        note_drawing(x1, y1, x2, y2);
         if (hidden_) cursor_hide();
     }
+    // Operations without one rectangle may reach the overlay anywhere.
     explicit PointerGuard(bool always) : hidden_(always) {
+        if (g_watch.active) g_watch.touched = true;
         if (hidden_) cursor_hide();
     }
     ~PointerGuard() {
@@ -557,6 +575,18 @@ namespace {
 const auto g_program_start = std::chrono::steady_clock::now();
 bool g_first_frame_shown = false;
 }  // namespace
+
+void overlay_watch(int x1, int y1, int x2, int y2) {
+    g_watch = Watch{true, false, x1, y1, x2, y2};
+}
+
+void overlay_unwatch() {
+    g_watch = Watch{};
+}
+
+bool overlay_touched() {
+    return !g_watch.active || g_watch.touched;
+}
 
 void present_display() {
     if (!g_dirty || !has_host() || !host().frames_wanted()) return;

@@ -124,4 +124,13 @@ void present_display();
 bool display_dirty();
 void mark_display_dirty();
 
+// An overlay drawn over every window (the name under a still pointer) needs
+// drawing again only when something was drawn where it stands: its owner
+// watches its rectangle (screen pixels, both corners inside) from the moment
+// it has drawn it, and asks whether any drawing met it since. Without a
+// watch, touched is always true.
+void overlay_watch(int x1, int y1, int x2, int y2);
+void overlay_unwatch();
+bool overlay_touched();
+
 }  // namespace bh

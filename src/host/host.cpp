@@ -24,6 +24,12 @@ void set_host(Host* h) { g_host = h; }
 
 bool has_host() { return g_host != nullptr; }
 
+int largest_window_scale(int desktop_width, int desktop_height) {
+    // The frame and the title bar a window manager adds, and a little air.
+    constexpr int FRAME_W = 32, FRAME_H = 64;
+    return std::max(1, std::min((desktop_width - FRAME_W) / 640, (desktop_height - FRAME_H) / 480));
+}
+
 RowBand keep_frame(const Frame& frame, std::vector<std::uint32_t>& kept, int& width, int& height) {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return {};
     const std::size_t w = static_cast<std::size_t>(frame.width);

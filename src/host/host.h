@@ -93,6 +93,23 @@ class Host {
     // screenshot does not, and is spared turning every frame into pixels.
     virtual bool frames_wanted() { return true; }
 
+    // --- The window ---
+    // The usable size of the screen the window stands on, in pixels (the
+    // desktop less its panels). A host without a desktop answers the one it
+    // pretends to have.
+    virtual void desktop_size(int& width, int& height) {
+        width = 640;
+        height = 480;
+    }
+    // The window's scale: its size is the 640 × 480 picture times it; 0 while
+    // the player has dragged it to a size between two whole steps.
+    virtual int window_scale() { return 1; }
+    // Gives the window that scale (leaving full screen), on the middle of
+    // the screen.
+    virtual void set_window_scale(int scale) { (void)scale; }
+    virtual bool fullscreen() { return false; }
+    virtual void set_fullscreen(bool on) { (void)on; }
+
     // --- Sound ---
     // Opens the machine's sound output (at start-up); answers whether it has
     // one. Without one, beeps are silence.
@@ -125,6 +142,10 @@ class Host {
     // --- Exit ---
     [[noreturn]] virtual void exit(int status) = 0;
 };
+
+// The largest whole scale of the 640 × 480 picture whose window, with room
+// for its frame and title, fits a desktop of that usable size (at least 1).
+int largest_window_scale(int desktop_width, int desktop_height);
 
 // Rows [top, bottom) of a picture.
 struct RowBand {

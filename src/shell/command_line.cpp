@@ -40,7 +40,7 @@ const char* usage_text() {
            "  --quit-after-playback  end as Quit does once playback has stopped\n"
            "  --monkey N         (headless) feed N random input events, then quit\n"
            "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
-           "  --scale N          window scale factor\n"
+           "  --scale N          window scale factor (at most what the screen holds)\n"
            "  --player-folder    keep scenarios, recordings, logs and screenshots in\n"
            "                     $XDG_DATA_HOME/barrelhaven (~/.local/share/barrelhaven)\n"
            "  --batch ...        run the refinery without a screen (--batch --help)\n"

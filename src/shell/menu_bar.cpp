@@ -1,14 +1,18 @@
 #include "shell/menu_bar.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
+#include "host/host.h"
 #include "record/recorder.h"
 #include "shell/autosave.h"
 #include "shell/challenge_play.h"
+#include "shell/display_options.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/sound.h"
 #include "sim/clock.h"
@@ -96,12 +100,17 @@ enum : int {
     OPT_COMPLEXITY,
     OPT_ANIMATION,
     OPT_AUTOSAVE,
+    OPT_DISPLAY,  // only under its rule
     OPT_ENTRIES
 };
 constexpr int SOUND_X = 192, SOUND_Y = 32;
 constexpr int SPEED_X = 192, SPEED_Y = 48;
 constexpr int ANIMATION_X = 192, ANIMATION_Y = 80;
 constexpr int AUTOSAVE_X = 192, AUTOSAVE_Y = 96;
+constexpr int DISPLAY_X = 192, DISPLAY_Y = 112;
+// The Display list's rows of window sizes, at most (a screen of 5120 × 2880
+// holds scale 5).
+constexpr int DISPLAY_SCALES = 8;
 
 struct SpeedRow {
     const char* text;
@@ -117,7 +126,20 @@ constexpr std::array<SpeedRow, 5> SPEEDS = {{
     {" Max", SPEED_CHOICE_MAX, SPEED_NORMAL, MAX_STEPS_PER_TICK},
 }};
 constexpr const char* SPEED_PAUSE = " Pause";
-constexpr int MAX_SPEED_ROWS = static_cast<int>(SPEEDS.size()) + 1;
+// Between Max and Pause, where a fast run stops by itself (one at a time;
+// picked again, it is taken off).
+struct PauseAtRow {
+    const char* text;
+    std::int16_t pause_at;
+    const char* tip;  // the clock's name tells it so
+};
+constexpr std::array<PauseAtRow, 3> PAUSE_AT_ROWS = {{
+    {" Pause at Day's End", PAUSE_AT_DAY, "the day's end"},
+    {" Pause at Month's End", PAUSE_AT_MONTH, "the month's end"},
+    {" Pause at Year's End", PAUSE_AT_YEAR, "the year's end"},
+}};
+constexpr int MAX_SPEED_ROWS =
+    static_cast<int>(SPEEDS.size()) + 1 + static_cast<int>(PAUSE_AT_ROWS.size());
 
 // Refinery.
 constexpr int REFINERY_X = 128, REFINERY_Y = 16;
@@ -161,18 +183,19 @@ constexpr const char* ON_OFF[] = {" On", " Off"};
 // ---- Helpers ---------------------------------------------------------------------
 
 // A list of texts that begin with a space, the `checked` one (if any) showing
-// the check mark in place of that space while the list is up. The texts are
-// copied, so the tables never change and nothing is left marked.
+// the check mark in place of that space while the list is up, and
+// `also_checked` too (a list of two settings). The texts are copied, so the
+// tables never change and nothing is left marked.
 int checked_list(int x, int y, int levels, const char* const* texts, int count, int checked,
-                 const bool* disabled = nullptr) {
-    constexpr int MAX_ROWS = 8;
+                 const bool* disabled = nullptr, int also_checked = -1) {
+    constexpr int MAX_ROWS = 10;
     constexpr int MAX_TEXT = 48;
     char rows[MAX_ROWS][MAX_TEXT] = {};
     PopupItem items[MAX_ROWS];
     if (count > MAX_ROWS) count = MAX_ROWS;
     for (int i = 0; i < count; ++i) {
         std::strncpy(rows[i], texts[i], MAX_TEXT - 1);
-        if (i == checked && rows[i][0] == ' ') rows[i][0] = CHECK_MARK;
+        if ((i == checked || i == also_checked) && rows[i][0] == ' ') rows[i][0] = CHECK_MARK;
         items[i] = PopupItem{rows[i], static_cast<std::int16_t>(disabled && disabled[i] ? 1 : 0)};
     }
     return popup_list(screen_window, x, y, levels, items, count, PAD, PAD);
@@ -274,18 +297,35 @@ void speed_list() {
     // the first rules the list is the old one, so it still does.
     const int speeds = rule_on(RULE_MAX_SPEED) ? static_cast<int>(SPEEDS.size())
                                                : static_cast<int>(SPEEDS.size()) - 1;
-    const int pause_row = speeds;
+    // The stops at a date stand between the speeds and Pause, which stays
+    // the last row (Up from Normal still reaches it).
+    const int stops = rule_on(RULE_PAUSE_AT_DATE) ? static_cast<int>(PAUSE_AT_ROWS.size()) : 0;
+    const int pause_row = speeds + stops;
     const char* texts[MAX_SPEED_ROWS];
     int checked = -1;
     for (int i = 0; i < speeds; ++i) {
         texts[i] = SPEEDS[static_cast<std::size_t>(i)].text;
         if (SPEEDS[static_cast<std::size_t>(i)].choice == s.speed_choice) checked = i;
     }
+    int stop_checked = -1;
+    for (int i = 0; i < stops; ++i) {
+        const PauseAtRow& p = PAUSE_AT_ROWS[static_cast<std::size_t>(i)];
+        texts[speeds + i] = p.text;
+        if (p.pause_at == sim_clock().pause_at) stop_checked = speeds + i;
+    }
     texts[pause_row] = SPEED_PAUSE;
     if (s.paused) checked = pause_row;
-    const int answer = checked_list(SPEED_X, SPEED_Y, 1, texts, pause_row + 1, checked);
+    const int answer =
+        checked_list(SPEED_X, SPEED_Y, 1, texts, pause_row + 1, checked, nullptr, stop_checked);
     if (answer == pause_row) {
         s.paused = s.paused ? 0 : 1;
+    } else if (answer >= speeds) {
+        // The speed and the pause stay as they are: the stop waits ahead,
+        // until it is picked again.
+        const std::int16_t chosen =
+            PAUSE_AT_ROWS[static_cast<std::size_t>(answer - speeds)].pause_at;
+        sim_clock().pause_at =
+            sim_clock().pause_at == chosen ? std::int16_t{PAUSE_AT_NONE} : chosen;
     } else if (answer >= 0) {
         const SpeedRow& row = SPEEDS[static_cast<std::size_t>(answer)];
         s.speed_choice = row.choice;
@@ -298,16 +338,38 @@ void speed_list() {
     set_pause(s.paused);
 }
 
+// The window's sizes the screen holds, then Full Screen; the one in force
+// is ticked.
+void display_list() {
+    const int scales = std::min(display_max_scale(), DISPLAY_SCALES);
+    char rows[DISPLAY_SCALES + 1][24] = {};
+    const char* texts[DISPLAY_SCALES + 1] = {};
+    for (int k = 1; k <= scales; ++k)
+        std::snprintf(rows[k - 1], sizeof rows[k - 1], " Window %d x %d", 640 * k, 480 * k);
+    std::snprintf(rows[scales], sizeof rows[scales], " Full Screen");
+    for (int i = 0; i <= scales; ++i) texts[i] = rows[i];
+    const bool full = host().fullscreen();
+    const int checked = full ? scales : host().window_scale() - 1;
+    const int answer = checked_list(DISPLAY_X, DISPLAY_Y, 1, texts, scales + 1, checked);
+    if (answer == scales)
+        display_choose_fullscreen(!full);
+    else if (answer >= 0)
+        display_choose_scale(answer + 1);
+}
+
 void options_menu() {
     MenuSettings& s = menu_settings();
     const PopupItem items[OPT_ENTRIES] = {
         {"Auto-Bulldoze", 1}, {"Sound", static_cast<std::int16_t>(s.sound_available ? 0 : 1)},
         {"Speed", 0},         {"Game Complexity", 1},
         {"Animation", 0},     {"Autosave", 0},
+        {"Display", 0},
     };
     // A recording made before there was autosave plays back with the menu
     // it was made with.
-    const int entries = rule_on(RULE_AUTOSAVE_ENTRY) ? OPT_ENTRIES : OPT_AUTOSAVE;
+    const int entries = rule_on(RULE_DISPLAY_ENTRY)    ? OPT_ENTRIES
+                        : rule_on(RULE_AUTOSAVE_ENTRY) ? OPT_DISPLAY
+                                                       : OPT_AUTOSAVE;
     bool animation_off = false;
     switch (popup_list(screen_window, OPTIONS_X, OPTIONS_Y, 0, items, entries, PAD, PAD)) {
         case OPT_SOUND:
@@ -339,6 +401,9 @@ void options_menu() {
                 default:
                     break;
             }
+            break;
+        case OPT_DISPLAY:
+            display_list();
             break;
         case OPT_AUTOSAVE:
             switch (checked_list(AUTOSAVE_X, AUTOSAVE_Y, 1, ON_OFF, 2, s.autosave ? 0 : 1)) {
@@ -686,6 +751,48 @@ void menu_defaults() {
 
 void menu_bar_clock_changed() {
     win_invalidate_content(screen_window);
+}
+
+std::string menu_bar_tip(int x, int y) {
+    // The clock's part of the bar, to the screen's right edge.
+    if (y < 0 || y >= BAR_HEIGHT || x < screen_width - CLOCK_LEFT || x >= screen_width) return {};
+    // Asked every tick while the pointer rests there: made again only when
+    // the day, the speed, the pause or the stop changes.
+    struct Made {
+        std::int64_t day = -1;
+        int speed = 0, paused = 0, pause_at = 0;
+        std::string tip;
+    };
+    static Made made;
+    const Made now{sim_clock().sim_seconds / 86400,
+                   menu_settings().speed_choice,
+                   menu_settings().paused,
+                   sim_clock().pause_at,
+                   {}};
+    if (now.day == made.day && now.speed == made.speed && now.paused == made.paused &&
+        now.pause_at == made.pause_at)
+        return made.tip;
+    made = now;
+    std::string speed = "Normal";
+    for (const SpeedRow& row : SPEEDS)
+        if (row.choice == now.speed) speed = row.text + 1;
+    speed += " speed";
+    const char* stop = nullptr;
+    for (const PauseAtRow& row : PAUSE_AT_ROWS)
+        if (row.pause_at == now.pause_at) stop = row.tip;
+    made.tip = full_date_text(sim_clock().sim_seconds) + "; ";
+    if (now.paused) {
+        made.tip += "paused (" + speed + (stop ? std::string(", to ") + stop : "") + ")";
+    } else {
+        made.tip += speed;
+        if (stop) made.tip += std::string(", pausing at ") + stop;
+    }
+    return made.tip;
+}
+
+void menu_bar_clock_stopped() {
+    menu_settings().paused = 1;
+    win_invalidate(screen_window);
 }
 
 void save_scenario() {

@@ -23,6 +23,13 @@ void menu_defaults();
 std::string money_line(double cash, double profit);
 // The clock moved on: the date and time on the bar are redrawn.
 void menu_bar_clock_changed();
+// The clock paused itself at the date the speed list chose: the menu's pause
+// flag follows, and " Pause " shows pressed.
+void menu_bar_clock_stopped();
+// What a still pointer at screen point (x, y) of the menu bar is told: over
+// the clock, the full date and the speed ("Wednesday, 1 January 1992; Normal
+// speed"); elsewhere "".
+std::string menu_bar_tip(int x, int y);
 
 // The window's close request: ends the game, asking first as Quit does when
 // autosave is off and the refinery changed since it was saved; a second

@@ -63,6 +63,8 @@ int program_main(int argc, char** argv, HostFactory make_host) {
     start.quit_after_playback = cl.quit_after_playback;
     // A headless run is automation, not a player's first start.
     start.first_start_note = !cl.headless;
+    start.scale = cl.scale;
+    start.fullscreen = cl.fullscreen;
     run_program(start);
 }
 

@@ -16,6 +16,7 @@
 #include "record/recorder.h"
 #include "shell/autosave.h"
 #include "shell/challenge_play.h"
+#include "shell/display_options.h"
 #include "shell/first_start.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
@@ -148,6 +149,7 @@ StartupScenarioProblem load_start_scenario() {
 void open_desktop() {
     windows_init(&menu_bar_handler);
     sim_hooks().clock_changed = &menu_bar_clock_changed;
+    clock_set_stopped_handler(&menu_bar_clock_stopped);
     sim_hooks().history_sampled = &challenge_play_sampled;
     views_rebuild();
 }
@@ -206,6 +208,8 @@ void play_from_start(const std::string& file) {
 void run_program(const StartOptions& options) {
     open_trace_log();
     load_settings();
+    // The window as the player left it, before anything is shown in it.
+    display_start(options.scale, options.fullscreen);
     // Enough memory, before the machine is touched.
     if (host().free_memory() < MIN_FREE_MEMORY)
         fatal_error("Not enough memory to run Barrelhaven.\n");

@@ -22,6 +22,8 @@ struct StartOptions {
     // Whether a start with no scenario of the player's own shows the
     // getting-started note (the game in a window does).
     bool first_start_note = false;
+    int scale = 0;            // the window's scale for this run (0: the remembered one)
+    bool fullscreen = false;  // full screen for this run
 };
 
 // Brings the machine into the program's state, then runs the main loop. Never

@@ -1,12 +1,17 @@
 #include "shell/tooltip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "gfx/clip_list.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "record/recorder.h"
+#include "shell/menu_bar.h"
+#include "sim/model.h"
 #include "system/events.h"
 #include "system/rules.h"
 #include "ui/window.h"
@@ -41,13 +46,66 @@ bool tooltips_on() {
     return rule_on(RULE_TOOLTIPS) && (played < 0 || played >= RULE_ROWS[RULE_TOOLTIPS].version);
 }
 
-// The name of what lies under the pointer in the top window: a unit
-// window's neighbour box, or a unit's picture in the edit view or the map.
+// Under the rules that brought the clock's and the tanks' names.
+bool more_tooltips_on() {
+    const int played = last_played_rules();
+    return rule_on(RULE_MORE_TOOLTIPS) &&
+           (played < 0 || played >= RULE_ROWS[RULE_MORE_TOOLTIPS].version);
+}
+
+// A tank's name and how full it is: "Crude Oil Tank: 41250 of 75000 (55%)".
+std::string tank_tip(Ref<Unit> tank) {
+    const Unit* u = get(tank);
+    if (!u) return {};
+    const std::span<UnitParameter> params = unit_params(tank);
+    if (params.empty()) return text(u->name);
+    const double level = params[0].value, capacity = params[0].high;
+    char figures[80];
+    if (capacity > 0 && std::isfinite(level) && std::isfinite(capacity))
+        std::snprintf(figures, sizeof figures, ": %.0f of %.0f (%.0f%%)", level, capacity,
+                      100.0 * std::clamp(level / capacity, 0.0, 1.0));
+    else
+        std::snprintf(figures, sizeof figures, ": %.0f", std::isfinite(level) ? level : 0.0);
+    return text(u->name) + std::string(figures);
+}
+
+// A stream by its material and its ends, and its flow: "LSR gaso, Crude Unit
+// to LSR Tank: 2500 of 30000 BPOD".
+std::string stream_tip(const StreamBar& bar) {
+    const Stream* s = get(bar.stream);
+    if (!s) return {};
+    const Material* m = get(bar.material);
+    const int uom = m ? m->uom : 0;
+    const Ref<Unit> source = s->source, dest = s->dest;
+    const double flow = s->flow, capacity = s->capacity;
+    const Unit* from = get(source);
+    const Unit* to = get(dest);
+    char figures[80];
+    std::snprintf(figures, sizeof figures, ": %.0f of %.0f", std::isfinite(flow) ? flow : 0.0,
+                  std::isfinite(capacity) ? capacity : 0.0);
+    const std::string word = uom_word(uom);
+    return std::string(m ? text(m->name) : "stream") + ", " + (from ? text(from->name) : "?") +
+           " to " + (to ? text(to->name) : "?") + figures + (word.empty() ? "" : " " + word);
+}
+
+// The name of what lies under the pointer: a unit window's neighbour box, or
+// a unit's picture in the edit view or the map, in the top window (under
+// today's rules in any window); the clock, a tank's gauge or a Tank Status
+// line.
 std::string name_under(int x, int y) {
-    Window* top = win_top();
-    if (!top || win_at(x, y) != top) return {};
-    Ref<Unit> unit = neighbour_box_at(top, x, y);
-    if (!unit) unit = plant_unit_under(top, x, y);
+    Window* w = win_at(x, y);
+    const bool more = more_tooltips_on();
+    if (!w || (!more && w != win_top())) return {};
+    if (more) {
+        if (w == screen_window) return menu_bar_tip(x, y);
+        Ref<Unit> tank = tank_gauge_at(w, x, y);
+        if (!tank && w == tank_status_window) tank = tank_status_tank_at(x, y);
+        if (tank) return tank_tip(tank);
+        const StreamBar bar = stream_bar_at(w, x, y);
+        if (bar.stream) return stream_tip(bar);
+    }
+    Ref<Unit> unit = neighbour_box_at(w, x, y);
+    if (!unit) unit = plant_unit_under(w, x, y);
     const Unit* u = get(unit);
     return u ? text(u->name) : "";
 }
@@ -71,6 +129,8 @@ void draw_tooltip() {
     cursor_show();
     paint_mode = saved_mode;
     hit_flag = 0;
+    // Drawn again only once something else is drawn over it.
+    overlay_watch(st.x1, st.y1, st.x2 - 1, st.y2 - 1);
 }
 
 void show(const std::string& name) {
@@ -120,19 +180,23 @@ void tooltip_tick() {
     if (st.still < TOOLTIP_DELAY_TICKS || !tooltips_on()) return;
     const std::string name = name_under(st.x, st.y);
     if (name != st.text) tooltip_hide();
-    // Drawn again each tick: a window's refresh may have painted over it.
-    if (!name.empty()) show(name);
+    // Drawn again when a window's refresh painted over it.
+    if (!name.empty() && (name != st.text || overlay_touched())) show(name);
 }
 
 void tooltip_hide() {
     if (st.text.empty()) return;
     st.text.clear();
+    overlay_unwatch();
     // What it covered is painted again by the windows below it.
     win_invalidate_all();
 }
 
 const std::string& tooltip_text() { return st.text; }
 
-void tooltip_reset() { st = TooltipState{}; }
+void tooltip_reset() {
+    st = TooltipState{};
+    overlay_unwatch();
+}
 
 }  // namespace bh

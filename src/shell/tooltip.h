@@ -1,7 +1,9 @@
 // The name of what lies under a still pointer: after a short wait, a small
 // white box below the pointer names the neighbour box the pointer rests on in
-// the top unit window ("Alkylation Plant" for ALK), or the unit whose picture
-// it rests on in the edit view or the map. Any input takes it away.
+// a unit window ("Alkylation Plant" for ALK), or the unit whose picture it
+// rests on in the edit view or the map; over the menu bar's clock it gives the
+// full date and the speed, over a tank's gauge or its Tank Status line the
+// tank's name and level. Any input takes it away.
 #pragma once
 
 #include <string>

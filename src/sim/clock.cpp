@@ -8,6 +8,43 @@ namespace bh {
 
 namespace {
 SimClock g_clock;
+ClockStopped g_stopped = nullptr;
+
+// Days from 1 January 1970 to the first of `month` (0..11) in `year`
+// (proleptic Gregorian), the inverse of the civil date below.
+std::int64_t days_from_civil(std::int64_t year, int month) {
+    const std::int64_t m = month + 1;
+    const std::int64_t y = m <= 2 ? year - 1 : year;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;  // the 1st: day 0
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+}  // namespace
+
+void clock_set_stopped_handler(ClockStopped handler) {
+    g_stopped = handler;
+}
+
+std::int64_t clock_next_stop(std::int64_t sim_seconds, int pause_at) {
+    const UtcTime t = utc_from_seconds(sim_seconds + calendar_base);
+    std::int64_t day = 0;
+    switch (pause_at) {
+        case PAUSE_AT_DAY:
+            day = days_from_civil(t.year, t.month) + t.day;  // the next day's first
+            break;
+        case PAUSE_AT_MONTH:
+            day = t.month == 11 ? days_from_civil(std::int64_t{t.year} + 1, 0)
+                                : days_from_civil(t.year, t.month + 1);
+            break;
+        case PAUSE_AT_YEAR:
+            day = days_from_civil(std::int64_t{t.year} + 1, 0);
+            break;
+        default:
+            return -1;
+    }
+    return day * 86400 - calendar_base;
 }
 
 SimClock& sim_clock() { return g_clock; }
@@ -68,11 +105,27 @@ void clock_update_calendar() {
 
 void clock_step() {
     const std::int64_t before = g_clock.sim_seconds;
-    g_clock.sim_seconds += g_clock.seconds_per_step;
+    std::int16_t seconds = g_clock.seconds_per_step;
+    // A stop at a date is kept to the second, whatever the speed: the step
+    // that would pass it ends on it, so the last hour before it is simulated
+    // and nothing after it.
+    bool stop = false;
+    if (g_clock.pause_at != PAUSE_AT_NONE) {
+        const std::int64_t end = clock_next_stop(before, g_clock.pause_at);
+        if (end - before <= seconds) {
+            seconds = static_cast<std::int16_t>(end - before);
+            stop = true;
+        }
+    }
+    g_clock.sim_seconds += seconds;
     clock_update_calendar();
-    flow_step(g_clock.seconds_per_step);
+    flow_step(seconds);
     history_after_step(before, g_clock.sim_seconds);
     notify_clock_changed();
+    if (stop) {
+        g_clock.clock_paused = 1;
+        if (g_stopped) g_stopped();
+    }
 }
 
 void clock_tick() {
@@ -80,7 +133,7 @@ void clock_tick() {
     if (g_clock.steps_per_tick > 0) {
         // The windows are drawn once for the whole tick, not once a step.
         refresh_hold();
-        for (int i = 0; i < g_clock.steps_per_tick; ++i) clock_step();
+        for (int i = 0; i < g_clock.steps_per_tick && g_clock.clock_paused == 0; ++i) clock_step();
         refresh_release();
         return;
     }

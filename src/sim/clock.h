@@ -48,7 +48,18 @@ struct SimClock {
     std::int16_t clock_am = 1;         // 1 before noon, 0 from noon
     // Steps run on every tick at Max speed; 0 for the speeds that count ticks.
     std::int16_t steps_per_tick = 0;
+    // Where the clock stops by itself (PAUSE_AT_*): the step that reaches the
+    // end of the day, month or year is cut short there and the clock pauses.
+    std::int16_t pause_at = 0;
 };
+
+// The dates a fast run may stop at by itself.
+enum : std::int16_t { PAUSE_AT_NONE, PAUSE_AT_DAY, PAUSE_AT_MONTH, PAUSE_AT_YEAR };
+
+// The first end of a day, month or year (`pause_at`) after `sim_seconds`:
+// the simulated seconds of the midnight that begins the next one. For
+// PAUSE_AT_NONE, -1.
+std::int64_t clock_next_stop(std::int64_t sim_seconds, int pause_at);
 
 // The one clock of the program.
 SimClock& sim_clock();
@@ -61,6 +72,11 @@ void clock_reset();
 // every tick runs `steps_per_tick` steps and the screens that follow them are
 // told once, after the last.
 void clock_tick();
+
+// Called when the clock paused itself at the date `pause_at` chose (the
+// screens that show the pause follow it); may be null.
+using ClockStopped = void (*)();
+void clock_set_stopped_handler(ClockStopped handler);
 
 // Advances the calendar by one step without waiting for ticks: what
 // `clock_tick` does when its countdown runs out (steps 4 to 8). Batch runs

@@ -38,6 +38,21 @@ void copy_out(const std::string& s, char* text, std::size_t size) {
 
 }  // namespace
 
+std::string full_date_text(std::int64_t sim_seconds) {
+    static const char* const FULL_MONTHS[12] = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
+    // 1 January 1970 was a Thursday.
+    static const char* const WEEKDAYS[7] = {"Thursday", "Friday",  "Saturday", "Sunday",
+                                            "Monday",   "Tuesday", "Wednesday"};
+    const std::int64_t seconds = sim_seconds + calendar_base;
+    std::int64_t days = seconds / 86400;
+    if (seconds % 86400 < 0) --days;
+    const UtcTime t = utc_from_seconds(seconds);
+    return std::string(WEEKDAYS[((days % 7) + 7) % 7]) + ", " + std::to_string(t.day) + " " +
+           FULL_MONTHS[t.month] + " " + std::to_string(t.year);
+}
+
 std::string date_text(const DateParts& d) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%s%s%d, %d", month_name(d.month), d.day >= 10 ? " " : "  ",

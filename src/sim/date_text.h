@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -35,6 +36,10 @@ std::string date_time_text(const DateParts& d);
 // buffer of `size` bytes (cut to fit, always zero-terminated).
 void format_date(char* text, std::size_t size = DATE_TEXT_BYTES);
 void format_date_time(char* text, std::size_t size = DATE_TEXT_BYTES);
+
+// A day written out in full, with its weekday: "Wednesday, 1 January 1992"
+// for the simulated seconds `sim_seconds` (as the clock counts them).
+std::string full_date_text(std::int64_t sim_seconds);
 
 // The fields of a calendar time from the C library (hour 0 is 12am, hour 12 is
 // 12pm).

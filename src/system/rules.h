@@ -115,6 +115,16 @@ enum Rule : int {
     // The Trends window opens with the span and the lines last chosen, from
     // the player's settings.
     RULE_TRENDS_REMEMBERED,
+    // The speed list offers to pause by itself at the end of the day, the
+    // month or the year (rows after Max; Pause moves down three rows).
+    RULE_PAUSE_AT_DATE,
+    // The Options menu lists Display: the window's scale and full screen.
+    RULE_DISPLAY_ENTRY,
+    // A still pointer names more: the menu bar's clock (the full date and the
+    // speed), a tank's gauge in a unit window and its line in Tank Status
+    // (the tank's name and level), a stream's flow bar (its material, ends
+    // and flow), and units in windows below the top one.
+    RULE_MORE_TOOLTIPS,
     RULE_COUNT
 };
 
@@ -126,7 +136,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 9;
+inline constexpr int RULES_NEWEST = 10;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -167,6 +177,9 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TRENDS_READOUT, 9, "a click on Trends reads its values"},
     {RULE_TRENDS_AXES, 9, "Trends has an axis per unit"},
     {RULE_TRENDS_REMEMBERED, 9, "Trends remembers its span and lines"},
+    {RULE_PAUSE_AT_DATE, 10, "pause at the end of a day, month or year"},
+    {RULE_DISPLAY_ENTRY, 10, "Options > Display"},
+    {RULE_MORE_TOOLTIPS, 10, "names of the clock, the tanks and lower windows"},
 };
 
 // Whether the rule is on under the rules version in force.

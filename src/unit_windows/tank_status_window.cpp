@@ -164,6 +164,23 @@ void tank_status_update() {
     }
 }
 
+Ref<Unit> tank_status_tank_at(int sx, int sy) {
+    Window* w = tank_status_window;
+    if (!w) return Ref<Unit>::null();
+    const int saved_mode = w->origin_mode;
+    win_set_origin(w, ORIGIN_CONTENT);
+    const bool inside = sx >= w->clip_x1 && sx < w->clip_x2 && sy >= w->clip_y1 && sy < w->clip_y2;
+    const int x = sx - w->origin_x, y = sy - w->origin_y;
+    win_set_origin(w, saved_mode);
+    if (!inside || y < FIRST_LINE || x < LABEL_X) return Ref<Unit>::null();
+    const std::vector<Line> all = lines();
+    const int shown = g_scroll.shown > 0 ? g_scroll.shown : static_cast<int>(all.size());
+    const int row = (y - FIRST_LINE) / LINE_STEP;
+    const int i = std::clamp(g_scroll.first, 0, static_cast<int>(all.size())) + row;
+    if (row >= shown || i >= static_cast<int>(all.size())) return Ref<Unit>::null();
+    return all[static_cast<std::size_t>(i)].tank;
+}
+
 int tank_status_handler(Window* w, int message, int a, int b) {
     switch (message) {
         case MSG_DRAW:

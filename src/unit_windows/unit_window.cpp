@@ -66,6 +66,12 @@ struct OpenWindow {
         Ref<Unit> unit;
     };
     std::vector<Box> boxes;
+    std::vector<Box> gauges;  // the tanks' gauges, the same way
+    struct Bar {
+        int x1, y1, x2, y2;
+        StreamBar bar;
+    };
+    std::vector<Bar> bars;  // the streams' flow bars
 };
 
 struct UnitWindows {
@@ -159,6 +165,31 @@ WinSize centre_picture_size(const Unit* u) {
     return picture_size(u->picture);
 }
 
+// Keeps where a drawing put a tank's gauge (from the frame's top left
+// corner), so that the name under a still pointer can be told.
+void note_gauge(Window* w, Ref<Unit> tank, int x, int bottom, double capacity) {
+    if (paint_mode != PAINT_DRAW) return;
+    OpenWindow* rec = record_of(w);
+    if (!rec) return;
+    const TankIconSize size = tank_icon_size(capacity > 0 ? capacity : 0);
+    const int gx = x + w->origin_x - w->x1, gy = bottom - size.height + w->origin_y - w->y1;
+    std::erase_if(rec->gauges,
+                  [gx, gy](const OpenWindow::Box& b) { return b.x1 == gx && b.y1 == gy; });
+    rec->gauges.push_back(OpenWindow::Box{gx, gy, gx + size.width + 1, gy + size.height + 1, tank});
+}
+
+// Keeps where a drawing put a stream's flow bar, as note_gauge does.
+void note_bar(Window* w, Ref<Stream> stream, Ref<Material> material, int x, int y, int height) {
+    if (paint_mode != PAINT_DRAW) return;
+    OpenWindow* rec = record_of(w);
+    if (!rec) return;
+    const int bx = x + w->origin_x - w->x1, by = y + w->origin_y - w->y1;
+    std::erase_if(rec->bars, [bx, stream](const OpenWindow::Bar& b) {
+        return b.x1 == bx && b.bar.stream == stream;
+    });
+    rec->bars.push_back(OpenWindow::Bar{bx, by, bx + BAR_WIDTH, by + height, {stream, material}});
+}
+
 // The neighbour at the other end of a row: a tank's gauge or another unit's
 // box. Answers whether a hit test found it.
 bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, int mode) {
@@ -167,6 +198,7 @@ bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, 
         if (mode & UW_GAUGES) {
             const Fill f = tank_fill(other);
             tank_gauge(w, x, row_top + 32, f.capacity, f.level, colour);
+            note_gauge(w, other, x, row_top + 32, f.capacity);
         }
     } else if (mode & UW_FULL) {
         unit_box(w, x, row_top + 4, other);
@@ -238,6 +270,7 @@ void draw_centre(Window* w, const Unit* u, Ref<Unit> unit, int x, WinSize pic, i
         const Fill f = tank_fill(unit);
         draw_hline(w, x0, x0 + 48, 60, colour);
         tank_gauge(w, x0, 64, f.capacity, f.level, colour);
+        note_gauge(w, unit, x0, 64, f.capacity);
         draw_fill(w, x0 + 16, 18, x0 + 96, 26, UW_BACKGROUND);
         char line[32];
         std::snprintf(line, sizeof line, "Fill:%7ld", clamp_long(f.level));
@@ -431,6 +464,7 @@ void unit_window_draw(Window* w, Ref<Unit> unit, int x, int y, int mode) {
             bar_control(w, x + IN_BAR_X, r + 32 - h, BAR_WIDTH, h, 0, s->capacity, &v, s->flow,
                         BAR_DIVISIONS, colour, nullptr, false, (p.flags & PF_MANUAL) != 0,
                         material_uom(p.material));
+            note_bar(w, stream, m, x + IN_BAR_X, r + 32 - h, h);
             if (take_hit() && (p.flags & PF_MANUAL))
                 drag_stream_bar(w, unit, x, y, stream, x + IN_BAR_X, r + 32 - h, h, colour,
                                 material_uom(p.material));
@@ -473,6 +507,7 @@ void unit_window_draw(Window* w, Ref<Unit> unit, int x, int y, int mode) {
             bar_control(w, X + OUT_BAR_DX, r + 32 - h, BAR_WIDTH, h, 0, s->capacity, &v, s->flow,
                         BAR_DIVISIONS, colour, nullptr, false, (p.flags & PF_MANUAL) != 0,
                         material_uom(m));
+            note_bar(w, stream, m, X + OUT_BAR_DX, r + 32 - h, h);
             if (take_hit() && (p.flags & PF_MANUAL))
                 drag_stream_bar(w, unit, x, y, stream, X + OUT_BAR_DX, r + 32 - h, h, colour,
                                 material_uom(m));
@@ -640,13 +675,35 @@ void unit_box(Window* w, int x, int y, Ref<Unit> unit) {
     draw_text(w, x + 16, y + 16, u ? text(u->abbrev) : "", UW_BLACK);
 }
 
-Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy) {
+namespace {
+
+// The first of the places a unit window's last drawing put up (`places` of
+// its record) that holds screen point (sx, sy), or null.
+template <typename Place>
+const Place* place_at(const Window* w, std::vector<Place> OpenWindow::*places, int sx, int sy) {
     const OpenWindow* rec = record_of(w);
-    if (!rec || !is_current(rec)) return Ref<Unit>::null();
+    if (!rec || !is_current(rec)) return nullptr;
     const int x = sx - w->x1, y = sy - w->y1;
-    for (const OpenWindow::Box& b : rec->boxes)
-        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return b.unit;
-    return Ref<Unit>::null();
+    for (const Place& p : rec->*places)
+        if (x >= p.x1 && x < p.x2 && y >= p.y1 && y < p.y2) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy) {
+    const OpenWindow::Box* b = place_at(w, &OpenWindow::boxes, sx, sy);
+    return b ? b->unit : Ref<Unit>::null();
+}
+
+Ref<Unit> tank_gauge_at(const Window* w, int sx, int sy) {
+    const OpenWindow::Box* b = place_at(w, &OpenWindow::gauges, sx, sy);
+    return b ? b->unit : Ref<Unit>::null();
+}
+
+StreamBar stream_bar_at(const Window* w, int sx, int sy) {
+    const OpenWindow::Bar* b = place_at(w, &OpenWindow::bars, sx, sy);
+    return b ? b->bar : StreamBar{};
 }
 
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed) {

@@ -106,6 +106,17 @@ void unit_box(Window* w, int x, int y, Ref<Unit> unit);
 // The unit of the neighbour box at screen point (sx, sy) of the unit window w,
 // as its last drawing put the boxes up; null when none is there.
 Ref<Unit> neighbour_box_at(const Window* w, int sx, int sy);
+// The tank whose gauge lies at screen point (sx, sy) of the unit window w (a
+// neighbour's, or the tank's own in its window), as its last drawing put the
+// gauges up; null when none is there.
+Ref<Unit> tank_gauge_at(const Window* w, int sx, int sy);
+// The stream whose flow bar lies at screen point (sx, sy) of the unit window
+// w, with the material it carries; nulls when none is there.
+struct StreamBar {
+    Ref<Stream> stream = Ref<Stream>::null();
+    Ref<Material> material = Ref<Material>::null();
+};
+StreamBar stream_bar_at(const Window* w, int sx, int sy);
 // A button n × 16 pixels wide; 1 when a hit test found it.
 int unit_button(Window* w, int x, int y, int n, const char* label, int colour, bool pressed);
 // After a change made in a unit's window: the network follows it and the
@@ -142,6 +153,9 @@ void tank_status_show();
 // full repaint.
 void tank_status_update();
 int tank_status_handler(Window* w, int message, int a, int b);
+// The tank whose line lies at screen point (sx, sy) of the Tank Status
+// window; null for a heading, another window or no line.
+Ref<Unit> tank_status_tank_at(int sx, int sy);
 // Forgets the window without touching it (tests, after windows_reset).
 void tank_status_window_reset();
 

@@ -688,6 +688,39 @@ FILES.update({
 })
 
 
+# ---- Made under rules version 10: pausing at a date, Options > Display and
+# more names under the pointer ----
+V10 = rules(10)
+# Options > Speed (the first entry the Options list can choose).
+SPEED_LIST = key(ALT_O, 5) + key(ENTER, 2)
+# The speed list's rows: Normal, Ultra, Fast, Slow, Max, the day's, the
+# month's and the year's end, Pause.
+MONTH_END = SPEED_LIST + key(DOWN, 2) * 6 + key(ENTER, 2)
+
+FILES.update({
+    # Pause at Month's End chosen, and the speed list opened again: Normal
+    # and Month's End are ticked. The list waits: play it with --ticks.
+    "pause_list.rec": V10 + MONTH_END + SPEED_LIST,
+    # Pause at Month's End, then Max: the clock stops on the first of
+    # February at midnight, with " Pause " pressed, and stays there.
+    "pause_month.rec": V10 + MONTH_END + SPEED_LIST + key(DOWN, 2) * 4 + key(ENTER, 2)
+    + move(620, 340, 60),
+    # Options > Display (below Autosave; the list opens on Speed and Down
+    # passes over the greyed entries): the window's sizes the screen holds
+    # and Full Screen. The list waits: play it with --ticks.
+    "display_list.rec": V10 + key(ALT_O, 5) + key(DOWN, 2) * 3 + key(ENTER, 2),
+    # The pointer rests on the menu bar's clock: the full date and the speed.
+    "tip_clock.rec": V10 + move(480, 8, 5) + move(480, 8, 30),
+    # Played with --open-unit "Crude Unit": the pointer rests on the crude
+    # tank's gauge (placed from the window's top left corner): its name and
+    # level.
+    "tip_tank.rec": V10 + in_window(1, 0, 44, 65, 5) + in_window(1, 0, 44, 65, 30),
+    # The same, on the crude feed's flow bar: its material, its ends and its
+    # flow.
+    "tip_stream.rec": V10 + in_window(1, 0, 130, 70, 5) + in_window(1, 0, 130, 70, 30),
+})
+
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:

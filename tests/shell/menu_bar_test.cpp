@@ -890,5 +890,99 @@ TEST_F(MenuBar, EachMenuAndItsListsStandWhereTheyBelong) {
     }
 }
 
+// Under today's rules the stops at a date stand between Max and Pause; one is
+// ticked beside the speed while it waits ahead, and picked again it goes.
+TEST_F(MenuBar, TheSpeedListOffersToPauseAtTheEndOfADayMonthOrYear) {
+    struct Case {
+        int row;
+        std::int16_t pause_at;
+    };
+    const Case cases[] = {
+        {5, PAUSE_AT_DAY}, {6, PAUSE_AT_MONTH}, {7, PAUSE_AT_YEAR}, {7, PAUSE_AT_NONE}};
+    int ticked = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        bool looked = false;
+        look_once(
+            [] { return saved_area_levels() == 2; },
+            [&] {
+                EXPECT_TRUE(row_shows(200, 48, 5, "Pause at Day's End", 0));
+                EXPECT_TRUE(row_shows(200, 48, 6, "Pause at Month's End", 0));
+                EXPECT_TRUE(row_shows(200, 48, 7, "Pause at Year's End", 0));
+                EXPECT_TRUE(row_shows(192, 48, 8, " Pause", 0));
+                for (int r = 0; r < 9; ++r) {
+                    const int colour = r == 0 ? 15 : 0;
+                    EXPECT_EQ(char_at(200, 48 + 16 * r + 4, colour) == 127, r == 0 || r == ticked)
+                        << "row " << r;
+                }
+                if (c.row == 6) shoot("speed_pause_at.png");
+                looked = true;
+            });
+        keys({0x1800, KEY_ENTER_});
+        for (int i = 0; i < c.row; ++i) key(KEY_DOWN_);
+        key(KEY_ENTER_);
+        run();
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(sim_clock().pause_at, c.pause_at);
+        EXPECT_EQ(menu_settings().speed_choice, SPEED_CHOICE_NORMAL) << "the speed stays";
+        EXPECT_EQ(menu_settings().paused, 0);
+        ticked = c.pause_at == PAUSE_AT_NONE ? -1 : c.row;
+    }
+    // Up from Normal still reaches Pause.
+    keys({0x1800, KEY_ENTER_, 0x4800, KEY_ENTER_});
+    run();
+    EXPECT_EQ(menu_settings().paused, 1);
+}
+
+TEST_F(MenuBar, OlderRulesHaveNoStopsAtADate) {
+    set_rules_version(6);
+    keys({0x1800, KEY_ENTER_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_DOWN_, KEY_ENTER_});
+    run();
+    rules_reset();
+    EXPECT_EQ(menu_settings().paused, 1) << "the sixth row is Pause";
+    EXPECT_EQ(sim_clock().pause_at, PAUSE_AT_NONE);
+}
+
+// The clock stopping itself at the date pauses the game as Pause does: the
+// title shows pressed, and Pause (or a speed) resumes it.
+TEST_F(MenuBar, AClockStoppedAtADateIsPausedAsPauseDoes) {
+    clock_set_stopped_handler(&menu_bar_clock_stopped);
+    sim_clock().pause_at = PAUSE_AT_DAY;
+    machine.push_ticks(5000);  // past the 480 steps of a day at Normal speed
+    run();
+    EXPECT_EQ(sim_clock().sim_seconds, 86400);
+    EXPECT_EQ(menu_settings().paused, 1);
+    EXPECT_EQ(date_now(), "Jan  2, 1992  12:00am");
+    EXPECT_TRUE(shows(280, 4, " Pause ", 0)) << "pressed: black on white";
+    key(0x1900);  // Alt-P
+    machine.push_ticks(20);
+    run();
+    EXPECT_EQ(menu_settings().paused, 0);
+    EXPECT_GT(sim_clock().sim_seconds, 86400);
+    clock_set_stopped_handler(nullptr);
+}
+
+// The clock's name under a still pointer: the full date and the speed, the
+// pause and a stop waiting ahead; nothing off the clock.
+TEST_F(MenuBar, TheClocksNameIsTheFullDateAndTheSpeed) {
+    const int x = 640 - 176 + 8, y = 8;
+    EXPECT_EQ(menu_bar_tip(x, y), "Wednesday, 1 January 1992; Normal speed");
+    EXPECT_EQ(menu_bar_tip(640 - 176 - 1, y), "");
+    EXPECT_EQ(menu_bar_tip(x, 16), "");
+    EXPECT_EQ(menu_bar_tip(639, 15), "Wednesday, 1 January 1992; Normal speed");
+    sim_clock().sim_seconds = 59 * 86400 + 7200;  // 29 February 1992
+    clock_update_calendar();
+    menu_settings().speed_choice = SPEED_CHOICE_MAX;
+    sim_clock().pause_at = PAUSE_AT_MONTH;
+    EXPECT_EQ(menu_bar_tip(x, y),
+              "Saturday, 29 February 1992; Max speed, pausing at the month's end");
+    menu_settings().paused = 1;
+    EXPECT_EQ(menu_bar_tip(x, y),
+              "Saturday, 29 February 1992; paused (Max speed, to the month's end)");
+    sim_clock().pause_at = PAUSE_AT_NONE;
+    menu_settings().speed_choice = SPEED_CHOICE_ULTRA;
+    EXPECT_EQ(menu_bar_tip(x, y), "Saturday, 29 February 1992; paused (Ultra speed)");
+}
+
 }  // namespace
 }  // namespace bh

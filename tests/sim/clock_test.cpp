@@ -1,6 +1,7 @@
 // The simulation clock: the tick rhythm, the calendar and pausing.
 #include <vector>
 
+#include "sim/history.h"
 #include "sim/refinery_fixture.h"
 #include "sim/sim_hooks.h"
 
@@ -156,6 +157,100 @@ TEST_F(ClockTest, MaxSpeedRunsAFixedCountOfStepsEveryTickAndRefreshesOnce) {
     clock_tick();
     EXPECT_EQ(sim_clock().sim_seconds, before + SPEED_NORMAL);
     EXPECT_EQ(g_refreshes, 4);
+}
+
+// Seconds from the calendar's start to midnight at the start of a day.
+constexpr std::int64_t DAY = 86400;
+
+TEST_F(ClockTest, TheNextStopIsTheFirstEndOfADayMonthOrYearAfterNow) {
+    struct Case {
+        std::int64_t now;
+        int pause_at;
+        std::int64_t stop;
+    };
+    const Case cases[] = {
+        {0, PAUSE_AT_DAY, DAY},
+        {0, PAUSE_AT_MONTH, 31 * DAY},
+        {0, PAUSE_AT_YEAR, 366 * DAY},  // 1992 is a leap year
+        {DAY, PAUSE_AT_DAY, 2 * DAY},   // on a boundary: the next one
+        {45 * DAY + 3600, PAUSE_AT_MONTH, (31 + 29) * DAY},
+        {365 * DAY + 43200, PAUSE_AT_MONTH, 366 * DAY},  // 31 December 1992 at noon
+        {365 * DAY + 43200, PAUSE_AT_YEAR, 366 * DAY},
+        {366 * DAY, PAUSE_AT_YEAR, (366 + 365) * DAY},
+        {DAY - 1, PAUSE_AT_DAY, DAY},
+        {1234, PAUSE_AT_NONE, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.now) + " " + std::to_string(c.pause_at));
+        EXPECT_EQ(clock_next_stop(c.now, c.pause_at), c.stop);
+    }
+}
+
+int g_stops = 0;
+void count_stop() {
+    ++g_stops;
+}
+
+// Whatever the speed and wherever its steps fell, the clock stops on the
+// boundary itself: the step that would pass it is cut short there, the hour
+// before it is sampled, and the clock pauses and says so once.
+TEST_F(ClockTest, AStopAtADateEndsOnTheBoundaryAtEverySpeed) {
+    struct Speed {
+        std::int16_t seconds;
+        std::int16_t steps_per_tick;
+    };
+    const Speed speeds[] = {
+        {SPEED_NORMAL, 0}, {SPEED_ULTRA, 0}, {SPEED_SLOW, 0}, {SPEED_NORMAL, MAX_STEPS_PER_TICK}};
+    for (const int pause_at : {PAUSE_AT_DAY, PAUSE_AT_MONTH, PAUSE_AT_YEAR}) {
+        for (const Speed& sp : speeds) {
+            SCOPED_TRACE(std::to_string(pause_at) + " " + std::to_string(sp.seconds) + "/" +
+                         std::to_string(sp.steps_per_tick));
+            clock_reset();
+            history().clear();
+            clock_set_stopped_handler(&count_stop);
+            g_stops = 0;
+            // Seven Normal steps first, so Ultra's steps no longer fall on midnight.
+            for (int i = 0; i < 7; ++i) clock_step();
+            sim_clock().seconds_per_step = sp.seconds;
+            sim_clock().steps_per_tick = sp.steps_per_tick;
+            sim_clock().pause_at = static_cast<std::int16_t>(pause_at);
+            const std::int64_t stop = clock_next_stop(sim_clock().sim_seconds, pause_at);
+            for (int tick = 0; tick < 10'000'000 && sim_clock().clock_paused == 0; ++tick)
+                clock_tick();
+            EXPECT_EQ(sim_clock().sim_seconds, stop);
+            EXPECT_EQ(sim_clock().clock_paused, 1);
+            EXPECT_EQ(g_stops, 1);
+            EXPECT_EQ(sim_clock().clock_hour, 12);
+            EXPECT_EQ(sim_clock().clock_minute, 0);
+            EXPECT_EQ(sim_clock().clock_am, 1);
+            ASSERT_FALSE(history().hourly().empty());
+            EXPECT_EQ(history().hourly().back().hour, stop / 3600) << "the last hour is sampled";
+            // Paused, nothing more runs.
+            for (int tick = 0; tick < 50; ++tick) clock_tick();
+            EXPECT_EQ(sim_clock().sim_seconds, stop);
+        }
+    }
+    clock_set_stopped_handler(nullptr);
+}
+
+// The choice stands: resumed, the clock runs to the next end and stops again;
+// taken off, it runs on.
+TEST_F(ClockTest, AResumedClockStopsAtTheNextEndUntilTheChoiceIsTakenOff) {
+    clock_set_stopped_handler(&count_stop);
+    g_stops = 0;
+    sim_clock().steps_per_tick = MAX_STEPS_PER_TICK;
+    sim_clock().pause_at = PAUSE_AT_MONTH;
+    for (const std::int64_t end : {31 * DAY, 60 * DAY, 91 * DAY}) {
+        while (sim_clock().clock_paused == 0) clock_tick();
+        EXPECT_EQ(sim_clock().sim_seconds, end);
+        sim_clock().clock_paused = 0;
+    }
+    EXPECT_EQ(g_stops, 3);
+    sim_clock().pause_at = PAUSE_AT_NONE;
+    for (int tick = 0; tick < 20; ++tick) clock_tick();
+    EXPECT_EQ(sim_clock().clock_paused, 0);
+    EXPECT_EQ(sim_clock().sim_seconds, 91 * DAY + 20LL * MAX_STEPS_PER_TICK * SPEED_NORMAL);
+    clock_set_stopped_handler(nullptr);
 }
 
 }  // namespace

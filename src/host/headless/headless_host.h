@@ -62,6 +62,13 @@ class HeadlessHost : public Host {
     // HeadlessStall instead of ticking on forever (0 = tick forever).
     void set_stall_limit(std::uint64_t ticks) { stall_limit_ = ticks; }
 
+    // The desktop it pretends to stand on (1920 × 1080 unless told): room for
+    // a window of scale 2, so that a larger one is capped as on a real screen.
+    void set_desktop_size(int width, int height) {
+        desktop_w_ = width;
+        desktop_h_ = height;
+    }
+
     // The machine has a sound output unless told otherwise; its beeps are
     // counted, not heard.
     void set_sound_available(bool on) { sound_available_ = on; }
@@ -103,6 +110,18 @@ class HeadlessHost : public Host {
     int get_video_mode() override { return video_mode_; }
     void set_video_mode(int mode) override { video_mode_ = mode; }
     void present(const Frame& frame) override;
+    void desktop_size(int& width, int& height) override {
+        width = desktop_w_;
+        height = desktop_h_;
+    }
+    // It has no window: it keeps what it is told, as a window would show it.
+    int window_scale() override { return window_scale_; }
+    void set_window_scale(int scale) override {
+        window_scale_ = scale;
+        fullscreen_ = false;
+    }
+    bool fullscreen() override { return fullscreen_; }
+    void set_fullscreen(bool on) override { fullscreen_ = on; }
     bool write_screenshot(const std::string& path) override;
     bool frames_wanted() override { return frames_wanted_ || !screenshot_path_.empty(); }
     bool sound_open() override {
@@ -132,6 +151,9 @@ class HeadlessHost : public Host {
     std::uint64_t stall_limit_ = 0;
     std::uint64_t idle_ticks_ = 0;  // ticks since the script ran out
     int video_mode_ = 3;
+    int desktop_w_ = 1920, desktop_h_ = 1080;
+    int window_scale_ = 1;
+    bool fullscreen_ = false;
     std::size_t free_memory_ = 16u << 20;
     bool exit_throws_ = false;
     std::string screenshot_path_;

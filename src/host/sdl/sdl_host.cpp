@@ -107,6 +107,13 @@ class SdlHost : public Host {
         if (dirty_) render();
     }
     bool write_screenshot(const std::string& path) override;
+    void desktop_size(int& width, int& height) override;
+    int window_scale() override;
+    void set_window_scale(int scale) override;
+    bool fullscreen() override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    }
+    void set_fullscreen(bool on) override;
     bool sound_open() override;
     void beep(int hz, int ms) override;
     void sound_close() override;
@@ -188,12 +195,11 @@ bool SdlHost::open(const CommandLine& options) {
         std::fprintf(stderr, "barrelhaven: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    int scale = options.scale;
-    if (scale == 0) {
-        SDL_Rect usable{0, 0, LOGICAL_W, LOGICAL_H};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        scale = std::max(1, std::min((usable.w - 32) / LOGICAL_W, (usable.h - 64) / LOGICAL_H));
-    }
+    // As large as fits, and never larger (the start-up tells a --scale it cuts).
+    int desk_w = 0, desk_h = 0;
+    desktop_size(desk_w, desk_h);
+    const int fits = largest_window_scale(desk_w, desk_h);
+    const int scale = options.scale > 0 ? std::min(options.scale, fits) : fits;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Barrelhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -318,6 +324,34 @@ void SdlHost::screenshot_key() {
     take_numbered_screenshot([this](const std::string& name, std::string* reason) {
         return write_frame_png(name, frame_, frame_w_, frame_h_, reason);
     });
+}
+
+void SdlHost::desktop_size(int& width, int& height) {
+    SDL_Rect usable{0, 0, LOGICAL_W, LOGICAL_H};
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SDL_GetDisplayUsableBounds(display, &usable);
+    width = usable.w;
+    height = usable.h;
+}
+
+int SdlHost::window_scale() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int k = w / LOGICAL_W;
+    return k > 0 && w == k * LOGICAL_W && h == k * LOGICAL_H ? k : 0;
+}
+
+void SdlHost::set_window_scale(int scale) {
+    if (fullscreen()) SDL_SetWindowFullscreen(window_, 0);
+    // A maximized window keeps its size whatever it is told.
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, LOGICAL_W * scale, LOGICAL_H * scale);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    dirty_ = true;
+}
+
+void SdlHost::set_fullscreen(bool on) {
+    if (on != fullscreen()) toggle_fullscreen();
 }
 
 void SdlHost::toggle_fullscreen() {
