@@ -199,6 +199,22 @@ bool save_as(const std::string& name) {
 // asking first before it replaces a file; "Cancel", Esc and the close box
 // leave without writing. (Under the first rules closing it writes.)
 constexpr int SAVE_AS_BUTTON_Y = 312;
+
+// Where the dialog's parts stand. On a screen too short for the dialog
+// (640 x 350) today's rules close them up, so that Save and Cancel are on
+// the screen; the fields keep their widths and their order.
+struct SaveAsLayout {
+    int height, summary_label, summary, text_label, text, buttons;
+};
+constexpr SaveAsLayout SAVE_AS_TALL = {SAVE_AS_HEIGHT, 52, 80, 116, 144, SAVE_AS_BUTTON_Y};
+constexpr SaveAsLayout SAVE_AS_SHORT = {312, 44, 60, 84, 104, 272};
+// The content's top on the screen, under the menu bar and the title bar.
+constexpr int SAVE_AS_CONTENT_TOP = 2 * MENU_BAR_HEIGHT;
+
+const SaveAsLayout& save_as_layout() {
+    const bool short_screen = screen_height < SAVE_AS_CONTENT_TOP + SAVE_AS_HEIGHT;
+    return short_screen && rule_on(RULE_SAVE_AS_FITS) ? SAVE_AS_SHORT : SAVE_AS_TALL;
+}
 constexpr int SAVE_BUTTON_X = 144;
 constexpr int CANCEL_BUTTON_X = 240;
 constexpr const char* SAVE_BUTTON = "Save";
@@ -234,10 +250,11 @@ int save_as_handler(Window* w, int message, int a, int b) {
             draw_text(w, 80, 16, "Name:", 0);
             draw_hline(w, 80, 120, 25, 0);
             draw_box(w, 16, 32, c.width - 16, c.height - 16, 12);
-            draw_text(w, 32, 52, "Short Scenario Descrption:", 0);
-            draw_text(w, 32, 116, "Scenario Description:", 0);
+            const SaveAsLayout& l = save_as_layout();
+            draw_text(w, 32, l.summary_label, "Short Scenario Descrption:", 0);
+            draw_text(w, 32, l.text_label, "Scenario Description:", 0);
             if (rule_on(RULE_SAVE_AS_BUTTONS)) {
-                if (dialog_button(w, SAVE_BUTTON_X, SAVE_AS_BUTTON_Y, SAVE_BUTTON)) {
+                if (dialog_button(w, SAVE_BUTTON_X, l.buttons, SAVE_BUTTON)) {
                     // The question and the messages repaint this window as they
                     // close: meanwhile its form is only drawn, not edited.
                     w->state |= WS_EDITING;
@@ -251,7 +268,7 @@ int save_as_handler(Window* w, int message, int a, int b) {
                     }
                     return 0;
                 }
-                if (dialog_button(w, CANCEL_BUTTON_X, SAVE_AS_BUTTON_Y, CANCEL_BUTTON))
+                if (dialog_button(w, CANCEL_BUTTON_X, l.buttons, CANCEL_BUTTON))
                     return win_default_handler(w, MSG_CLOSE, 0, 0);
             }
             hit_flag = 0;
@@ -416,12 +433,13 @@ void save_as_dialog() {
         copy_text(g_save.text + i * SCENARIO_LINE_BYTES, SCENARIO_LINE_BYTES,
                   r->scenario_text + i * SCENARIO_LINE_BYTES, SCENARIO_LINE_CHARS);
     set_field(g_save.fields[0], 136, 12, SCENARIO_NAME_CHARS, g_save.name);
-    set_field(g_save.fields[1], 32, 80, SCENARIO_SUMMARY_CHARS, g_save.summary);
+    const SaveAsLayout& l = save_as_layout();
+    set_field(g_save.fields[1], 32, l.summary, SCENARIO_SUMMARY_CHARS, g_save.summary);
     for (int i = 0; i < SCENARIO_LINES; ++i)
-        set_field(g_save.fields[2 + i], 32, 144 + 16 * i, SCENARIO_LINE_CHARS,
+        set_field(g_save.fields[2 + i], 32, l.text + 16 * i, SCENARIO_LINE_CHARS,
                   g_save.text + i * SCENARIO_LINE_BYTES);
     Window* w = win_create(WF_DIALOG, SAVE_AS_TITLE, 12, &save_as_handler, 16, 64, 160, 288);
-    win_centre(w, SAVE_AS_WIDTH, SAVE_AS_HEIGHT);
+    win_centre(w, SAVE_AS_WIDTH, l.height);
     win_run_modal(w);
 }
 

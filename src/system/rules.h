@@ -125,6 +125,9 @@ enum Rule : int {
     // (the tank's name and level), a stream's flow bar (its material, ends
     // and flow), and units in windows below the top one.
     RULE_MORE_TOOLTIPS,
+    // On a screen too short for it (640 x 350), Save As closes up its parts
+    // so that its Save and Cancel buttons are on the screen.
+    RULE_SAVE_AS_FITS,
     RULE_COUNT
 };
 
@@ -136,7 +139,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 10;
+inline constexpr int RULES_NEWEST = 11;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -180,6 +183,7 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_PAUSE_AT_DATE, 10, "pause at the end of a day, month or year"},
     {RULE_DISPLAY_ENTRY, 10, "Options > Display"},
     {RULE_MORE_TOOLTIPS, 10, "names of the clock, the tanks and lower windows"},
+    {RULE_SAVE_AS_FITS, 11, "Save As fits a 640 x 350 screen"},
 };
 
 // Whether the rule is on under the rules version in force.

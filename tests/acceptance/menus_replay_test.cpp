@@ -120,4 +120,16 @@ TEST_F(MenusReplay, SaveAsSelectsTheNameAndSaveWritesTheScenarioInPlay) {
     }
 }
 
+TEST_F(MenusReplay, SaveAsKeepsItsButtonsOnTheShortScreen) {
+    // Open on the 640 x 350 screen, every part of the dialog stands above
+    // its bottom edge: the Save and Cancel buttons can be reached.
+    const Screen s = play("saveas_open_ega.rec", 80, true);
+    EXPECT_TRUE(anywhere(s, "Save", 0));
+    EXPECT_TRUE(anywhere(s, "Cancel", 0));
+    EXPECT_TRUE(anywhere(s, "Scenario Description:", 0));
+    // A click on its Save button writes the scenario.
+    play("saveas_ega.rec", 0, true);
+    EXPECT_TRUE(fs::exists("ESCNAME.dat"));
+}
+
 }  // namespace

@@ -721,6 +721,20 @@ FILES.update({
 })
 
 
+# ---- Made under rules version 11: Save As on the 640 x 350 screen ----
+V11 = rules(11)
+
+FILES.update({
+    # Save As, ESCNAME typed over the selected name, and a click on its Save
+    # button, which the closed-up dialog keeps on the 640 x 350 screen
+    # (placed from the dialog's top left corner): ESCNAME.dat is written.
+    "saveas_ega.rec": V11 + SAVE_AS_7 + keys("ESCNAME", 2) + window_click(160, 296, 5)
+    + move(620, 340, 5),
+    # Save As left open on the 640 x 350 screen (play it with --ticks).
+    "saveas_open_ega.rec": V11 + SAVE_AS_7 + keys("ESCNAME", 2) + move(620, 340, 5),
+})
+
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:
