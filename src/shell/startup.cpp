@@ -32,6 +32,7 @@
 #include "system/trace.h"
 #include "ui/fields.h"
 #include "ui/window.h"
+#include "unit_windows/news_log.h"
 #include "unit_windows/install.h"
 #include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
@@ -145,6 +146,7 @@ StartupScenarioProblem load_start_scenario() {
 void open_desktop() {
     windows_init(&menu_bar_handler);
     sim_hooks().clock_changed = &menu_bar_clock_changed;
+    news_hooks().changed = &menu_bar_clock_changed;
     sim_hooks().history_sampled = &challenge_play_sampled;
     views_rebuild();
 }

@@ -41,6 +41,9 @@ struct SimHooks {
     void (*history_sampled)() = nullptr;
     // A tank turned to Emergency (it runs over): the alarm sounds.
     void (*tank_emergency)() = nullptr;
+    // A tank was newly listed, or listed anew, as running over or empty (its
+    // new status): the news list takes a line.
+    void (*tank_alarm)(Ref<Unit> tank, int status) = nullptr;
 };
 
 SimHooks& sim_hooks();

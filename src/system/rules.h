@@ -81,6 +81,17 @@ enum Rule : int {
     // A still pointer on a unit window's neighbour box, or on a unit's
     // picture in the edit view or the map, names the unit.
     RULE_TOOLTIPS,
+    // A double-click on a flow bar opens a number field with its rate: Enter
+    // sets the typed rate as a drag to it would, Esc leaves it as it was.
+    RULE_TYPED_RATES,
+    // Accident reports and tank alarms go into a dated news list (Windows >
+    // News, and a mark on the menu bar while one is unread).
+    RULE_NEWS_LOG,
+    // At Ultra and Max an accident report waits in the news list instead of
+    // opening over the player's work (unless the player asks for them).
+    RULE_QUIET_REPORTS,
+    // Tank Status comes up behind the window being worked, not over it.
+    RULE_TANK_STATUS_BEHIND,
     RULE_COUNT
 };
 
@@ -92,7 +103,7 @@ struct RuleRow {
 
 // Version 0 is the first rules: no named rule is on.
 inline constexpr int RULES_FIRST = 0;
-inline constexpr int RULES_NEWEST = 6;
+inline constexpr int RULES_NEWEST = 8;
 
 // In the enum's order, one row a rule.
 inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
@@ -121,6 +132,10 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_MAP_LISTS, 6, "the map's Units, Tanks and Streams lists"},
     {RULE_MONEY_IN_SIGHT, 6, "cash and the day's profit on the menu bar"},
     {RULE_TOOLTIPS, 6, "names under a still pointer"},
+    {RULE_TYPED_RATES, 8, "a flow bar's rate typed"},
+    {RULE_NEWS_LOG, 8, "the news list of accidents and tank alarms"},
+    {RULE_QUIET_REPORTS, 8, "accident reports wait at Ultra and Max"},
+    {RULE_TANK_STATUS_BEHIND, 8, "Tank Status behind the window being worked"},
 };
 
 // Whether the rule is on under the rules version in force.
