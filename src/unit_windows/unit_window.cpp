@@ -298,6 +298,9 @@ void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream
             g.press.reset();
             while (button_still_down()) {
             }
+            paint_mode = PAINT_DRAW;
+            hit_flag = 0;
+            unit_window_draw(w, unit, x, y, UW_BARS);
             type_stream_rate(w, unit, stream, bx, by, h, uom);
             paint_mode = PAINT_NONE;
             hit_flag = 0;
@@ -319,6 +322,13 @@ void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream
         unit_window_draw(w, unit, x, y, UW_BARS);
         paint_mode = PAINT_NONE;
     } while (button_still_down());
+    // Only a click (let go where it was pressed) can be a double-click's first.
+    if (const BarPress* last = g.press.get()) {
+        const WinPoint at = win_pointer_pos(w);
+        if (std::abs(at.x - last->at.x) > DOUBLE_CLICK_NEAR ||
+            std::abs(at.y - last->at.y) > DOUBLE_CLICK_NEAR)
+            g.press.reset();
+    }
 }
 
 void drag_parameter_bar(Window* w, Ref<Unit> unit, int x, int y, std::size_t index) {

@@ -81,6 +81,7 @@ TEST_F(Accidents, AnAccidentSoundsTheAlarmOnceAtItsStart) {
             n += (b.hz == ALARM_HIGH_HZ || b.hz == ALARM_LOW_HZ) && b.ms == ALARM_TONE_MS;
         return n;
     };
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;  // at Ultra a report waits
     events_on();
     event_state().countdown = 1;
     event_step();
@@ -187,6 +188,7 @@ TEST_F(Accidents, WithoutPlaybackWaitsAndOrderAreRandom) {
 }
 
 TEST_F(Accidents, CatalystReleaseReportsButDrawsNothing) {
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;  // at Ultra a report waits
     win_to_front(map_view);
     win_update();
     events_on();
@@ -230,6 +232,7 @@ TEST_F(Accidents, OneReportAtATimeHoweverItCloses) {
 // A report left open behind another window does not hide the next accident:
 // the next report takes its place, in front, with its ticker message.
 TEST_F(Accidents, ALaterAccidentsReportReplacesOneLeftOpenBehindAWindow) {
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;  // at Ultra a report waits
     ASSERT_EQ(report_catalyst(), 1);
     win_update();
     win_to_front(map_view);
