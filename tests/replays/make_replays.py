@@ -638,8 +638,12 @@ FILES.update({
     # window stays open.
     "rate_escape.rec": V8 + double_click(*FEED_BAR, 5) + keys("50000", 1) + key(ESC, 2)
     + move(620, 340, 5),
-    # A year at Ultra with events on; the News window lists what came.
-    "news_year.rec": V8 + a_year_at_ultra(),
+    # Played with --open-unit "Crude Unit": the feed dragged to 60 %, Esc;
+    # then a year at Ultra with events on; the News window lists what came,
+    # accidents and tank alarms, newest first.
+    "news_year.rec": V8 + in_window(2, 1, FEED_BAR[0], FEED_BAR[1], 5)
+    + in_window(1, 1, 144, FEED_BAR[1], 2) + in_window(4, 0, 144, FEED_BAR[1], 2)
+    + key(ESC, 5) + a_year_at_ultra(),
 })
 
 
