@@ -554,11 +554,14 @@ void draw_news_mark(Window* w) {
     const int end = screen_width - STATUS_LEFT;
     draw_fill(w, TITLES_END, 0, end, BAR_HEIGHT, BAR_GREY);
     if (news_unseen() == 0 || news_items().empty()) return;
-    std::string line = NEWS_MARK;
+    // A white "!" on red, in sight beside the grey titles.
+    draw_fill(w, TITLES_END + 2, 2, TITLES_END + 14, BAR_HEIGHT - 2, NEWS_MARK_COLOUR);
+    draw_text(w, TITLES_END + 4, 4, NEWS_MARK, BAR_WHITE);
     const std::size_t room = static_cast<std::size_t>(end - TITLES_END) / 8;
-    if (room >= 12) line += " " + news_items().front().text;
-    if (line.size() > room - 1) line.resize(room - 1);
-    draw_text(w, TITLES_END + 4, 4, line.c_str(), NEWS_MARK_COLOUR);
+    if (room >= 12) {
+        const std::string line = news_items().front().text.substr(0, room - 3);
+        draw_text(w, TITLES_END + 20, 4, line.c_str(), BAR_WHITE);
+    }
 }
 
 void draw_status_and_clock(Window* w) {
