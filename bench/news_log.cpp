@@ -1,6 +1,8 @@
 // The news list: a line added and the "News" window repainted with it, as an
 // accident or a tank alarm has it done (never on a timer tick), with the list
 // as full as it gets.
+#include "unit_windows/news_log.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "sim/model.h"
 #include "ui/controls.h"
 #include "ui/window.h"
-#include "unit_windows/news_log.h"
 #include "units/unit_routines.h"
 
 namespace {
@@ -54,7 +55,8 @@ BENCHMARK(BM_NewsLineAddedAndWindowRepainted)->Unit(benchmark::kMicrosecond);
 // The line alone, with the window closed.
 void BM_NewsLineAdded(benchmark::State& state) {
     Screen screen;
-    for (std::size_t i = 0; i < bh::NEWS_MOST_ITEMS; ++i) bh::news_add("Empty - LGO Tank", nullptr, 0);
+    for (std::size_t i = 0; i < bh::NEWS_MOST_ITEMS; ++i)
+        bh::news_add("Empty - LGO Tank", nullptr, 0);
     for (auto _ : state) bh::news_add("Overflow - VGO Tank", nullptr, 0);
 }
 BENCHMARK(BM_NewsLineAdded)->Unit(benchmark::kMicrosecond);

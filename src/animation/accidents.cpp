@@ -6,8 +6,8 @@
 // name are text only.
 #include "animation/anim_routines.h"
 #include "animation/animation.h"
-#include "record/recorder.h"
 #include "base/random.h"
+#include "record/recorder.h"
 #include "system/rules.h"
 #include "system/sound.h"
 #include "ui/controls.h"

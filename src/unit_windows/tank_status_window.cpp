@@ -14,11 +14,11 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/tanks.h"
-#include "unit_windows/unit_window.h"
 #include "system/events.h"
 #include "system/keys.h"
 #include "system/rules.h"
 #include "ui/controls.h"
+#include "unit_windows/unit_window.h"
 
 namespace bh {
 
@@ -142,8 +142,7 @@ Window* window_being_worked() {
     if (!rule_on(RULE_TANK_STATUS_BEHIND)) return nullptr;
     Window* top = win_top();
     if (!top || top == tank_status_window || top == background_window) return nullptr;
-    if (unit_window_hooks().is_plant_view && unit_window_hooks().is_plant_view(top))
-        return nullptr;
+    if (unit_window_hooks().is_plant_view && unit_window_hooks().is_plant_view(top)) return nullptr;
     return top;
 }
 

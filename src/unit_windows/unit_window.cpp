@@ -6,10 +6,10 @@
 #include "unit_windows/unit_window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -17,19 +17,19 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "system/fatal.h"
-#include "system/trace.h"
-#include "system/sound.h"
 #include "sim/sim_hooks.h"
 #include "store/store.h"
-#include "ui/controls.h"
-#include "ui/fields.h"
 #include "system/events.h"
-#include "ui/help.h"
-#include "units/unit_routines.h"
+#include "system/fatal.h"
 #include "system/keys.h"
 #include "system/rules.h"
+#include "system/sound.h"
+#include "system/trace.h"
+#include "ui/controls.h"
+#include "ui/fields.h"
+#include "ui/help.h"
 #include "unit_windows/news_log.h"
+#include "units/unit_routines.h"
 
 namespace bh {
 
@@ -271,7 +271,6 @@ void type_stream_rate(Window* w, Ref<Unit> unit, Ref<Stream> stream, int bx, int
 void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream, int bx, int by,
                      int h, int colour, int uom);
 
-
 void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream, int bx, int by,
                      int h, int colour, int uom) {
     // Under today's rules every move starts again from the unit's flows as
@@ -286,9 +285,8 @@ void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream
         const WinPoint at = win_pointer_pos(w);
         const std::uint64_t now = ticks_seen();
         const BarPress* last = g.press.get();
-        if (rec && last && last->token == rec->token &&
-            last->generation == store().generation() && last->stream == stream &&
-            now - last->tick <= DOUBLE_CLICK_TICKS &&
+        if (rec && last && last->token == rec->token && last->generation == store().generation() &&
+            last->stream == stream && now - last->tick <= DOUBLE_CLICK_TICKS &&
             std::abs(at.x - last->at.x) <= DOUBLE_CLICK_NEAR &&
             std::abs(at.y - last->at.y) <= DOUBLE_CLICK_NEAR) {
             // The first click of the two moved the rate: it goes back to
@@ -307,8 +305,8 @@ void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream
             return;
         }
         if (rec)
-            g.press.reset(new BarPress{rec->token, store().generation(), stream, now, at,
-                                       hold_flows(unit)});
+            g.press.reset(
+                new BarPress{rec->token, store().generation(), stream, now, at, hold_flows(unit)});
     }
     do {
         Stream* s = get(stream);

@@ -26,10 +26,11 @@ class NewsReplay : public bh::test::GameRunTest {
     Screen play(const std::string& recording, bool small, const std::string& how) {
         bh::test::write_file("barhav.cfg", small ? "e" : "v");
         use(recording);
-        EXPECT_EQ(bh::test::run_game("--headless --no-title --seed 1 --open-unit \"Crude Unit\" -P " +
-                                     recording + " " + how + " --screenshot shot.png")
-                      .status,
-                  1);
+        EXPECT_EQ(
+            bh::test::run_game("--headless --no-title --seed 1 --open-unit \"Crude Unit\" -P " +
+                               recording + " " + how + " --screenshot shot.png")
+                .status,
+            1);
         Screen s = screen("shot.png");
         EXPECT_EQ(s.pic.height, small ? 350 : 480);
         return s;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "unit_windows/news_log.h"
 #include "sim/date_text.h"
 #include "sim/history.h"
 #include "sim/report_figures.h"
@@ -15,6 +14,7 @@
 #include "support/recording_writer.h"
 #include "system/rules.h"
 #include "system/sound.h"
+#include "unit_windows/news_log.h"
 
 namespace bh {
 namespace {

@@ -1,5 +1,7 @@
 // The news list: tank alarms and other lines, dated, newest first; the
 // "News" window and what a click on its rows opens.
+#include "unit_windows/news_log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "sim/flow_step.h"
 #include "system/rules.h"
 #include "unit_window_fixture.h"
-#include "unit_windows/news_log.h"
 
 namespace bh {
 namespace {
