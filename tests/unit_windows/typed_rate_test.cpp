@@ -38,6 +38,9 @@ class TypedRate : public UnitWindowTest {
         mouse_event_handler(MC_LEFT_RELEASED, 0, sx(w, x), sy(w, y), 0, 0);
         click(w, x, y);
     }
+    // The crude unit's feed: its demand and its flow (copies of packed fields).
+    double feed_demand() { return stream_on(unit("Crude Unit"), 0)->dflow; }
+    double feed_flow() { return stream_on(unit("Crude Unit"), 0)->flow; }
     // The keys a field did not take, in order.
     std::string keys_left() {
         std::string left;
@@ -52,8 +55,10 @@ class TypedRate : public UnitWindowTest {
     // Every stream's flow and demand, in the chain's order.
     static std::vector<std::pair<double, double>> flows() {
         std::vector<std::pair<double, double>> out;
-        for (Ref<Stream> s = the_refinery()->streams; s; s = get(s)->next)
-            out.emplace_back(get(s)->flow, get(s)->dflow);
+        for (Ref<Stream> s = the_refinery()->streams; s; s = get(s)->next) {
+            const double flow = get(s)->flow, dflow = get(s)->dflow;  // copies of packed fields
+            out.emplace_back(flow, dflow);
+        }
         return out;
     }
     int beeps() const {
@@ -74,7 +79,7 @@ TEST_F(TypedRate, ATypedRateChangesThePlantAsADragToItDoes) {
     Window* w = open("Crude Unit");
     const Bar b = feed_bar();
     drag(w, b.x + 5, b.y + b.h / 2, b.x + 48);  // 60 % of 80 pixels
-    ASSERT_DOUBLE_EQ(stream_on(unit("Crude Unit"), 0)->dflow, 60000);
+    ASSERT_DOUBLE_EQ(feed_demand(), 60000);
     const auto dragged = flows();
 
     close_all_unit_windows();
@@ -110,8 +115,8 @@ TEST_F(TypedRate, WhatIsTypedIsSetKeptOrRefused) {
         Window* w = open("Crude Unit");
         const int before = beeps();
         double_click_typing(w, c.keys);
-        EXPECT_DOUBLE_EQ(stream_on(unit("Crude Unit"), 0)->dflow, c.rate);
-        EXPECT_DOUBLE_EQ(stream_on(unit("Crude Unit"), 0)->flow, c.rate);
+        EXPECT_DOUBLE_EQ(feed_demand(), c.rate);
+        EXPECT_DOUBLE_EQ(feed_flow(), c.rate);
         EXPECT_EQ(beeps() - before, c.beeps);
         EXPECT_EQ(win_top(), w) << "Esc and the refusal leave the window open";
         EXPECT_EQ(ring_count(), 0);
@@ -141,7 +146,7 @@ TEST_F(TypedRate, TwoSlowClicksOrOlderRulesAreTwoClicks) {
         quick_click(w, b.x + 20, b.y + b.h / 2);
         // Each click set the rate under the pointer (a quarter of the bar);
         // no field took the keys.
-        EXPECT_DOUBLE_EQ(stream_on(unit("Crude Unit"), 0)->dflow, 25000);
+        EXPECT_DOUBLE_EQ(feed_demand(), 25000);
         EXPECT_EQ(keys_left(), "5\r");
         rules_reset();
     }
@@ -154,10 +159,11 @@ TEST_F(TypedRate, ABarThatIsNotManualOpensNoField) {
     const int h = flow_bar_height(s->capacity, port(cu, 2).material);
     const int X = 192 + picture_size(get(cu)->picture).width;
     const double flow = s->dflow;
+    const auto demand = [s] { return s->dflow; };
     quick_click(w, X + 24 + 20, 64 + 32 - h / 2 - 1);
     type("5\r");
     quick_click(w, X + 24 + 20, 64 + 32 - h / 2 - 1);
-    EXPECT_DOUBLE_EQ(s->dflow, flow);
+    EXPECT_DOUBLE_EQ(demand(), flow);
     EXPECT_EQ(keys_left(), "5\r") << "no field took the keys";
 }
 
