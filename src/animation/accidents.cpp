@@ -17,9 +17,12 @@
 #include "record/recorder.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
+#include "system/rules.h"
 #include "system/sound.h"
 #include "ui/controls.h"
+#include "ui/menu_hooks.h"
 #include "ui/window.h"
+#include "unit_windows/news_log.h"
 #include "views/views.h"
 
 namespace bh {
@@ -187,6 +190,34 @@ int open_report(const Report& r, WindowHandler handler) {
     return 1;
 }
 
+constexpr WindowHandler REPORT_HANDLERS[EVENT_COUNT] = {&crude_fire_handler, &tank_fire_handler,
+                                                        &catalyst_handler};
+
+// A line of the news list opens its accident's report, over whatever is
+// open: the player asked for it.
+void open_from_news(int which) {
+    if (which >= 0 && which < EVENT_COUNT) open_report(REPORTS[which], REPORT_HANDLERS[which]);
+}
+
+// At the fast speeds a report would come over the player's work again and
+// again: it waits in the news list, unless the player wants them all.
+bool report_waits() {
+    if (!rule_on(RULE_QUIET_REPORTS) || news_reports_pop_up()) return false;
+    const int speed = menu_settings().speed_choice;
+    return speed == SPEED_CHOICE_ULTRA || speed == SPEED_CHOICE_MAX;
+}
+
+// The accident's first step: its line in the news list, and its report.
+void announce(int which) {
+    if (rule_on(RULE_NEWS_LOG)) news_add(REPORTS[which].ticker, &open_from_news, which);
+    if (report_waits()) {
+        // The ticker tells of it as a report would, without the window.
+        if (!st.report_open) ticker_pending = REPORTS[which].ticker;
+        return;
+    }
+    open_report(REPORTS[which], REPORT_HANDLERS[which]);
+}
+
 // ---- The plant picture ----
 
 void set_restore_pictures() {
@@ -230,17 +261,7 @@ void event_step() {
         // once for the steps of one timer tick at Max speed, not a din.
         if (!g_alarm_heard) sound_alarm();
         if (g_in_steps) g_alarm_heard = true;
-        switch (st.event) {
-            case 0:
-                report_crude_fire();
-                break;
-            case 1:
-                report_tank_fire();
-                break;
-            default:
-                report_catalyst();
-                break;
-        }
+        announce(st.event >= 0 && st.event < EVENT_COUNT ? st.event : EVENT_COUNT - 1);
     }
     if (--st.steps_left == 0)
         event_stop();
@@ -341,6 +362,12 @@ void draw_flames(Burning& b) {
             static_cast<unsigned>(plant::TILE_FLAME_FIRST + (i + b.phase) % plant::FLAME_FRAMES));
 }
 
+// A challenge fire's line in the news list opens the report of the last
+// fire (the report's lines are made for one unit at a time).
+void open_fire_from_news(int) {
+    open_report(g_fire_report, &challenge_fire_handler);
+}
+
 void fire_report(Ref<Unit> u, int days) {
     const RefineryRecord* root = the_refinery();
     const std::string name = get(u) && get(u)->name ? text(get(u)->name) : "unit";
@@ -379,6 +406,11 @@ void fire_report(Ref<Unit> u, int days) {
                            g_fire_lines.data(),
                            static_cast<int>(g_fire_lines.size()),
                            g_fire_ticker.c_str()};
+    if (rule_on(RULE_NEWS_LOG)) news_add(g_fire_ticker, &open_fire_from_news, 0);
+    if (report_waits()) {
+        if (!st.report_open) ticker_pending = g_fire_report.ticker;
+        return;
+    }
     open_report(g_fire_report, &challenge_fire_handler);
 }
 

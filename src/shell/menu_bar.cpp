@@ -31,6 +31,7 @@
 #include "ui/fields.h"
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
+#include "unit_windows/news_log.h"
 #include "unit_windows/unit_window.h"
 #include "views/views.h"
 
@@ -520,11 +521,27 @@ void unit_list() {
 }
 
 void windows_menu() {
-    const PopupItem items[WIN_ENTRIES] = {
+    const PopupItem all[WIN_ENTRIES] = {
         {"Map", 0},  {"Edit", 0},     {"Unit", 0},   {"Close", 1},
         {"Hide", 1}, {"Position", 1}, {"Resize", 1},
     };
-    switch (popup_list(screen_window, WINDOWS_X, WINDOWS_Y, 0, items, WIN_ENTRIES, PAD, PAD)) {
+    // The news list's entry follows Unit; without its rule the list is the
+    // first rules' one.
+    const bool news = rule_on(RULE_NEWS_LOG);
+    PopupItem items[WIN_ENTRIES + 1];
+    int count = 0;
+    for (int i = 0; i < WIN_ENTRIES; ++i) {
+        items[count++] = all[i];
+        if (i == WIN_UNIT && news) items[count++] = PopupItem{"News", 0};
+    }
+    int pick = popup_list(screen_window, WINDOWS_X, WINDOWS_Y, 0, items, count, PAD, PAD);
+    if (news && pick == WIN_UNIT + 1) {
+        restore_areas(1);
+        news_window_open();
+        return;
+    }
+    if (news && pick > WIN_UNIT) --pick;
+    switch (pick) {
         case WIN_MAP:
             map_view_show();
             break;
@@ -646,8 +663,30 @@ bool money_shown() {
            (played < 0 || played >= RULE_ROWS[RULE_MONEY_IN_SIGHT].version);
 }
 
+// While the news list has lines the player has not seen, a red mark stands
+// after the titles (a click on it opens the list); where the bar has room,
+// with the newest line's text.
+constexpr int NEWS_MARK_COLOUR = 4;
+constexpr const char* NEWS_MARK = "!";
+
+void draw_news_mark(Window* w) {
+    if (!rule_on(RULE_NEWS_LOG)) return;
+    const int end = screen_width - STATUS_LEFT;
+    draw_fill(w, TITLES_END, 0, end, BAR_HEIGHT, BAR_GREY);
+    if (news_unseen() == 0 || news_items().empty()) return;
+    // A white "!" on red, in sight beside the grey titles.
+    draw_fill(w, TITLES_END + 2, 2, TITLES_END + 14, BAR_HEIGHT - 2, NEWS_MARK_COLOUR);
+    draw_text(w, TITLES_END + 4, 4, NEWS_MARK, BAR_WHITE);
+    const std::size_t room = static_cast<std::size_t>(end - TITLES_END) / 8;
+    if (room >= 12) {
+        const std::string line = news_items().front().text.substr(0, room - 3);
+        draw_text(w, TITLES_END + 20, 4, line.c_str(), BAR_WHITE);
+    }
+}
+
 void draw_status_and_clock(Window* w) {
     const int W = screen_width;
+    draw_news_mark(w);
     // Grey up to the clock: what a note left there goes with it.
     draw_fill(w, W - STATUS_LEFT, 0, W - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
     if (note_shown()) {
@@ -699,6 +738,13 @@ void draw_bar(Window* w) {
         }
     }
     draw_fill(w, TITLES_END, 0, screen_width - CLOCK_LEFT, BAR_HEIGHT, BAR_GREY);
+    if (rule_on(RULE_NEWS_LOG) && news_unseen() > 0) {
+        draw_fill(w, TITLES_END, 0, screen_width - STATUS_LEFT, BAR_HEIGHT, BAR_GREY);
+        if (take_hit()) {
+            news_window_open();
+            return;
+        }
+    }
     draw_status_and_clock(w);
 }
 

@@ -36,6 +36,7 @@
 #include "ui/menu_hooks.h"
 #include "ui/window.h"
 #include "unit_windows/install.h"
+#include "unit_windows/news_log.h"
 #include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
@@ -150,6 +151,7 @@ void open_desktop() {
     windows_init(&menu_bar_handler);
     sim_hooks().clock_changed = &menu_bar_clock_changed;
     clock_set_stopped_handler(&menu_bar_clock_stopped);
+    news_hooks().changed = &menu_bar_clock_changed;
     sim_hooks().history_sampled = &challenge_play_sampled;
     views_rebuild();
 }

@@ -44,6 +44,9 @@ struct SimHooks {
     // A unit caught fire (`burning` 1) and is shut down, or its fire is out
     // (0) and it runs again: the plant picture burns and the crew reports.
     void (*unit_fire)(Ref<Unit> unit, int burning, int days) = nullptr;
+    // A tank was newly listed, or listed anew, as running over or empty (its
+    // new status): the news list takes a line.
+    void (*tank_alarm)(Ref<Unit> tank, int status) = nullptr;
 };
 
 SimHooks& sim_hooks();

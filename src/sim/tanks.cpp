@@ -38,6 +38,10 @@ void window_update() {
     if (sim_hooks().tank_status_update) sim_hooks().tank_status_update();
 }
 
+void alarm(Ref<Unit> tank, int status) {
+    if (sim_hooks().tank_alarm) sim_hooks().tank_alarm(tank, status);
+}
+
 void emergency(int status) {
     if (status == TANK_OVERFLOW && sim_hooks().tank_emergency) sim_hooks().tank_emergency();
 }
@@ -75,6 +79,7 @@ void tank_status_set(Ref<Unit> tank, int status) {
             window_update();
         } else {
             e.status = static_cast<std::int16_t>(status);
+            alarm(tank, status);
             window_show();
             emergency(status);
         }
@@ -84,6 +89,7 @@ void tank_status_set(Ref<Unit> tank, int status) {
     // A full list takes no more: the tank is reported again at the next step.
     if (g_list.count >= TANK_STATUS_PLACES) return;
     g_list.entries[g_list.count++] = TankStatusEntry{static_cast<std::int16_t>(status), tank};
+    alarm(tank, status);
     window_show();
     emergency(status);
 }

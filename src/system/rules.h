@@ -101,6 +101,17 @@ enum Rule : int {
     // Save writes the scenario in play (the one loaded or last saved as),
     // and the next start carries on from the scenario last saved or loaded.
     RULE_SAVE_SCENARIO_IN_PLAY,
+    // A double-click on a flow bar opens a number field with its rate: Enter
+    // sets the typed rate as a drag to it would, Esc leaves it as it was.
+    RULE_TYPED_RATES,
+    // Accident reports and tank alarms go into a dated news list (Windows >
+    // News, and a mark on the menu bar while one is unread).
+    RULE_NEWS_LOG,
+    // At Ultra and Max an accident report waits in the news list instead of
+    // opening over the player's work (unless the player asks for them).
+    RULE_QUIET_REPORTS,
+    // Tank Status comes up behind the window being worked, not over it.
+    RULE_TANK_STATUS_BEHIND,
     // A click on the menu bar's money opens "Money": the cash, and the profit
     // of the day, the month and the year.
     RULE_MONEY_WINDOW,
@@ -175,6 +186,10 @@ inline constexpr RuleRow RULE_ROWS[RULE_COUNT] = {
     {RULE_TEXT_FIELD_SELECTED, 7, "text fields select their text"},
     {RULE_SAVE_SAYS_SAVED, 7, "Save says Saved NAME"},
     {RULE_SAVE_SCENARIO_IN_PLAY, 7, "Save writes the scenario in play"},
+    {RULE_TYPED_RATES, 8, "a flow bar's rate typed"},
+    {RULE_NEWS_LOG, 8, "the news list of accidents and tank alarms"},
+    {RULE_QUIET_REPORTS, 8, "accident reports wait at Ultra and Max"},
+    {RULE_TANK_STATUS_BEHIND, 8, "Tank Status behind the window being worked"},
     {RULE_MONEY_WINDOW, 9, "the money line opens Money"},
     {RULE_TRENDS_CASH, 9, "the cash as a Trends line"},
     {RULE_TRENDS_READOUT, 9, "a click on Trends reads its values"},

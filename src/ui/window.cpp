@@ -187,6 +187,27 @@ void win_to_front(Window* w) {
     win_open(w);
 }
 
+void win_open_below(Window* w, Window* above) {
+    if (!w) return;
+    if (!above || above == w || !on_stack(above)) {
+        win_open(w);
+        return;
+    }
+    if (on_stack(w)) unlink(w);
+    if (g_bottom == above) {
+        g_bottom = w;
+    } else {
+        for (Window* s = g_bottom; s; s = s->next)
+            if (s->next == above) {
+                s->next = w;
+                break;
+            }
+    }
+    w->next = above;
+    w->state |= WS_OPEN | WS_REPAINT;
+    restack(false);
+}
+
 void win_free_later(Window* w) {
     if (!w || w == screen_window || w == background_window) return;
     if (std::find(g_free_later.begin(), g_free_later.end(), w) == g_free_later.end())

@@ -137,6 +137,9 @@ Window* win_create(int flags, const char* title, int colour, WindowHandler handl
 void win_open(Window* w);
 void win_close(Window* w);
 void win_to_front(Window* w);
+// Opens the window (or moves an open one) just below `above`, which keeps
+// the top; without `above` on the stack, as win_open.
+void win_open_below(Window* w, Window* above);
 // Frees the record at the next repaint pass (never while it is modal or open).
 void win_free_later(Window* w);
 int win_is_open(const Window* w);

@@ -14,10 +14,11 @@
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "sim/tanks.h"
-#include "unit_windows/unit_window.h"
 #include "system/events.h"
 #include "system/keys.h"
+#include "system/rules.h"
 #include "ui/controls.h"
+#include "unit_windows/unit_window.h"
 
 namespace bh {
 
@@ -135,17 +136,31 @@ void fit_window(Window* w) {
     win_set_scrollbar(w, false, row_scroll_thumb(g_scroll), false);
 }
 
+// The window the player is working in, when it is not the plant's picture:
+// a new alarm does not come up over it.
+Window* window_being_worked() {
+    if (!rule_on(RULE_TANK_STATUS_BEHIND)) return nullptr;
+    Window* top = win_top();
+    if (!top || top == tank_status_window || top == background_window) return nullptr;
+    if (unit_window_hooks().is_plant_view && unit_window_hooks().is_plant_view(top)) return nullptr;
+    return top;
+}
+
 }  // namespace
 
 void tank_status_show() {
+    Window* worked = window_being_worked();
     if (!tank_status_window) {
         tank_status_window = win_create(TANK_STATUS_FLAGS, TITLE, COLOUR, tank_status_handler,
                                         FIRST_X, FIRST_Y, FIRST_SIZE, FIRST_SIZE);
         win_centre(tank_status_window, TANK_STATUS_WIDTH, TANK_STATUS_HEIGHT);
         g_scroll = RowScroll{};
         fit_window(tank_status_window);
-        win_open(tank_status_window);
-    } else {
+        if (worked)
+            win_open_below(tank_status_window, worked);
+        else
+            win_open(tank_status_window);
+    } else if (!worked) {
         win_to_front(tank_status_window);
     }
     tank_status_update();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -16,17 +17,19 @@
 
 #include "gfx/display.h"
 #include "gfx/draw.h"
-#include "system/fatal.h"
-#include "system/trace.h"
-#include "system/sound.h"
 #include "sim/sim_hooks.h"
 #include "store/store.h"
-#include "ui/controls.h"
 #include "system/events.h"
-#include "ui/help.h"
-#include "units/unit_routines.h"
+#include "system/fatal.h"
 #include "system/keys.h"
 #include "system/rules.h"
+#include "system/sound.h"
+#include "system/trace.h"
+#include "ui/controls.h"
+#include "ui/fields.h"
+#include "ui/help.h"
+#include "unit_windows/news_log.h"
+#include "units/unit_routines.h"
 
 namespace bh {
 
@@ -74,10 +77,36 @@ struct OpenWindow {
     std::vector<Bar> bars;  // the streams' flow bars
 };
 
+// The flows of a unit's streams as a press found them.
+struct HeldFlow {
+    Stream* stream;
+    double flow, dflow;
+};
+using HeldFlows = std::vector<HeldFlow>;
+
+// A second press on the same bar this soon after the first, and this near
+// it, is a double-click (about half a second, as the desktop's).
+constexpr std::uint64_t DOUBLE_CLICK_TICKS = 9;
+constexpr int DOUBLE_CLICK_NEAR = 4;
+// The typed rate's field stands over the bar's figure ("%7ld" and a space).
+constexpr int RATE_FIELD_CHARS = 8;
+constexpr int RATE_FIELD_DX = -16;
+
+// The last press on a flow bar, for telling a double-click.
+struct BarPress {
+    std::uint32_t token = 0;  // the window's
+    std::uint32_t generation = 0;
+    Ref<Stream> stream{0};
+    std::uint64_t tick = 0;
+    WinPoint at;
+    HeldFlows before;  // the unit's flows before it
+};
+
 struct UnitWindows {
     std::vector<std::unique_ptr<OpenWindow>> open;
     UnitWindowSlot table[UNIT_WINDOW_SLOTS] = {};
     std::uint32_t next_token = 1;
+    std::unique_ptr<BarPress> press;  // the last press on a flow bar
 };
 UnitWindows g;
 
@@ -206,40 +235,130 @@ bool draw_neighbour(Window* w, Ref<Unit> other, int x, int row_top, int colour, 
     return take_hit() != 0;
 }
 
+HeldFlows hold_flows(Ref<Unit> unit) {
+    HeldFlows held;
+    for (const Port& p : unit_ports(unit))
+        if (Stream* s = get(p.stream)) held.push_back({s, s->flow, s->dflow});
+    return held;
+}
+
+void put_back(const HeldFlows& held) {
+    for (const HeldFlow& k : held) {
+        k.stream->flow = k.flow;
+        k.stream->dflow = k.dflow;
+    }
+}
+
+// What a bar's drag does with the value under the pointer, and a typed rate
+// with the value typed: from the unit's flows as the press found them, the
+// stream's demand (and flow) take the value and the network follows.
+void set_bar_value(Ref<Unit> unit, Ref<Stream> stream, double value, const HeldFlows& held) {
+    put_back(held);
+    const StreamSetting setting{stream, value};
+    set_stream_demands(unit, std::span<const StreamSetting>(&setting, 1));
+}
+
+// A refused value sounds two beeps and says why.
+void refuse_rate(double capacity, int uom) {
+    sound_beep();
+    sound_beep();
+    char why[80];
+    const char* word = uom_word(uom);
+    std::snprintf(why, sizeof why, "The rate must be from 0 to %ld%s%s", clamp_long(capacity),
+                  *word ? " " : "", word);
+    message_box(why);
+}
+
+// The rate typed over the bar's figure: Enter sets it as a drag to it would,
+// Esc (or a press elsewhere) leaves the rate as it was. A rate the bar cannot
+// show is refused.
+void type_stream_rate(Window* w, Ref<Unit> unit, Ref<Stream> stream, int bx, int by, int h,
+                      int uom) {
+    const Stream* s = get(stream);
+    if (!s) return;
+    const std::int32_t shown = static_cast<std::int32_t>(clamp_long(s->dflow));
+    std::int32_t typed = shown;
+    win_set_origin(w, ORIGIN_CONTENT);
+    paint_mode = PAINT_DRAW;
+    hit_flag = 0;
+    const int answer = edit_field(w, bx + RATE_FIELD_DX, by + h + 2, RATE_FIELD_CHARS, &shown,
+                                  &typed, FIELD_INT32, true);
+    // The Esc that ended it stays queued: it must not close the window too.
+    if (answer == EDIT_ESCAPE && peek_event(EV_KEY) == EV_KEY && key_code == KEY_ESC)
+        take_event(EV_KEY);
+    if (answer == EDIT_NEXT) {
+        const double capacity = get(stream)->capacity;
+        if (typed < 0 || typed > capacity)
+            refuse_rate(capacity, uom);
+        else
+            set_bar_value(unit, stream, typed, hold_flows(unit));
+    }
+    win_invalidate(w);
+}
+
 // Follows the pointer with a stream's bar until the button is released: the
 // demand (and the flow) take the pointed value, the network is evaluated and
-// the window's bars are drawn again at every move.
+// the window's bars are drawn again at every move. Under today's rules a
+// second press soon after the first one opens a field for the rate.
+void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream, int bx, int by,
+                     int h, int colour, int uom);
+
 void drag_stream_bar(Window* w, Ref<Unit> unit, int x, int y, Ref<Stream> stream, int bx, int by,
                      int h, int colour, int uom) {
     // Under today's rules every move starts again from the unit's flows as
     // the press found them, so the result depends only on where the bar is
-    // let go and not on how many moves the pointer made on the way (a
-    // manifold keeps its outlets' proportions from one evaluation to the
-    // next).
-    struct Held {
-        Stream* stream;
-        double flow, dflow;
-    };
-    std::vector<Held> held;
-    if (rule_on(RULE_BAR_WHERE_RELEASED))
-        for (const Port& p : unit_ports(unit))
-            if (Stream* s = get(p.stream)) held.push_back({s, s->flow, s->dflow});
-    do {
-        for (const Held& k : held) {
-            k.stream->flow = k.flow;
-            k.stream->dflow = k.dflow;
+    // let go and not on how many pointer moves the machine delivered on the
+    // way (a manifold keeps its outlets' proportions from one evaluation to
+    // the next).
+    HeldFlows held;
+    if (rule_on(RULE_BAR_WHERE_RELEASED)) held = hold_flows(unit);
+    if (rule_on(RULE_TYPED_RATES)) {
+        const OpenWindow* rec = record_of(w);
+        const WinPoint at = win_pointer_pos(w);
+        const std::uint64_t now = ticks_seen();
+        const BarPress* last = g.press.get();
+        if (rec && last && last->token == rec->token && last->generation == store().generation() &&
+            last->stream == stream && now - last->tick <= DOUBLE_CLICK_TICKS &&
+            std::abs(at.x - last->at.x) <= DOUBLE_CLICK_NEAR &&
+            std::abs(at.y - last->at.y) <= DOUBLE_CLICK_NEAR) {
+            // The first click of the two moved the rate: it goes back to
+            // what it was, which the field then shows.
+            put_back(last->before);
+            network_evaluate();
+            g.press.reset();
+            while (button_still_down()) {
+            }
+            paint_mode = PAINT_DRAW;
+            hit_flag = 0;
+            unit_window_draw(w, unit, x, y, UW_BARS);
+            type_stream_rate(w, unit, stream, bx, by, h, uom);
+            paint_mode = PAINT_NONE;
+            hit_flag = 0;
+            return;
         }
+        if (rec)
+            g.press.reset(
+                new BarPress{rec->token, store().generation(), stream, now, at, hold_flows(unit)});
+    }
+    do {
         Stream* s = get(stream);
+        put_back(held);
         double v = s->dflow;
         bar_control(w, bx, by, BAR_WIDTH, h, 0, s->capacity, &v, s->flow, BAR_DIVISIONS, colour,
                     nullptr, true, true, uom);
-        const StreamSetting setting{stream, v};
-        set_stream_demands(unit, std::span<const StreamSetting>(&setting, 1));
+        set_bar_value(unit, stream, v, held);
         paint_mode = PAINT_DRAW;
         hit_flag = 0;
         unit_window_draw(w, unit, x, y, UW_BARS);
         paint_mode = PAINT_NONE;
     } while (button_still_down());
+    // Only a click (let go where it was pressed) can be a double-click's first.
+    if (const BarPress* last = g.press.get()) {
+        const WinPoint at = win_pointer_pos(w);
+        if (std::abs(at.x - last->at.x) > DOUBLE_CLICK_NEAR ||
+            std::abs(at.y - last->at.y) > DOUBLE_CLICK_NEAR)
+            g.press.reset();
+    }
 }
 
 void drag_parameter_bar(Window* w, Ref<Unit> unit, int x, int y, std::size_t index) {
@@ -746,6 +865,10 @@ void refresh_hook(int mode) {
     refresh_open_unit_windows(mode);
 }
 
+void tank_alarm_news(Ref<Unit> tank, int status) {
+    if (rule_on(RULE_NEWS_LOG)) news_tank_alarm(tank, status);
+}
+
 }  // namespace
 
 UnitWindowHooks& unit_window_hooks() {
@@ -759,6 +882,7 @@ void register_unit_windows() {
     sim_hooks().tank_status_update = &tank_status_update;
     // A tank listed under "Emergency" is heard as well as seen.
     sim_hooks().tank_emergency = &sound_alarm;
+    sim_hooks().tank_alarm = &tank_alarm_news;
     const std::span<UnitType, UNIT_TYPE_COUNT> rows = unit_types();
     for (int row = UT_REFORMER; row < UNIT_TYPE_COUNT; ++row) {
         UnitType& t = rows[static_cast<std::size_t>(row)];

@@ -39,6 +39,9 @@ struct UnitWindowHooks {
     // The same moment for the plant's lists (the map view's Units, Tanks and
     // Streams), which repaint their rows.
     void (*lists_refreshed)() = nullptr;
+    // Whether the window is one of the plant's views (the edit view, the
+    // map), over which the "Tank Status" window may come up.
+    bool (*is_plant_view)(const Window* w) = nullptr;
 };
 UnitWindowHooks& unit_window_hooks();
 

@@ -74,6 +74,9 @@ void views_load_tiles() {
     sim_hooks().locate_unit = &locate_unit;
     unit_window_hooks().closed = &views_invalidate;
     unit_window_hooks().lists_refreshed = &plant_lists_changed;
+    unit_window_hooks().is_plant_view = [](const Window* w) {
+        return w && (w == edit_view || w == map_view);
+    };
 }
 
 void locate_unit(Ref<Unit> unit) {

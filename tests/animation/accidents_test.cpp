@@ -13,6 +13,7 @@
 #include "support/recording_writer.h"
 #include "system/rules.h"
 #include "system/sound.h"
+#include "unit_windows/news_log.h"
 
 namespace bh::test {
 namespace {
@@ -81,6 +82,7 @@ TEST_F(Accidents, AnAccidentSoundsTheAlarmOnceAtItsStart) {
             n += (b.hz == ALARM_HIGH_HZ || b.hz == ALARM_LOW_HZ) && b.ms == ALARM_TONE_MS;
         return n;
     };
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;  // at Ultra a report waits
     events_on();
     event_state().countdown = 1;
     event_step();
@@ -187,6 +189,7 @@ TEST_F(Accidents, WithoutPlaybackWaitsAndOrderAreRandom) {
 }
 
 TEST_F(Accidents, CatalystReleaseReportsButDrawsNothing) {
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;  // at Ultra a report waits
     win_to_front(map_view);
     win_update();
     events_on();
@@ -204,6 +207,57 @@ TEST_F(Accidents, CatalystReleaseReportsButDrawsNothing) {
     EXPECT_TRUE(changed_cells().empty());
     EXPECT_EQ(map_image_bytes(), loaded_map_image);
     EXPECT_EQ(screen_bytes(MAP_X, MAP_Y, MAP_X + 400, MAP_Y + 320), map_before);
+}
+
+// At Ultra and Max under today's rules a report waits in the news list (the
+// ticker still tells of it) unless the player asks for them all; at the other
+// speeds, and under older rules, it opens as it did. Either way the accident
+// has its news line, and the line opens its report.
+TEST_F(Accidents, AtUltraAndMaxAReportWaitsInTheNewsList) {
+    struct Case {
+        const char* what;
+        int speed;
+        bool pop_up;
+        bool older_rules;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Normal", SPEED_CHOICE_NORMAL, false, false, true},
+        {"Slow", SPEED_CHOICE_SLOW, false, false, true},
+        {"Ultra", SPEED_CHOICE_ULTRA, false, false, false},
+        {"Max", SPEED_CHOICE_MAX, false, false, false},
+        {"Ultra, asked for", SPEED_CHOICE_ULTRA, true, false, true},
+        {"Ultra, older rules", SPEED_CHOICE_ULTRA, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        news_log_reset();
+        close_reports();
+        news_set_reports_pop_up(c.pop_up);
+        if (c.older_rules) set_rules_version(RULE_ROWS[RULE_QUIET_REPORTS].version - 1);
+        menu_settings().speed_choice = c.speed;
+        ticker_pending = nullptr;
+        events_on();
+        event_state().countdown = 1;
+        event_step();
+        EXPECT_EQ(event_state().report_open, c.opens ? 1 : 0);
+        EXPECT_EQ(reports_on_screen(), c.opens ? 1 : 0);
+        EXPECT_STREQ(ticker_pending, "Fire has broken out in the Crude Unit");
+        if (c.older_rules) {
+            EXPECT_TRUE(news_items().empty());
+        } else {
+            ASSERT_EQ(news_items().size(), 1u);
+            EXPECT_EQ(news_items()[0].text, "Fire has broken out in the Crude Unit");
+            close_reports();
+            news_open_item(0);
+            EXPECT_EQ(event_state().report_open, 1) << "the line opens its report";
+            EXPECT_EQ(reports_on_screen(), 1);
+        }
+        for (int i = 0; i < ACCIDENT_STEPS - 1; ++i) event_step();
+        rules_reset();
+    }
+    news_set_reports_pop_up(false);
+    news_log_reset();
 }
 
 TEST_F(Accidents, OneReportAtATimeHoweverItCloses) {
@@ -230,6 +284,7 @@ TEST_F(Accidents, OneReportAtATimeHoweverItCloses) {
 // A report left open behind another window does not hide the next accident:
 // the next report takes its place, in front, with its ticker message.
 TEST_F(Accidents, ALaterAccidentsReportReplacesOneLeftOpenBehindAWindow) {
+    menu_settings().speed_choice = SPEED_CHOICE_NORMAL;  // at Ultra a report waits
     ASSERT_EQ(report_catalyst(), 1);
     win_update();
     win_to_front(map_view);

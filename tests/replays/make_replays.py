@@ -735,6 +735,49 @@ FILES.update({
 })
 
 
+# ---- Made under rules version 8: typed rates and the news list ----
+V8 = rules(8)
+ALT_W = 0x1100
+# The crude unit's feed bar, from the top left corner of the Crude Unit's
+# window (played with --open-unit "Crude Unit"), so it plays on both displays.
+FEED_BAR = (101, 72)
+
+
+def double_click(x, y, delay):
+    return window_click(x, y, delay) + window_click(x, y, 3)
+
+
+def a_year_at_ultra():
+    """Refinery > External Events > On, Options > Speed > Ultra, a simulated
+    year (21,900 steps of 9 ticks), then Windows > News."""
+    wait = b"".join(move(620, 340 - i, 50000) for i in range(4))
+    return (key(ALT_R, 5) + key(DOWN, 2) * 7 + key(ENTER, 2) + key(ENTER, 3)
+            + key(ALT_O, 5) + key(ENTER, 2) + key(DOWN, 2) + key(ENTER, 2)
+            + wait + menu(ALT_W, 3) + move(620, 340, 5))
+
+
+FILES.update({
+    # A double-click on the feed bar opens a field with its rate; 50000 typed
+    # and Enter: the feed runs at 50000 BPOD.
+    "rate_typed.rec": V8 + double_click(*FEED_BAR, 5) + keys("50000", 1) + key(ENTER, 2)
+    + move(620, 340, 5),
+    # 250000 typed: more than the bar holds, refused with two beeps and a
+    # message that says why (left open when the recording ends).
+    "rate_refused.rec": V8 + double_click(*FEED_BAR, 5) + keys("250000", 1) + key(ENTER, 2)
+    + move(620, 340, 5),
+    # A double-click, 50000 typed and Esc: the rate stays as it was and the
+    # window stays open.
+    "rate_escape.rec": V8 + double_click(*FEED_BAR, 5) + keys("50000", 1) + key(ESC, 2)
+    + move(620, 340, 5),
+    # Played with --open-unit "Crude Unit": the feed dragged to 60 %, Esc;
+    # then a year at Ultra with events on; the News window lists what came,
+    # accidents and tank alarms, newest first.
+    "news_year.rec": V8 + in_window(2, 1, FEED_BAR[0], FEED_BAR[1], 5)
+    + in_window(1, 1, 144, FEED_BAR[1], 2) + in_window(4, 0, 144, FEED_BAR[1], 2)
+    + key(ESC, 5) + a_year_at_ultra(),
+})
+
+
 if __name__ == "__main__":
     for name, data in FILES.items():
         with open(name, "wb") as f:

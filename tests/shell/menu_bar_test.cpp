@@ -14,6 +14,7 @@
 #include "support/recording_writer.h"
 #include "system/rules.h"
 #include "system/sound.h"
+#include "unit_windows/news_log.h"
 
 namespace bh {
 namespace {
@@ -591,6 +592,39 @@ TEST_F(MenuBar, TheUnitListOpensTheFirstUnitShowingThatPicture) {
     const Window* top_before = win_top();
     choose(9);
     EXPECT_EQ(win_top(), top_before);
+}
+
+// Under today's rules Windows > News follows Unit; under older ones that row
+// is the greyed Close, as it was. An unseen line puts a red mark after the
+// titles, and a click on the mark opens the list too.
+TEST_F(MenuBar, NewsIsAWindowsEntryAndAnUnseenLineIsMarked) {
+    auto marked = [] {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 336; x < 352; ++x)
+                if (pixel(x, y) == 4) return true;
+        return false;
+    };
+    for (const int rules : {RULES_NEWEST, RULE_ROWS[RULE_NEWS_LOG].version - 1}) {
+        SCOPED_TRACE(rules);
+        set_rules_version(rules);
+        pick(208, 220, 16 + 16 * 3 + 8);
+        run();
+        EXPECT_EQ(window_titled("News") != nullptr, rules == RULES_NEWEST);
+        EXPECT_EQ(saved_area_levels(), 0);
+        if (Window* w = window_titled("News")) win_send(w, MSG_CLOSE, 0, 0);
+        win_update();
+    }
+    set_rules_version(RULES_NEWEST);
+    news_hooks().changed = &menu_bar_clock_changed;  // as start-up does
+    EXPECT_FALSE(marked());
+    news_add("Fire has broken out in the Crude Unit", nullptr, 0);
+    win_update();
+    EXPECT_TRUE(marked());
+    click(344, 8);
+    run();
+    EXPECT_TRUE(top_is("News"));
+    EXPECT_FALSE(marked());
+    news_hooks() = NewsHooks{};
 }
 
 TEST_F(MenuBar, MapAndEditRaiseTheirViews) {

@@ -28,6 +28,7 @@
 #include "ui/menu_hooks.h"
 #include "ui/popup.h"
 #include "ui/ui_fixture.h"
+#include "unit_windows/news_log.h"
 #include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
 #include "views/views.h"
@@ -52,6 +53,7 @@ class MenuTest : public UiTest {
         views_reset();
         unit_windows_reset();
         tank_status_window_reset();
+        news_log_reset();
         popup_reset();
         fields_reset();
         recorder_reset();
@@ -98,6 +100,7 @@ class MenuTest : public UiTest {
         views_reset();
         unit_windows_reset();
         tank_status_window_reset();
+        news_log_reset();
     }
 
     void key(int code) {

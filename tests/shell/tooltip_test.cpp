@@ -150,8 +150,10 @@ TEST_F(Tooltip, TheClockTanksAndLowerWindowsAreNamedUnderTodaysRulesOnly) {
 
     tank_status_set(find_unit_named("LGO Tank"), TANK_EMPTY);
     tank_status_show();  // as the simulation's hook does in the game
-    win_update();
     ASSERT_NE(tank_status_window, nullptr);
+    // It comes up behind the unit window being worked; the player raises it.
+    win_to_front(tank_status_window);
+    win_update();
     const WinPoint line = first_point(tank_status_window, [](int x, int y) {
         return static_cast<bool>(tank_status_tank_at(x, y));
     });

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/flow_step.h"
-#include "unit_window_fixture.h"
 #include "sim/default_refinery.h"
+#include "sim/flow_step.h"
+#include "system/rules.h"
+#include "unit_window_fixture.h"
 
 namespace bh {
 namespace {
@@ -188,10 +189,36 @@ TEST_F(TankStatus, EscAndShiftF10LeaveIt) {
 }
 
 TEST_F(TankStatus, ANewReportBringsItToTheFront) {
+    set_rules_version(RULE_ROWS[RULE_TANK_STATUS_BEHIND].version - 1);
     tank_status_set(unit("LGO Tank"), TANK_EMPTY);
     open("Crude Unit");
     EXPECT_NE(win_top(), status());
     tank_status_set(unit("VGO Tank"), TANK_OVERFLOW);
+    EXPECT_EQ(win_top(), status());
+    rules_reset();
+}
+
+// Under today's rules a report, first or later, comes up just behind the
+// window the player works in, and in front when nothing but the plant's
+// picture is open.
+TEST_F(TankStatus, ANewReportComesUpBehindTheWindowBeingWorked) {
+    Window* crude = nullptr;
+    open("Crude Unit");
+    crude = win_top();
+    tank_status_set(unit("LGO Tank"), TANK_EMPTY);
+    ASSERT_NE(status(), nullptr);
+    EXPECT_EQ(win_top(), crude);
+    EXPECT_EQ(win_below(crude), status());
+    win_update();
+
+    tank_status_set(unit("VGO Tank"), TANK_OVERFLOW);
+    EXPECT_EQ(win_top(), crude);
+    EXPECT_EQ(win_below(crude), status());
+
+    close_unit_window(crude);
+    win_update();
+    EXPECT_EQ(win_top(), status()) << "in sight once the work is put away";
+    tank_status_set(unit("LGO Tank"), TANK_OVERFLOW);
     EXPECT_EQ(win_top(), status());
 }
 

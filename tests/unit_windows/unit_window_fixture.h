@@ -10,17 +10,18 @@
 #include <string>
 
 #include "gfx/draw.h"
-#include "system/trace.h"
 #include "sim/clock.h"
+#include "sim/default_refinery.h"
 #include "sim/model.h"
 #include "sim/sim_hooks.h"
 #include "sim/tanks.h"
-#include "unit_windows/unit_window.h"
 #include "store/store.h"
 #include "system/events.h"
+#include "system/trace.h"
 #include "ui/ui_fixture.h"
+#include "unit_windows/news_log.h"
+#include "unit_windows/unit_window.h"
 #include "units/unit_routines.h"
-#include "sim/default_refinery.h"
 
 namespace bh::test {
 
@@ -30,6 +31,7 @@ class UnitWindowTest : public UiTest {
         UiTest::SetUp();
         unit_windows_reset();
         tank_status_window_reset();
+        news_log_reset();
         unit_types_clear();
         register_unit_routines();
         sim_hooks() = SimHooks{};
@@ -43,6 +45,7 @@ class UnitWindowTest : public UiTest {
     void TearDown() override {
         unit_windows_reset();
         tank_status_window_reset();
+        news_log_reset();
         tank_status_reset();
         trace_close();
         trace_disable("d");
