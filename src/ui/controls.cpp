@@ -11,6 +11,7 @@
 
 #include "gfx/draw.h"
 #include "system/events.h"
+#include "system/keys.h"
 #include "gfx/picture_table.h"
 
 namespace bh {
@@ -198,6 +199,23 @@ bool row_scroll_message(Window* w, int message, int a, RowScroll& s) {
             return false;
     }
     win_set_scrollbar(w, false, row_scroll_thumb(s), true);
+    return true;
+}
+
+bool row_list_message(Window* w, int message, int a, RowScroll& s, bool whole) {
+    if (message == MSG_KEY) {
+        if (key_code != KEY_UP && key_code != KEY_DOWN) return false;
+        win_send(w, key_code == KEY_UP ? MSG_SCROLL_UP : MSG_SCROLL_DOWN, 0, 0);
+        return true;
+    }
+    const int before = s.first;
+    if (!row_scroll_message(w, message, a, s)) return false;
+    if (s.first != before) {
+        if (whole)
+            win_invalidate(w);
+        else
+            win_invalidate_content(w);
+    }
     return true;
 }
 

@@ -54,6 +54,11 @@ int row_scroll_thumb(const RowScroll& s);
 // row it settled on puts it. True when the message was one of them; the
 // caller redraws its rows when `first` changed.
 bool row_scroll_message(Window* w, int message, int a, RowScroll& s);
+// A list window's scrolling: the messages above and the Up and Down keys
+// (which scroll as the bar's arrows do). True when `message` was one of
+// them; the window's content (the whole window when `whole`) is repainted
+// when the first row moved.
+bool row_list_message(Window* w, int message, int a, RowScroll& s, bool whole = false);
 
 // A text button; 1 when clicked (it then shows pressed in the other look).
 int draw_text_button(Window* w, int x, int y, const char* text, bool inverted, int text_colour,

@@ -214,18 +214,11 @@ int tank_status_handler(Window* w, int message, int a, int b) {
             return 0;
         case MSG_SCROLL_UP:
         case MSG_SCROLL_DOWN:
-        case MSG_VSCROLL_SET: {
-            const int before = g_scroll.first;
-            row_scroll_message(w, message, a, g_scroll);
-            if (g_scroll.first != before) win_invalidate(w);
-            return 0;
-        }
+        case MSG_VSCROLL_SET:
         case MSG_KEY:
-            // The arrow keys scroll a list that does not fit.
-            if (key_code == KEY_UP || key_code == KEY_DOWN) {
-                win_send(w, key_code == KEY_UP ? MSG_SCROLL_UP : MSG_SCROLL_DOWN, 0, 0);
-                return 0;
-            }
+            // The wheel, the scroll bar and the arrow keys scroll a list that
+            // does not fit.
+            if (row_list_message(w, message, a, g_scroll, true)) return 0;
             return win_default_handler(w, message, a, b);
         default:
             return win_default_handler(w, message, a, b);
