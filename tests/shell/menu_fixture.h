@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "record/recorder.h"
+#include "shell/autosave.h"
 #include "shell/menu_bar.h"
 #include "shell/scenario_dialogs.h"
 #include "shell/startup.h"
@@ -62,8 +63,9 @@ class MenuTest : public UiTest {
         unit_types_clear();
         register_unit_routines();
         sim_hooks() = SimHooks{};
-        sim_hooks() = SimHooks{};
         menu_hooks() = MenuHooks{};
+        // Which autosave file comes next is the last test's otherwise.
+        autosave_reset();
         clock_reset();
         menu_settings() = MenuSettings{};
         menu_defaults();
