@@ -52,6 +52,10 @@
 #include "record/record_reader.h"
 #include "record/recorder.h"
 #include "shell/startup.h"
+#include "shell/tooltip.h"
+#include "shell/scenario_dialogs.h"
+#include "shell/menu_bar.h"
+#include "shell/challenge_play.h"
 #include "sim/clock.h"
 #include "sim/default_refinery.h"
 #include "sim/flow_step.h"
@@ -65,6 +69,7 @@
 #include "ui/help.h"
 #include "ui/popup.h"
 #include "ui/window.h"
+#include "unit_windows/news_log.h"
 #include "unit_windows/unit_window.h"
 #include "views/views.h"
 
@@ -117,6 +122,12 @@ void reset_program() {
     unit_windows_reset();
     tank_status_window_reset();
     tank_status_reset();
+    news_log_reset();
+    tooltip_reset();
+    challenge_play_reset();
+    scenario_in_play_reset();
+    menu_status_note_reset();
+    settings_reset();
     anim_reset();
     tile_anims_reset();
     vehicles_reset();

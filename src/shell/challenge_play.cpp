@@ -281,6 +281,15 @@ void challenge_play_stop() {
     }
 }
 
+void challenge_play_reset() {
+    g_goals = nullptr;
+    if (g_play.active) {
+        set_running_challenge(nullptr, 0);
+        challenge_end_market();
+    }
+    g_play = Play{};
+}
+
 void challenge_play_sampled() {
     if (!g_play.active) return;
     const int done = days_run();

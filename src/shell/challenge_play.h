@@ -16,6 +16,9 @@ void goals_window_open();
 // Ends the running challenge (another scenario is loaded): the game's own
 // market again.
 void challenge_play_stop();
+// Forgets the running challenge and its Goals window, which a reset of the
+// windows has freed (tests, a fresh start in the same process).
+void challenge_play_reset();
 // Called after every history sample: the day's events, the Goals window's
 // redraw and, once, the verdict.
 void challenge_play_sampled();
