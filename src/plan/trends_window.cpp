@@ -25,7 +25,6 @@
 #include "system/rules.h"
 #include "system/settings.h"
 #include "ui/controls.h"
-#include "ui/menu_hooks.h"
 #include "unit_windows/unit_window.h"
 
 namespace bh {
@@ -74,19 +73,11 @@ constexpr int MARKER_WIDTH = 12;
 // the least height that keeps them all in it.
 constexpr int LEGEND_ROW_CLOSE = 9;
 
-// A habit of today's rules; and after a playback made before it, the window
-// keeps the look of the rules it was made under, so that its last picture is
-// what it was.
-bool trends_rule(Rule rule) {
-    const int played = menu_hooks().played_rules ? menu_hooks().played_rules() : -1;
-    return rule_on(rule) && (played < 0 || played >= RULE_ROWS[rule].version);
-}
-
 // The lines the legend offers: the history's figures, and today the cash.
 constexpr int TS_CASH = HS_CHARTED;
 constexpr int TS_MAX = HS_CHARTED + 1;
 int series_count() {
-    return trends_rule(RULE_TRENDS_CASH) ? TS_MAX : HS_CHARTED;
+    return rule_drawn(RULE_TRENDS_CASH) ? TS_MAX : HS_CHARTED;
 }
 const char* series_name(int series) {
     return series == TS_CASH ? "Cash" : HISTORY_SERIES[static_cast<std::size_t>(series)].name;
@@ -315,7 +306,7 @@ struct Pane {
 };
 
 std::vector<Pane> panes_for(const Layout& l, std::uint32_t shown) {
-    if (!trends_rule(RULE_TRENDS_AXES)) return {Pane{l.plot_y1, l.plot_y2, shown, nullptr}};
+    if (!rule_drawn(RULE_TRENDS_AXES)) return {Pane{l.plot_y1, l.plot_y2, shown, nullptr}};
     // The units in the legend's order, each with its lines.
     std::vector<Pane> panes;
     for (int i = 0; i < series_count(); ++i) {
@@ -534,7 +525,7 @@ void draw_trends(Window* w) {
         draw_fill(w, l.legend_x, y - 2, l.width, y + row - 2, FILL_COLOUR);
         if (take_hit()) {
             st.shown ^= 1u << i;
-            if (trends_rule(RULE_TRENDS_REMEMBERED))
+            if (rule_drawn(RULE_TRENDS_REMEMBERED))
                 setting_put_int(LINES_SETTING, static_cast<int>(st.shown & LINES_ALL));
             win_invalidate_content(w);
         }
@@ -551,7 +542,7 @@ void draw_trends(Window* w) {
     }
     hit_flag = 0;
     const bool plot_fits = l.plot_x2 - l.plot_x1 >= 32 && l.plot_y2 - l.plot_y1 >= 32;
-    if ((paint_mode & PAINT_HIT_TEST) && plot_fits && trends_rule(RULE_TRENDS_READOUT)) {
+    if ((paint_mode & PAINT_HIT_TEST) && plot_fits && rule_drawn(RULE_TRENDS_READOUT)) {
         draw_fill(w, l.plot_x1, l.plot_y1, l.plot_x2, l.plot_y2, PLOT_COLOUR);
         if (take_hit()) click_plot(w, l);
         hit_flag = 0;
@@ -576,7 +567,7 @@ void draw_trends(Window* w) {
     }
     for (std::size_t i = 0; i < panes.size(); ++i)
         draw_pane(w, l, panes[i], samples, first, last, i + 1 == panes.size());
-    if (st.readout_hour >= first && st.readout_hour <= last && trends_rule(RULE_TRENDS_READOUT))
+    if (st.readout_hour >= first && st.readout_hour <= last && rule_drawn(RULE_TRENDS_READOUT))
         if (const HistorySample* s = sample_near(samples, st.readout_hour))
             draw_readout(w, l, panes, *s, first, last);
     st.drawn_generation = history().generation();
@@ -620,7 +611,7 @@ void trends_open() {
     // Today the window opens as the player left it at the last start. The
     // settings answer their fallbacks while a recording plays, so a
     // recording opens it as it was made.
-    if (trends_rule(RULE_TRENDS_REMEMBERED)) {
+    if (rule_drawn(RULE_TRENDS_REMEMBERED)) {
         g_state.span = setting_int(SPAN_SETTING, g_state.span, 0, SPAN_COUNT - 1);
         g_state.shown = static_cast<std::uint32_t>(
             setting_int(LINES_SETTING, static_cast<int>(g_state.shown), 0, LINES_ALL));
@@ -643,7 +634,7 @@ void trends_choose_span(int span) {
     if (span < 0 || span >= SPAN_COUNT || span == g_state.span) return;
     g_state.span = span;
     g_state.readout_hour = -1;
-    if (trends_rule(RULE_TRENDS_REMEMBERED)) setting_put_int(SPAN_SETTING, span);
+    if (rule_drawn(RULE_TRENDS_REMEMBERED)) setting_put_int(SPAN_SETTING, span);
     if (g_trends) win_invalidate_content(g_trends);
 }
 

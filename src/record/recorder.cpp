@@ -29,7 +29,6 @@ namespace bh {
 namespace {
 
 // The rules version the last playback that ended ran under (-1: none yet).
-int g_last_played_rules = -1;
 
 // Where the file-name prompts stand, and how many characters they take.
 constexpr int PROMPT_X = 240;
@@ -534,7 +533,7 @@ void stop_playback() {
     }
     // Playback moved only the drawn pointer; the driver's pointer follows it now.
     mouse_set_pos(pointer_x, pointer_y);
-    g_last_played_rules = rules_version();
+    rules_note_played(rules_version());
     rules_reset();
     settings_freeze(false);
     invalidate_menu_bar();
@@ -667,15 +666,11 @@ void recorder_shutdown() {
     g_play.on = false;
 }
 
-int last_played_rules() {
-    return g_last_played_rules;
-}
-
 void recorder_reset() {
     g_stalled_at_exit = false;
     close_recording();
     g_play = Playback{};
-    g_last_played_rules = -1;
+    rules_note_played(-1);
     rules_reset();
     g_dialog = false;
     g_note_entered = false;

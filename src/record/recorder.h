@@ -55,9 +55,6 @@ bool start_playback(const char* name);
 // first rules when it names none or cannot be read): a playback from the
 // start opens the plant views as they opened when it was made.
 int recording_opening_rules(const char* name);
-// The rules version the last playback that ended ran under; -1 when none has
-// ended since start-up. The screen it leaves keeps that version's look.
-int last_played_rules();
 void stop_playback();
 // Stages the next recorded entry and posts it when its time has come; 1 when
 // it posted a mouse entry, else 0.

@@ -658,9 +658,7 @@ bool note_shown() {
 // Under today's rules; and a playback made before them leaves the bar as
 // those rules drew it, so its last picture is what it was when it was made.
 bool money_shown() {
-    const int played = last_played_rules();
-    return rule_on(RULE_MONEY_IN_SIGHT) &&
-           (played < 0 || played >= RULE_ROWS[RULE_MONEY_IN_SIGHT].version);
+    return rule_drawn(RULE_MONEY_IN_SIGHT);
 }
 
 // While the news list has lines the player has not seen, a red mark stands

@@ -120,7 +120,6 @@ void install_floors() {
     register_unit_routines();
     unit_windows_install();
     plan_install();
-    menu_hooks().played_rules = &last_played_rules;
 }
 
 // The object store and the scenario ("barhav.dat", or the default

@@ -42,15 +42,12 @@ TooltipState st;
 // Under today's rules; and a playback made before them leaves the screen as
 // those rules drew it.
 bool tooltips_on() {
-    const int played = last_played_rules();
-    return rule_on(RULE_TOOLTIPS) && (played < 0 || played >= RULE_ROWS[RULE_TOOLTIPS].version);
+    return rule_drawn(RULE_TOOLTIPS);
 }
 
 // Under the rules that brought the clock's and the tanks' names.
 bool more_tooltips_on() {
-    const int played = last_played_rules();
-    return rule_on(RULE_MORE_TOOLTIPS) &&
-           (played < 0 || played >= RULE_ROWS[RULE_MORE_TOOLTIPS].version);
+    return rule_drawn(RULE_MORE_TOOLTIPS);
 }
 
 // A tank's name and how full it is: "Crude Oil Tank: 41250 of 75000 (55%)".

@@ -18,6 +18,7 @@ static_assert(rows_in_order(),
               "rules are appended in the enum's order, with versions that only grow");
 
 int g_version = RULES_NEWEST;
+int g_last_played = -1;
 
 }  // namespace
 
@@ -43,6 +44,18 @@ bool set_rules_version(int version, std::string* problem) {
 
 void rules_reset() {
     g_version = RULES_NEWEST;
+}
+
+void rules_note_played(int version) {
+    g_last_played = version;
+}
+
+int rules_last_played() {
+    return g_last_played;
+}
+
+bool rule_drawn(Rule rule) {
+    return rule_on(rule) && (g_last_played < 0 || g_last_played >= RULE_ROWS[rule].version);
 }
 
 }  // namespace bh

@@ -215,4 +215,14 @@ bool set_rules_version(int version, std::string* problem = nullptr);
 // The newest rules again (start-up, the end of a playback, tests).
 void rules_reset();
 
+// A playback that ends puts the newest rules back in force, but what it left
+// on the screen keeps the look of the rules it ran under, so that its last
+// picture is what it was when it was made. The recorder notes that version
+// (-1: no playback has ended). rule_drawn(rule) answers whether what the
+// rule brought is drawn: under the rules in force, and not after a playback
+// made before it.
+void rules_note_played(int version);
+int rules_last_played();
+bool rule_drawn(Rule rule);
+
 }  // namespace bh

@@ -32,9 +32,6 @@ struct MenuHooks {
     void (*anim_off)() = nullptr;
     // The money on the menu bar: the window of the cash and the profits.
     void (*money)() = nullptr;
-    // The rules version the last playback that ended ran under, -1 none: the
-    // screen it leaves keeps that version's look.
-    int (*played_rules)() = nullptr;
 };
 MenuHooks& menu_hooks();
 

@@ -10,7 +10,10 @@ namespace {
 
 class Rules : public ::testing::Test {
    protected:
-    void TearDown() override { rules_reset(); }
+    void TearDown() override {
+        rules_note_played(-1);
+        rules_reset();
+    }
 };
 
 // Today's habits, each of which version 1 brought: the set a recording made
@@ -77,6 +80,19 @@ TEST_F(Rules, EveryRuleHasANameOfItsOwn) {
     std::set<std::string> names;
     for (const RuleRow& row : RULE_ROWS) EXPECT_TRUE(names.insert(row.name).second) << row.name;
     EXPECT_FALSE(rule_on(RULE_COUNT));
+}
+
+TEST_F(Rules, WhatAnOlderPlaybackLeftOnTheScreenKeepsItsLook) {
+    const Rule newest_rule = static_cast<Rule>(RULE_COUNT - 1);
+    EXPECT_TRUE(rule_drawn(newest_rule)) << "no playback has ended";
+    rules_note_played(RULE_ROWS[newest_rule].version - 1);
+    EXPECT_TRUE(rule_on(newest_rule));
+    EXPECT_FALSE(rule_drawn(newest_rule));
+    EXPECT_TRUE(rule_drawn(RULE_CLICK_OPENS_LISTS)) << "the older playback had it";
+    rules_note_played(RULES_NEWEST);
+    EXPECT_TRUE(rule_drawn(newest_rule));
+    ASSERT_TRUE(set_rules_version(0));
+    EXPECT_FALSE(rule_drawn(RULE_CLICK_OPENS_LISTS)) << "not in force";
 }
 
 }  // namespace
