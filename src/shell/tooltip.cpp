@@ -14,6 +14,7 @@
 #include "sim/model.h"
 #include "system/events.h"
 #include "system/rules.h"
+#include "ui/controls.h"
 #include "ui/window.h"
 #include "unit_windows/unit_window.h"
 #include "views/views.h"
@@ -22,8 +23,6 @@ namespace bh {
 
 namespace {
 
-constexpr int BOX_COLOUR = 15;  // the pop-up lists' white
-constexpr int TEXT_COLOUR = 0;
 constexpr int POINTER_SIZE = 16;
 constexpr int GAP = 2;
 
@@ -110,22 +109,7 @@ std::string name_under(int x, int y) {
 // Drawn straight onto the screen, over every window: below the pointer, or
 // above it where the screen ends, never over it.
 void draw_tooltip() {
-    ClipRect whole;
-    whole.x2 = static_cast<std::int16_t>(screen_width);
-    whole.y2 = static_cast<std::int16_t>(screen_height);
-    Canvas c;
-    c.clip_x2 = whole.x2;
-    c.clip_y2 = whole.y2;
-    c.clip_list = &whole;
-    const int saved_mode = paint_mode;
-    paint_mode = PAINT_DRAW;
-    cursor_hide();
-    draw_fill(&c, st.x1, st.y1, st.x2, st.y2, BOX_COLOUR);
-    draw_frame(&c, st.x1, st.y1, st.x2, st.y2, TEXT_COLOUR);
-    draw_text(&c, st.x1 + 8, st.y1 + 4, st.text.c_str(), TEXT_COLOUR);
-    cursor_show();
-    paint_mode = saved_mode;
-    hit_flag = 0;
+    draw_screen_note(st.x1, st.y1, st.x2, st.y2, st.text.c_str(), false);
     // Drawn again only once something else is drawn over it.
     overlay_watch(st.x1, st.y1, st.x2 - 1, st.y2 - 1);
 }

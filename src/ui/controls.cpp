@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/clip_list.h"
+#include "gfx/display.h"
 #include "gfx/draw.h"
 #include "system/events.h"
 #include "system/keys.h"
+#include "ui/popup.h"
 #include "gfx/picture_table.h"
 
 namespace bh {
@@ -217,6 +220,27 @@ bool row_list_message(Window* w, int message, int a, RowScroll& s, bool whole) {
             win_invalidate_content(w);
     }
     return true;
+}
+
+void draw_screen_note(int x1, int y1, int x2, int y2, const char* text, bool save_under) {
+    constexpr int NOTE_FILL = 15, NOTE_INK = 0;  // the pop-up lists' white, black
+    ClipRect whole;
+    whole.x2 = static_cast<std::int16_t>(screen_width);
+    whole.y2 = static_cast<std::int16_t>(screen_height);
+    Canvas c;
+    c.clip_x2 = whole.x2;
+    c.clip_y2 = whole.y2;
+    c.clip_list = &whole;
+    const int saved_mode = paint_mode;
+    paint_mode = PAINT_DRAW;
+    cursor_hide();
+    if (save_under) save_area(nullptr, x1, y1, x2, y2);
+    draw_fill(&c, x1, y1, x2, y2, NOTE_FILL);
+    draw_frame(&c, x1, y1, x2, y2, NOTE_INK);
+    draw_text(&c, x1 + 8, y1 + 4, text, NOTE_INK);
+    cursor_show();
+    paint_mode = saved_mode;
+    hit_flag = 0;
 }
 
 int draw_text_button(Window* w, int x, int y, const char* text, bool inverted, int text_colour,

@@ -60,6 +60,11 @@ bool row_scroll_message(Window* w, int message, int a, RowScroll& s);
 // when the first row moved.
 bool row_list_message(Window* w, int message, int a, RowScroll& s, bool whole = false);
 
+// A line of text in a white box with a black frame, drawn straight onto the
+// screen over every window (a name under the pointer, why a value was
+// refused); what it covers is saved first when `save_under` says so.
+void draw_screen_note(int x1, int y1, int x2, int y2, const char* text, bool save_under);
+
 // A text button; 1 when clicked (it then shows pressed in the other look).
 int draw_text_button(Window* w, int x, int y, const char* text, bool inverted, int text_colour,
                      int background, int inverted_text_colour, int inverted_background);

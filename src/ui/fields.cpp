@@ -216,23 +216,7 @@ void refusal_show(Window* w, int x, int y, const std::string& why) {
     if (sy + height > screen_height) sy = w->origin_y + y - 1 - height;
     sy = std::max(sy, 0);
     if (saved_area_size(nullptr, sx, sy, sx + width, sy + height) > saved_area_bytes_free()) return;
-    ClipRect whole;
-    whole.x2 = static_cast<std::int16_t>(screen_width);
-    whole.y2 = static_cast<std::int16_t>(screen_height);
-    Canvas c;
-    c.clip_x2 = whole.x2;
-    c.clip_y2 = whole.y2;
-    c.clip_list = &whole;
-    const int saved_mode = paint_mode;
-    paint_mode = PAINT_DRAW;
-    cursor_hide();
-    save_area(nullptr, sx, sy, sx + width, sy + height);
-    draw_fill(&c, sx, sy, sx + width, sy + height, 15);
-    draw_frame(&c, sx, sy, sx + width, sy + height, 0);
-    draw_text(&c, sx + 8, sy + 4, why.c_str(), 0);
-    cursor_show();
-    paint_mode = saved_mode;
-    hit_flag = 0;
+    draw_screen_note(sx, sy, sx + width, sy + height, why.c_str(), true);
     g_refusal.shown = why;
     g_refusal.level = saved_area_levels();
 }
