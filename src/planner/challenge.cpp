@@ -23,7 +23,7 @@ namespace {
 constexpr std::array<const char*, REPORT_PRODUCTS> PRODUCT_KEYS = {
     "lpg", "premium", "unleaded", "jet", "diesel", "fuel-oil", "asphalt"};
 constexpr std::array<const char*, 6> FIGURE_KEYS = {"margin", "profit",     "crude-run",
-                                                    "make",   "demand-met", "off-spec"};
+                                                    "make",   "demand-met", "off-grade"};
 // Larger than any challenge we write by far; a bigger file is not one.
 constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 constexpr std::size_t MAX_LINE_BYTES = 400;
@@ -317,7 +317,7 @@ bool parse_challenge(const std::string& text, Challenge& out, std::string* reaso
                 std::find(FIGURE_KEYS.begin(), FIGURE_KEYS.end(), w.size() > 1 ? w[1] : "");
             if (f == FIGURE_KEYS.end())
                 return fail(
-                    "goal wants a figure: margin, profit, crude-run, make, demand-met or off-spec");
+                    "goal wants a figure: margin, profit, crude-run, make, demand-met or off-grade");
             g.figure = static_cast<ChallengeGoal::Figure>(f - FIGURE_KEYS.begin());
             ++i;
             if (g.figure == ChallengeGoal::MAKE || g.figure == ChallengeGoal::DEMAND_MET) {
@@ -334,10 +334,10 @@ bool parse_challenge(const std::string& text, Challenge& out, std::string* reaso
                 !whole(span.substr(0, dash), 1, CHALLENGE_MAX_DAYS, g.from) ||
                 !whole(span.substr(dash + 1), g.from, CHALLENGE_MAX_DAYS, g.by))
                 return fail("a goal's days are FROM-BY, the first not after the last: " + span);
-            if (g.figure == ChallengeGoal::OFF_SPEC) {
+            if (g.figure == ChallengeGoal::OFF_GRADE) {
                 // Barrels off specification: the fewer the better.
                 if (!number(w[i + 3], 0, 1e9, g.pass) || !number(w[i + 5], 0, g.pass, g.best))
-                    return fail("an off-spec goal wants a pass mark and a best not above it");
+                    return fail("an off-grade goal wants a pass mark and a best not above it");
             } else if (!number(w[i + 3], -1e9, 1e9, g.pass) ||
                        !number(w[i + 5], g.pass, 1e9, g.best)) {
                 return fail("a goal wants a pass mark and a best not below it");
@@ -755,14 +755,14 @@ std::vector<Ref<Unit>> challenge_units_on_fire() {
 // ---- Judging -------------------------------------------------------------------------------
 
 bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold) {
-    return g.figure == ChallengeGoal::OFF_SPEC ? gasoline_sold && value <= g.pass : value >= g.pass;
+    return g.figure == ChallengeGoal::OFF_GRADE ? gasoline_sold && value <= g.pass : value >= g.pass;
 }
 
 int goal_score(const ChallengeGoal& g, double value, bool gasoline_sold) {
     if (!goal_reached(g, value, gasoline_sold)) return 0;
     // How far the figure went from the pass mark towards the best, 0 to 1.
-    const double span = g.figure == ChallengeGoal::OFF_SPEC ? g.pass - g.best : g.best - g.pass;
-    const double gone = g.figure == ChallengeGoal::OFF_SPEC ? g.pass - value : value - g.pass;
+    const double span = g.figure == ChallengeGoal::OFF_GRADE ? g.pass - g.best : g.best - g.pass;
+    const double gone = g.figure == ChallengeGoal::OFF_GRADE ? g.pass - value : value - g.pass;
     const double better = span > 0 ? std::clamp(gone / span, 0.0, 1.0) : 1.0;
     return g.points + static_cast<int>(std::lround(g.points * better));
 }
@@ -791,7 +791,7 @@ std::string goal_words(const ChallengeGoal& g) {
             std::snprintf(buf, sizeof buf, "%s demand met, days %d-%d: at least %.0f days", product,
                           g.from, g.by, g.pass);
             break;
-        case ChallengeGoal::OFF_SPEC:
+        case ChallengeGoal::OFF_GRADE:
             std::snprintf(buf, sizeof buf, "Gasoline sold, days %d-%d: at most %.0f MBbls off spec",
                           g.from, g.by, g.pass);
             break;
@@ -811,7 +811,7 @@ std::string goal_value_text(const ChallengeGoal& g, double v) {
         case ChallengeGoal::DEMAND_MET:
             std::snprintf(buf, sizeof buf, "%.0f days", v);
             break;
-        case ChallengeGoal::OFF_SPEC:
+        case ChallengeGoal::OFF_GRADE:
             // A tenth shown, so that a little gasoline off its grade never
             // reads as none.
             std::snprintf(buf, sizeof buf, "%.1f MBbls", v);
@@ -864,8 +864,8 @@ ChallengeVerdict judge_challenge(const Challenge& c, const History& h, std::int6
                 case ChallengeGoal::MAKE:
                     sum += x[static_cast<std::size_t>(HS_MAKE + g.product)] / 24.0;
                     break;
-                case ChallengeGoal::OFF_SPEC:
-                    sum += x[HS_OFF_SPEC] / 24.0;
+                case ChallengeGoal::OFF_GRADE:
+                    sum += x[HS_OFF_GRADE] / 24.0;
                     break;
                 case ChallengeGoal::DEMAND_MET: {
                     const std::int64_t d = (s.hour - first) / 24;

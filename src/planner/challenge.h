@@ -46,10 +46,10 @@ struct ChallengeEvent {
 };
 
 struct ChallengeGoal {
-    // OFF_SPEC counts down, not up: the thousand barrels of gasoline sold
+    // OFF_GRADE counts down, not up: the thousand barrels of gasoline sold
     // off its grade's specification must stay at or below the pass mark, and
     // the score grows as the figure goes from it down to `best`.
-    enum Figure { MARGIN, PROFIT, CRUDE_RUN, MAKE, DEMAND_MET, OFF_SPEC } figure = MARGIN;
+    enum Figure { MARGIN, PROFIT, CRUDE_RUN, MAKE, DEMAND_MET, OFF_GRADE } figure = MARGIN;
     int product = -1;  // MAKE, DEMAND_MET: report order
     int from = 1;      // the first day the figure covers
     int by = 1;        // the last day: the goal is judged when it is over
@@ -148,7 +148,7 @@ std::string goal_words(const ChallengeGoal& g);
 // A goal's figure in its own units ("$3.10/bbl", "840 MBbls", "20 days").
 std::string goal_value_text(const ChallengeGoal& g, double v);
 // Whether a figure reaches a goal's pass mark, and the score it earns then
-// (0 when it does not). Off-spec gasoline stays at or below its mark, and
+// (0 when it does not). Gasoline off its grade stays at or below its mark, and
 // only counts when gasoline was sold at all (`gasoline_sold`): a refinery
 // that sells none has not blended any on specification.
 bool goal_reached(const ChallengeGoal& g, double value, bool gasoline_sold = true);

@@ -93,7 +93,7 @@ void market_of_day(const Challenge& c, int today, int day, const MarketState& no
     }
 }
 
-bool off_spec(const Advice& a) {
+bool off_grade(const Advice& a) {
     return round_one_decimal(a.octane) < round_one_decimal(a.octane_spec) ||
            round_one_decimal(a.rvp) > round_one_decimal(a.rvp_spec);
 }
@@ -114,8 +114,8 @@ double plan_day_figure(const ChallengeGoal& g, const Advice& a) {
             const double demand = p < a.slate.size() ? a.slate[p].demand : 0;
             return demand > 0 && a.flows.products[p] + 0.5 >= demand ? 1 : 0;
         }
-        case ChallengeGoal::OFF_SPEC:
-            return off_spec(a) ? a.gasoline_rate / 1000.0 : 0;
+        case ChallengeGoal::OFF_GRADE:
+            return off_grade(a) ? a.gasoline_rate / 1000.0 : 0;
     }
     return 0;
 }

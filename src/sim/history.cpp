@@ -36,7 +36,7 @@ const std::array<HistorySeriesInfo, HS_COUNT> HISTORY_SERIES = {{
     {"Inventory", "MBbls"},
     {"Crude Bought", "k$/day"},
     {"Products Sold", "k$/day"},
-    {"Off-Spec Gasoline", "MBPD"},
+    {"Gasoline Off Grade", "MBPD"},
     // clang-format on
 }};
 
@@ -200,7 +200,7 @@ HistorySample history_figures(std::int64_t hour) {
     // today's rates costs and brings in.
     v[HS_CRUDE_BOUGHT] = running ? crude * m.crude_price / 1000.0 : 0.0;
     v[HS_PRODUCTS_SOLD] = crude * m.products_value / 1000.0;
-    v[HS_OFF_SPEC] = off_spec_gasoline() / 1000.0;
+    v[HS_OFF_GRADE] = off_grade_gasoline() / 1000.0;
     // A figure that is not a number (a damaged scenario) reads as 0, so that
     // one bad hour cannot poison a day's average or the file.
     for (double& d : v)
@@ -390,7 +390,7 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     const std::size_t pair_bytes = paired ? SCENARIO_SUM_BYTES : 0;
     // The header of the fewest figures a history may hold.
     constexpr std::size_t LEAST_HEADER_BYTES =
-        HEADER_BYTES - 8 * static_cast<std::size_t>(HS_COUNT - HS_COUNT_BEFORE_OFF_SPEC);
+        HEADER_BYTES - 8 * static_cast<std::size_t>(HS_COUNT - HS_COUNT_BEFORE_OFF_GRADE);
     if (bytes.size() < LEAST_HEADER_BYTES + pair_bytes + CHECKSUM_BYTES)
         return refuse("file ends inside its header");
     const std::span<const std::uint8_t> body = bytes.first(bytes.size() - CHECKSUM_BYTES);
@@ -401,10 +401,10 @@ bool History::from_bytes(std::span<const std::uint8_t> bytes, std::int64_t& sim_
     std::uint32_t series = 0, hours = 0, days = 0, day_count = 0;
     std::int64_t clock = 0, day = 0;
     r.u32(series);
-    // A history written before the off-specification figure was kept has
+    // A history written before the off-grade figure was kept has
     // one figure fewer a sample: read whole, that figure 0. Histories that
     // keep the cash came after it.
-    if (series != HS_COUNT && (with_cash || series != HS_COUNT_BEFORE_OFF_SPEC))
+    if (series != HS_COUNT && (with_cash || series != HS_COUNT_BEFORE_OFF_GRADE))
         return refuse("kept with another set of figures");
     const std::size_t sample_bytes = 8 + 8 * static_cast<std::size_t>(series) + (with_cash ? 8 : 0);
     r.i64(clock);

@@ -36,13 +36,13 @@ enum HistorySeries : int {
     HS_PRODUCTS_SOLD,    // product flows × their prices, thousand $ a day
     // The series the Trends window charts end here; the ones after are
     // kept for the challenges' goals (and the CSV) alone.
-    HS_OFF_SPEC,         // gasoline sold off its grade's specification, MBPD
+    HS_OFF_GRADE,         // gasoline sold off its grade's specification, MBPD
     HS_COUNT
 };
-inline constexpr int HS_CHARTED = HS_OFF_SPEC;
-// Histories written before the off-specification figure was kept hold this
+inline constexpr int HS_CHARTED = HS_OFF_GRADE;
+// Histories written before the off-grade figure was kept hold this
 // many series a sample; they are still read, the figure then 0.
-inline constexpr int HS_COUNT_BEFORE_OFF_SPEC = HS_OFF_SPEC;
+inline constexpr int HS_COUNT_BEFORE_OFF_GRADE = HS_OFF_GRADE;
 
 struct HistorySeriesInfo {
     const char* name;  // as the Trends window's legend shows it

@@ -192,7 +192,7 @@ double round_one_decimal(double v) {
     return std::strtod(buf, nullptr);
 }
 
-double off_spec_gasoline() {
+double off_grade_gasoline() {
     const RefineryRecord* root = the_refinery();
     const Ref<Unit> blender = unit_ref(UREF_GASOLINE_BLENDER);
     const UnitParameter* octane = param(blender, 0);

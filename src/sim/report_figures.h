@@ -56,7 +56,7 @@ double round_one_decimal(double v);
 // its grade's specification (octane below the minimum or vapour pressure
 // above the maximum, both as the recipe screen shows them), barrels a day;
 // 0 while it is on specification or makes nothing.
-double off_spec_gasoline();
+double off_grade_gasoline();
 
 // The part of a product's price that a barrel beyond its demand fetches. It
 // is 1 in the game itself, where every barrel sells at the full price; only

@@ -65,7 +65,7 @@ TEST_F(ChallengeBatch, TheHardOneIsNotPassedByAnotherMarketsPlan) {
     EXPECT_EQ(r.status, 1) << r.out;
 }
 
-TEST_F(ChallengeBatch, PremiumBlendedByTheDefaultRecipeIsSoldOffSpecification) {
+TEST_F(ChallengeBatch, PremiumBlendedByTheDefaultRecipeIsSoldOffItsGrade) {
     // The blender switched to premium without a recipe for it: the gasoline
     // sold is below premium's octane minimum, and the goal says so.
     write_file(dir / "premium.plan",

@@ -18,7 +18,7 @@ event 20 price premium 20
 event 25 capacity "FCC Unit" 50 100
 goal crude-run days 1-40 pass 1000 best 2000 points 100
 goal margin days 1-40 pass 99 best 100 points 10
-goal off-spec days 1-40 pass 0 best 0 points 50
+goal off-grade days 1-40 pass 0 best 0 points 50
 )";
 
 Challenge read(const char* text) {

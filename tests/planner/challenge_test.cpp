@@ -34,7 +34,7 @@ event 15 capacity "FCC Unit" 50 7
 event 18 fire "Alkylation Plant" 2
 goal margin days 1-30 pass 2.5 best 6 points 100
 goal demand-met premium days 11-30 pass 5 best 20 points 50
-goal off-spec days 1-30 pass 3 best 0 points 40
+goal off-grade days 1-30 pass 3 best 0 points 40
 )";
 
 TEST(ChallengeFile, ReadsEveryLineAndWritesItBack) {
@@ -64,7 +64,7 @@ TEST(ChallengeFile, ReadsEveryLineAndWritesItBack) {
     EXPECT_EQ(c.events[3].name, "Alkylation Plant");
     EXPECT_EQ(c.events[3].days, 2);
     ASSERT_EQ(c.goals.size(), 3u);
-    EXPECT_EQ(c.goals[2].figure, ChallengeGoal::OFF_SPEC);
+    EXPECT_EQ(c.goals[2].figure, ChallengeGoal::OFF_GRADE);
     EXPECT_DOUBLE_EQ(c.goals[2].pass, 3);
     EXPECT_DOUBLE_EQ(c.goals[2].best, 0);
     EXPECT_EQ(c.goals[1].figure, ChallengeGoal::DEMAND_MET);
@@ -123,9 +123,9 @@ TEST(ChallengeFile, RefusesDamagedFilesWithTheReason) {
         {with("event 18 fire \"Alkylation Plant\" 2", "event 18 fire \"\" 2"), "fire event wants"},
         {with("event 18 fire \"Alkylation Plant\" 2", "event 18 fire \"Alkylation Plant\" 2.5"),
          "fire event wants"},
-        {with("goal off-spec days 1-30 pass 3 best 0", "goal off-spec days 1-30 pass 3 best 4"),
+        {with("goal off-grade days 1-30 pass 3 best 0", "goal off-grade days 1-30 pass 3 best 4"),
          "best not above"},
-        {with("goal off-spec days 1-30 pass 3 best 0", "goal off-spec days 1-30 pass -1 best -2"),
+        {with("goal off-grade days 1-30 pass 3 best 0", "goal off-grade days 1-30 pass -1 best -2"),
          "best not above"},
         {with("event 15 capacity \"FCC Unit\" 50 7", "event 15 capacity \"FCC Unit\" 150 7"),
          "capacity event"},
@@ -212,7 +212,7 @@ TEST(ChallengeJudge, FiguresFromTheHourlySamples) {
     for (int k = 1; k <= 72; ++k) {
         const int day = (k - 1) / 24 + 1;
         HistorySample s = sample(start + k, day == 1 ? 2 : 5, 40, day == 2 ? 10 : 4, 8);
-        s.values[HS_OFF_SPEC] = day == 2 ? 6 : 0;
+        s.values[HS_OFF_GRADE] = day == 2 ? 6 : 0;
         h.add(s);
     }
     struct Case {
@@ -231,10 +231,10 @@ TEST(ChallengeJudge, FiguresFromTheHourlySamples) {
         {"goal demand-met premium days 1-3 pass 1 best 3 points 30", 1, true, 30},
         {"goal demand-met premium days 1-3 pass 2 best 3 points 30", 1, false, 0},
         // Gasoline off its specification: 6 MBPD through day 2 only, 6 MBbls.
-        {"goal off-spec days 1-3 pass 10 best 2 points 40", 6, true, 60},
-        {"goal off-spec days 1-3 pass 6 best 0 points 40", 6, true, 40},
-        {"goal off-spec days 1-3 pass 5 best 0 points 40", 6, false, 0},
-        {"goal off-spec days 3-3 pass 0 best 0 points 40", 0, true, 80},
+        {"goal off-grade days 1-3 pass 10 best 2 points 40", 6, true, 60},
+        {"goal off-grade days 1-3 pass 6 best 0 points 40", 6, true, 40},
+        {"goal off-grade days 1-3 pass 5 best 0 points 40", 6, false, 0},
+        {"goal off-grade days 3-3 pass 0 best 0 points 40", 0, true, 80},
     };
     for (const Case& k : cases) {
         const Challenge c = three_days(k.goal);
@@ -263,11 +263,11 @@ TEST(ChallengeJudge, NoGasolineSoldIsNoGasolineOnSpecification) {
     History h;
     for (int k = 1; k <= 72; ++k) h.add(sample(k, 3, 40, 0, 0));  // no premium, no unleaded
     const ChallengeVerdict idle =
-        judge_challenge(three_days("goal off-spec days 1-3 pass 0 best 0 points 40"), h, 0, 3);
+        judge_challenge(three_days("goal off-grade days 1-3 pass 0 best 0 points 40"), h, 0, 3);
     EXPECT_DOUBLE_EQ(idle.goals[0].value, 0);
     EXPECT_FALSE(idle.goals[0].passed);
     EXPECT_EQ(idle.score, 0);
-    EXPECT_EQ(goal_words(three_days("goal off-spec days 1-3 pass 0 best 0 points 40").goals[0]),
+    EXPECT_EQ(goal_words(three_days("goal off-grade days 1-3 pass 0 best 0 points 40").goals[0]),
               "Gasoline sold, days 1-3: at most 0 MBbls off spec");
 }
 

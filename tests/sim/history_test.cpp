@@ -374,10 +374,10 @@ std::string to_string(const std::vector<std::uint8_t>& b) {
 }
 
 // A history file as the versions before wrote it: samples of one figure
-// fewer (no off-specification gasoline) and without their cash ("BHHIST02"),
+// fewer (no gasoline off its grade) and without their cash ("BHHIST02"),
 // and before that without the scenario's checksum ("BHHIST01").
 std::string older_file(const std::string& f, bool paired) {
-    constexpr std::size_t OLD_N = HS_COUNT_BEFORE_OFF_SPEC;
+    constexpr std::size_t OLD_N = HS_COUNT_BEFORE_OFF_GRADE;
     std::uint32_t hours = 0, days = 0;
     std::memcpy(&hours, f.data() + AT_HOURS, 4);
     std::memcpy(&days, f.data() + AT_DAYS, 4);
@@ -560,15 +560,15 @@ TEST_F(HistoryTest, AnOldLongHistoryCountsItsOldestDaysAtTheirAverages) {
     EXPECT_DOUBLE_EQ(old.daily().back().cash, old.hourly().at(old.hourly().size() - 24 - 1).cash);
 }
 
-TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
+TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffGradeFigureIsStillRead) {
     hand_worked_refinery();
     for (int i = 0; i < 24 * 3 + 5; ++i) clock_step();
     ASSERT_TRUE(obj_save_checked("plant.dat", nullptr));
     const std::int64_t saved_at = sim_clock().sim_seconds;
     const std::vector<HistorySample> kept(&history().hourly().at(0), &history().hourly().at(0) + 1);
     const std::size_t hours = history().hourly().size(), days = history().daily().size();
-    // The same file as a build before the off-specification figure wrote it.
-    const std::size_t old_n = HS_COUNT_BEFORE_OFF_SPEC;
+    // The same file as a build before the off-grade figure wrote it.
+    const std::size_t old_n = HS_COUNT_BEFORE_OFF_GRADE;
     write_file("plant.hst", older_file(read_file("plant.hst"), true));
 
     for (int i = 0; i < 30; ++i) clock_step();
@@ -580,7 +580,7 @@ TEST_F(HistoryTest, AHistoryWrittenBeforeTheOffSpecFigureIsStillRead) {
     EXPECT_EQ(history().hourly().at(0).hour, kept[0].hour);
     for (std::size_t i = 0; i < old_n; ++i)
         EXPECT_EQ(history().hourly().at(0).values[i], kept[0].values[i]) << i;
-    EXPECT_EQ(history().hourly().back().values[HS_OFF_SPEC], 0);
+    EXPECT_EQ(history().hourly().back().values[HS_OFF_GRADE], 0);
     // Saved again it is a history of today's figures, read back the same.
     const std::vector<std::uint8_t> now = history().to_bytes(saved_at);
     History again;
@@ -604,7 +604,7 @@ TEST_F(HistoryTest, GasolineOffItsSpecificationIsSampled) {
     struct Case {
         int grade;
         double octane, rvp;
-        double off_spec;  // MBPD
+        double off_grade;  // MBPD
     };
     const Case cases[] = {
         {1, 91.0, 11.0, 0},    // at the limits: on specification
@@ -618,13 +618,13 @@ TEST_F(HistoryTest, GasolineOffItsSpecificationIsSampled) {
         p[3].value = k.grade;
         p[0].value = k.octane;
         p[1].value = k.rvp;
-        EXPECT_NEAR(history_figures(1).values[HS_OFF_SPEC], k.off_spec, 1e-9)
+        EXPECT_NEAR(history_figures(1).values[HS_OFF_GRADE], k.off_grade, 1e-9)
             << k.grade << " " << k.octane << " " << k.rvp;
     }
     premium_out->flow = 0;
     p[3].value = 1;
     p[0].value = 80;
-    EXPECT_EQ(history_figures(1).values[HS_OFF_SPEC], 0);  // nothing sold, nothing off
+    EXPECT_EQ(history_figures(1).values[HS_OFF_GRADE], 0);  // nothing sold, nothing off
 }
 
 }  // namespace

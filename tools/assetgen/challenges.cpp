@@ -44,7 +44,7 @@ price premium 34
 demand premium 28
 goal demand-met premium days 1-30 pass 20 best 29 points 100
 goal make premium days 1-30 pass 600 best 840 points 50
-goal off-spec days 1-30 pass 0 best 0 points 50
+goal off-grade days 1-30 pass 0 best 0 points 50
 )"},
     {"4-heavy-through-a-rise", R"(barrelhaven challenge 1
 title Heavy crude through a price rise
